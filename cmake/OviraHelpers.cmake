@@ -1,0 +1,35 @@
+# Each folder's sources are collected by glob so that a new unit needs no
+# CMake edit; CONFIGURE_DEPENDS makes the build notice added files.
+function(ovira_sources out dir)
+  file(GLOB _src CONFIGURE_DEPENDS
+    ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui ${dir}/*.qrc)
+  set(${out} ${_src} PARENT_SCOPE)
+endfunction()
+
+# A model library links no widgets: building it without QtWidgets on the
+# include path proves that no widget header slipped in.
+function(ovira_model_library name dir)
+  ovira_sources(_src ${dir})
+  add_library(${name} STATIC ${_src})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml ${ARGN})
+endfunction()
+
+# One GoogleTest executable per test folder, each case registered with CTest,
+# run offscreen and with a time-out.
+function(ovira_test name dir)
+  ovira_sources(_src ${dir})
+  add_executable(${name} ${_src} ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${ARGN})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  if(TARGET Qt6::Widgets AND "${ARGN}" MATCHES "ovira_ui")
+    target_compile_definitions(${name} PRIVATE OVIRA_WIDGET_TESTS)
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    OVIRA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    OVIRA_SAMPLES="${PROJECT_SOURCE_DIR}/resources/samples")
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 60
+    DISCOVERY_TIMEOUT 60)
+endfunction()

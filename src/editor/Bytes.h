@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <vector>
+
+using Bytes = std::vector<quint8>;

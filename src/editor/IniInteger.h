@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The integer rule of definition files: "0x" (lower-case x, value longer than
+// two characters) becomes "$", then leading blanks, one sign, and either
+// decimal digits or a hex prefix ("$", "x", "X", "0x", "0X") with one to
+// eight hex digits. Anything else, a trailing blank included, gives `def`.
+// QString::toInt accepts forms this rule rejects, hence our own converter.
+int iniStrToIntDef(const QString& text, int def);
+
+// The conversion proper, without the "0x" -> "$" step.
+int strToIntDef(const QString& text, int def);

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "editor/DefinitionStore.h"
+#include "editor/DeviceItem.h"
+#include "editor/ProjectCopies.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// The project the editor works on: its devices, their definitions, the copies
+// with their byte states, and the project-wide names. Windows get a reference
+// to it; nothing else holds project state.
+class Project : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int BroadcastFirst = 10;
+    static constexpr int BroadcastCount = 10;
+
+    explicit Project(QObject* parent = nullptr);
+    ~Project() override;
+
+    // --- devices -------------------------------------------------------
+    int deviceCount() const { return int(DevicesList.size()); }
+    TDeviceItem& device(int index) { return *DevicesList[index]; }
+    const TDeviceItem& device(int index) const { return *DevicesList[index]; }
+    bool isDeviceIndex(int index) const { return index >= 0 && index < deviceCount(); }
+    // Appends a device and gives it an entry in every copy; returns its index.
+    int appendDevice(std::unique_ptr<TDeviceItem> item, const Bytes& states);
+    // Removes a device from the list and from every copy.
+    void removeDevice(int index);
+    int indexOfDeviceNode(NodeId node) const;
+
+    // --- image bytes and their states ---------------------------------
+    // Writes one image byte and its state in every copy. Out-of-range
+    // addresses are ignored: nothing is ever written outside an image.
+    void SetEEPROMByte(int device, int address, quint8 value, quint8 kind);
+
+    // --- copies --------------------------------------------------------
+    ProjectCopies& copies() { return Copies; }
+    const ProjectCopies& copies() const { return Copies; }
+    // Appends a copy of the active one (IDs bytes 2-5 zero, nothing in sync).
+    int addCopy(const QString& name);
+    // Makes `index` active and writes its device IDs into every image.
+    void activateCopy(int index);
+    // Deletes a copy; when it is the active one, the one after it (or before
+    // the last) is activated first. Returns the index to select afterwards,
+    // or -1 when the copy cannot go (it is the only one, or out of range).
+    int deleteCopy(int index);
+    void renameCopy(int index, const QString& name);
+    // Bytes 2-5 of the device ID in the active copy and the image.
+    void setActiveDeviceId(int device, const std::array<quint8, 4>& bytes);
+
+    // --- definitions ---------------------------------------------------
+    DefinitionStore& store() { return Store; }
+    const DefinitionStore& store() const { return Store; }
+
+    // --- project-wide names -------------------------------------------
+    QStringList BroadcastNames;                 // entry c - 10 names broadcast c
+    std::array<quint8, BroadcastCount> BroadcastExtraSize{};
+
+    // --- file and state -----------------------------------------------
+    QString ProjectFileName;
+    QString rawUiScript;
+    bool isModified() const { return Modified; }
+    void MarkAsModified();
+    void clearModified();
+
+    // The new-project reset: no devices, an empty definition store, one
+    // active copy "Original". Broadcast names stay, as they always have.
+    void clear();
+
+signals:
+    void modifiedChanged(bool modified);
+    void activeCopyChanged();
+
+private:
+    std::vector<std::unique_ptr<TDeviceItem>> DevicesList;
+    DefinitionStore Store;
+    ProjectCopies Copies;
+    bool Modified = false;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+
+class Project;
+class QListWidget;
+class QLineEdit;
+class QPushButton;
+
+// "Clone Project": the project copies, which one is active, and their names.
+class TCloneFrm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TCloneFrm(Project& project, QWidget* parent = nullptr);
+
+    // Lines of the list: the copy names, the active one marked.
+    void refreshList();
+
+signals:
+    // The active copy changed: the main window refreshes its panels.
+    void activeCopyChanged();
+    // A copy name changed: the main window updates its caption.
+    void copyRenamed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CopiesLstClick();
+    void CopyNameEdtChange(const QString& text);
+    void CopyBtnClick();
+    void DeleteBtnClick();
+    void ActivateBtnClick();
+    QString lineFor(int index) const;
+    void selectRow(int row);
+
+    Project& project_;
+    QListWidget* CopiesLst;
+    QLineEdit* CopyNameEdt;
+    QPushButton* CopyBtn;
+    QPushButton* DeleteBtn;
+    QPushButton* ActivateBtn;
+    bool ItemChanging = false;
+};

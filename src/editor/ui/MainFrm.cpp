@@ -1,0 +1,43 @@
+#include "editor/ui/MainFrm.h"
+
+#include "editor/Project.h"
+#include "editor/ui/CloneFrm.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QStatusBar>
+
+TMainFrm::TMainFrm(Project& project, QWidget* parent)
+    : QMainWindow(parent)
+    , project_(project)
+{
+    setObjectName(QStringLiteral("MainFrm"));
+    resize(1000, 700);
+    statusBar()->showMessage(QStringLiteral("Ready"));
+    CloneFrm = new TCloneFrm(project_, this);
+    createMenus();
+    connect(CloneFrm, &TCloneFrm::copyRenamed, this, &TMainFrm::UpdateMainFormCaption);
+    connect(&project_, &Project::modifiedChanged, this, &TMainFrm::UpdateMainFormCaption);
+    UpdateMainFormCaption();
+}
+
+TMainFrm::~TMainFrm() = default;
+
+void TMainFrm::createMenus()
+{
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    QAction* copies = tools->addAction(QStringLiteral("Project &Copies..."));
+    copies->setObjectName(QStringLiteral("CopiesAct"));
+    connect(copies, &QAction::triggered, CloneFrm, &QDialog::exec);
+}
+
+void TMainFrm::UpdateMainFormCaption()
+{
+    const auto& copies = project_.copies();
+    QString caption = QStringLiteral("Ovira");
+    if (copies.count() > 0)
+        caption += QStringLiteral(" - ") + copies.active().Name;
+    if (project_.isModified())
+        caption += QStringLiteral(" *");
+    setWindowTitle(caption);
+}

@@ -1,0 +1,1 @@
+// The user-interface maker units land here.

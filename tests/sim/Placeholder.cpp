@@ -1,0 +1,3 @@
+// The simulator's units land here.
+namespace {
+}
