@@ -159,15 +159,11 @@ void TMainFrm::createGlyphs() {
     modified->hide();
 
     QWidget* client = centralWidget();
-    static const Spec library[] = {
+    // The library row, then the tree row; placed by the layout.
+    static const Spec panelRows[] = {
         {"LibraryAddLbl", 0xF055, "Add (Ins)", "Adds new devices to library."},
         {"LibraryTidyLbl", 0xF014, "Tidy (Del)", "Removes unused devices from the library."},
         {"LibraryUseLbl", 0xF0AB, "Use (F9)", "Uses selected device in the project."},
-    };
-    for (const Spec& s : library)
-        addGlyph(QString::fromLatin1(s.name), s.glyph, PanelGlyph, QString::fromUtf8(s.title),
-                 QString::fromUtf8(s.text), client);
-    static const Spec tree[] = {
         {"ObjectNewGroupLbl", 0xF0C8, "New Group (F5)", "Creates a new group."},
         {"ObjectNewSubgroupLbl", 0xF0E8, "New Subgroup (F6)", "Creates a new subgroup."},
         {"ObjectMoveUpLbl", 0xF0AA, "Move Up (F7)", "Moves selected object up."},
@@ -177,7 +173,7 @@ void TMainFrm::createGlyphs() {
         {"ObjectCollapseLbl", 0xF151, "Collapse All (F10)", "Collapses all items."},
         {"ObjectExpandLbl", 0xF150, "Expand All (F11)", "Expands all items."},
     };
-    for (const Spec& s : tree)
+    for (const Spec& s : panelRows)
         addGlyph(QString::fromLatin1(s.name), s.glyph, PanelGlyph, QString::fromUtf8(s.title),
                  QString::fromUtf8(s.text), client);
 
