@@ -60,6 +60,8 @@ DeviceTile DeviceTiles::readTile(const QString& typeName, const QByteArray& defi
 
 void DeviceTiles::scan(const QString& devicesDir) {
     Tiles.clear();
+    if (devicesDir.isEmpty()) // not the working folder
+        return;
     const QDir dir(devicesDir);
     QStringList names = dir.entryList({QStringLiteral("*") + IniSuffix}, QDir::Files | QDir::CaseSensitive);
     // Directory order differs between file systems; tiles go by name, and

@@ -1,6 +1,7 @@
 #include "editor/ui/MainFrm.h"
 
 #include "editor/Project.h"
+#include "editor/ui/AddFrm.h"
 #include "editor/ui/CloneFrm.h"
 
 #include <QAction>
@@ -9,11 +10,11 @@
 
 TMainFrm::TMainFrm(Project& project, QWidget* parent)
     : QMainWindow(parent)
-    , project_(project)
-{
+    , project_(project) {
     setObjectName(QStringLiteral("MainFrm"));
     resize(1000, 700);
     statusBar()->showMessage(QStringLiteral("Ready"));
+    AddFrm = new TAddFrm(project_.store().devicesDir(), this);
     CloneFrm = new TCloneFrm(project_, this);
     createMenus();
     connect(CloneFrm, &TCloneFrm::copyRenamed, this, &TMainFrm::UpdateMainFormCaption);
@@ -23,16 +24,21 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
 
 TMainFrm::~TMainFrm() = default;
 
-void TMainFrm::createMenus()
-{
+void TMainFrm::createMenus() {
+    // The chosen type reaches the library through TAddFrm::devicesChosen.
+    QMenu* library = menuBar()->addMenu(QStringLiteral("&Library"));
+    QAction* add = library->addAction(QStringLiteral("&Add Device..."));
+    add->setObjectName(QStringLiteral("AddAct"));
+    add->setShortcut(Qt::Key_Insert);
+    connect(add, &QAction::triggered, AddFrm, &TAddFrm::chooseDevices);
+
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     QAction* copies = tools->addAction(QStringLiteral("Project &Copies..."));
     copies->setObjectName(QStringLiteral("CopiesAct"));
     connect(copies, &QAction::triggered, CloneFrm, &QDialog::exec);
 }
 
-void TMainFrm::UpdateMainFormCaption()
-{
+void TMainFrm::UpdateMainFormCaption() {
     const auto& copies = project_.copies();
     QString caption = QStringLiteral("Ovira");
     if (copies.count() > 0)

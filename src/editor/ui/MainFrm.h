@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 class Project;
+class TAddFrm;
 class TCloneFrm;
 
 // The main window: the object tree, the panels of the selected node, and the
@@ -15,6 +16,7 @@ public:
 
     Project& project() { return project_; }
     TCloneFrm* cloneFrm() const { return CloneFrm; }
+    TAddFrm* addFrm() const { return AddFrm; }
 
     void UpdateMainFormCaption();
 
@@ -23,4 +25,5 @@ private:
 
     Project& project_;
     TCloneFrm* CloneFrm = nullptr;
+    TAddFrm* AddFrm = nullptr;
 };
