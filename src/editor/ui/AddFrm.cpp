@@ -236,18 +236,20 @@ bool TAddFrm::eventFilter(QObject* watched, QEvent* event) {
         if (watched == DevicesContent || watched->property(TagProperty).isValid())
             return true; // the click happens on release
         break;
-    case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
-            break;
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        // A tile part reacts to a click; the background to any button.
         if (const QVariant tag = watched->property(TagProperty); tag.isValid()) {
-            ItemClick(tag.toInt());
+            if (mouse->button() == Qt::LeftButton)
+                ItemClick(tag.toInt());
             return true;
         }
         if (watched == DevicesContent) {
-            DevicesBoxMouseUp(static_cast<QMouseEvent*>(event)->position().toPoint().y());
+            DevicesBoxMouseUp(mouse->position().toPoint().y());
             return true;
         }
         break;
+    }
     case QEvent::MouseButtonDblClick:
         if (watched == DevicesContent || watched->property(TagProperty).isValid()) {
             DevicesBoxDblClick();
