@@ -40,6 +40,7 @@ public:
     static constexpr int TextLeft = 96;
     static constexpr int TitleTop = 12;
     static constexpr int TextWidth = 300;
+    static constexpr int DescriptionGap = 4; // below the description, inside the icon's height
     static constexpr int BoxWidth = 433;
     static constexpr int BoxHeight = 449;
 

@@ -147,8 +147,8 @@ void TAddFrm::addTileParts(int index, const DeviceTile& tile) {
     tip.setColor(QPalette::Window, tip.color(QPalette::ToolTipBase));
     tip.setColor(QPalette::WindowText, tip.color(QPalette::ToolTipText));
     desc->setPalette(tip);
-    const int descHeight =
-        std::max(0, g.scaled(TileGeometry::IconSize) - (title->height() + infoHeight) - g.scaled(4));
+    const int descHeight = std::max(0, g.scaled(TileGeometry::IconSize) - (title->height() + infoHeight) -
+                                           g.scaled(TileGeometry::DescriptionGap));
     desc->setGeometry(g.scaled(TileGeometry::TextLeft), info->y() + infoHeight,
                       g.scaled(TileGeometry::TextWidth), descHeight);
 
