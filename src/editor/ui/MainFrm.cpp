@@ -3,6 +3,7 @@
 #include "editor/MainLayout.h"
 #include "editor/Project.h"
 #include "editor/QuorselCode.h"
+#include "editor/ui/AddFrm.h"
 #include "editor/ui/CloneFrm.h"
 #include "editor/ui/GlyphLabel.h"
 
@@ -93,6 +94,7 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
             statusBar()->showMessage(Ready);
     });
 
+    AddFrm = new TAddFrm(project_.store().devicesDir(), this);
     CloneFrm = new TCloneFrm(project_, this);
     createGlyphs();
     createActions();
@@ -184,6 +186,8 @@ void TMainFrm::createGlyphs() {
         glyph(QString::fromLatin1(name))->setEnabled(false);
 
     connect(glyph("CloneLbl"), &GlyphLabel::clicked, this, &TMainFrm::CloneLblClick);
+    // The chosen types reach the library through TAddFrm::devicesChosen.
+    connect(glyph("LibraryAddLbl"), &GlyphLabel::clicked, AddFrm, &TAddFrm::chooseDevices);
     connect(glyph("ToolsLbl"), &GlyphLabel::clicked, this, &TMainFrm::ToolsLblClick);
     connect(glyph("RecentLbl"), &GlyphLabel::clicked, this, &TMainFrm::RecentLblClick);
     connect(glyph("OptionsLbl"), &GlyphLabel::clicked, this, &TMainFrm::OptionsLblClick);

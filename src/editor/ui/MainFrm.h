@@ -6,6 +6,7 @@
 #include <QMap>
 
 class Project;
+class TAddFrm;
 class TCloneFrm;
 class GlyphLabel;
 class QAction;
@@ -28,6 +29,7 @@ public:
 
     Project& project() { return project_; }
     TCloneFrm* cloneFrm() const { return CloneFrm; }
+    TAddFrm* addFrm() const { return AddFrm; }
     GlyphLabel* glyph(const QString& objectName) const { return glyphs_.value(objectName); }
     QAction* action(const QString& objectName) const { return actions_.value(objectName); }
     QMenu* toolsMenu() const { return ToolsPMn; }
@@ -76,6 +78,7 @@ private:
 
     Project& project_;
     TCloneFrm* CloneFrm = nullptr;
+    TAddFrm* AddFrm = nullptr;
 
     QFrame* ToolbarBvl = nullptr;
     QLabel* LibraryLbl = nullptr;
