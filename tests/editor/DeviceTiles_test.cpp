@@ -64,6 +64,13 @@ TEST(DeviceTiles, EmptyOrMissingFolderHasNoTiles) {
     EXPECT_TRUE(tiles.isEmpty());
     tiles.scan(empty.filePath("absent"));
     EXPECT_TRUE(tiles.isEmpty());
+    // No folder set: not the working folder either.
+    const TileFolder folder;
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    tiles.scan(QString());
+    QDir::setCurrent(cwd);
+    EXPECT_TRUE(tiles.isEmpty());
     EXPECT_EQ(tiles.selectionAfterKey(-1, Qt::Key_Down), -1);
 }
 

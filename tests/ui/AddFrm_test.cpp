@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -81,6 +82,25 @@ TEST(AddFrm, KeysAndClicksMoveTheSelection) {
     QTest::mouseClick(dlg.findChild<QWidget*>("DevicesContent"), Qt::LeftButton, {},
                       QPoint(400, 2 * 92 + 10));
     EXPECT_EQ(dlg.SelectedDevice(), "pump");
+}
+
+TEST(AddFrm, BackgroundClickInScrolledBox) {
+    QTemporaryDir dir;
+    for (int i = 0; i < 8; ++i) {
+        QFile ini(dir.filePath(QStringLiteral("Dev%1.ini").arg(i)));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    }
+    TAddFrm dlg(dir.path());
+    dlg.show();
+    auto* box = dlg.findChild<QScrollArea*>("DevicesBox");
+    box->verticalScrollBar()->setValue(100);
+    ASSERT_EQ(box->verticalScrollBar()->value(), 100);
+
+    // The pointer sits 10 pixels into the sixth tile's row.
+    auto* content = dlg.findChild<QWidget*>("DevicesContent");
+    const QPoint inViewport(400, 5 * 92 + 10 - 100);
+    QTest::mouseClick(content, Qt::LeftButton, {}, content->mapFrom(box->viewport(), inViewport));
+    EXPECT_EQ(dlg.SelectedDevice(), "Dev5");
 }
 
 TEST(AddFrm, EnterAddsTheSelectedType) {

@@ -211,8 +211,9 @@ void TAddFrm::ItemClick(int index) {
     ShowSelection();
 }
 
-void TAddFrm::DevicesBoxMouseUp(int viewportY) {
-    SelectedIndex = Geometry.rowAt(viewportY + DevicesBox->verticalScrollBar()->value(), Tiles.count());
+void TAddFrm::DevicesBoxMouseUp(int contentY) {
+    // The content's own y already holds the scroll position.
+    SelectedIndex = Geometry.rowAt(contentY, Tiles.count());
     ShowSelection();
 }
 
