@@ -1,18 +1,19 @@
 #include "editor/Project.h"
 
 #include "editor/ByteState.h"
+#include "editor/HexText.h"
+
+#include <algorithm>
 
 Project::Project(QObject* parent)
-    : QObject(parent)
-{
+    : QObject(parent) {
     for (int i = 0; i < BroadcastCount; ++i)
         BroadcastNames.append(QString());
 }
 
 Project::~Project() = default;
 
-int Project::appendDevice(std::unique_ptr<TDeviceItem> item, const Bytes& states)
-{
+int Project::appendDevice(std::unique_ptr<TDeviceItem> item, const Bytes& states) {
     DeviceId id{};
     for (int i = 0; i < 6 && i < int(item->EEPROM.size()); ++i)
         id[i] = item->EEPROM[i];
@@ -21,16 +22,46 @@ int Project::appendDevice(std::unique_ptr<TDeviceItem> item, const Bytes& states
     return deviceCount() - 1;
 }
 
-void Project::removeDevice(int index)
-{
+void Project::removeDevice(int index) {
     if (!isDeviceIndex(index))
         return;
+    const NodeId node = DevicesList[index]->TreeNode;
     DevicesList.erase(DevicesList.begin() + index);
     Copies.DeleteDevice(index);
+    Tree.removeNode(node);
 }
 
-int Project::indexOfDeviceNode(NodeId node) const
-{
+void Project::DeleteDeviceNode(NodeId node) {
+    const int index = indexOfDeviceNode(node);
+    if (index < 0)
+        Tree.removeNode(node);
+    else
+        removeDevice(index);
+}
+
+void Project::ClearDevices() {
+    DevicesList.clear();
+    Copies.NewProj();
+    Tree.clear();
+}
+
+int Project::FindDeviceItemIndex(const QString& address) const {
+    if (address.size() != 6)
+        return -1;
+    std::array<int, 3> bytes{};
+    for (int i = 0; i < 3; ++i) {
+        bytes[i] = std::max(0, hexPairValue(QStringView(address).mid(2 * i, 2)));
+    }
+    for (int d = 0; d < deviceCount(); ++d) {
+        const Bytes& image = DevicesList[d]->EEPROM;
+        if (image.size() >= ImageHeader::Size && image[ImageHeader::Group] == bytes[0] &&
+            image[ImageHeader::Subgroup] == bytes[1] && image[ImageHeader::Device] == bytes[2])
+            return d;
+    }
+    return -1;
+}
+
+int Project::indexOfDeviceNode(NodeId node) const {
     if (node == NoNode)
         return -1;
     for (int i = 0; i < deviceCount(); ++i) {
@@ -40,8 +71,7 @@ int Project::indexOfDeviceNode(NodeId node) const
     return -1;
 }
 
-void Project::SetEEPROMByte(int device, int address, quint8 value, quint8 kind)
-{
+void Project::SetEEPROMByte(int device, int address, quint8 value, quint8 kind) {
     if (!isDeviceIndex(device) || !DevicesList[device]->contains(address))
         return;
     quint8& byte = DevicesList[device]->EEPROM[address];
@@ -50,8 +80,7 @@ void Project::SetEEPROMByte(int device, int address, quint8 value, quint8 kind)
     Copies.setByteState(device, address, changed, kind);
 }
 
-int Project::addCopy(const QString& name)
-{
+int Project::addCopy(const QString& name) {
     std::vector<std::array<quint8, 2>> idStart;
     idStart.reserve(DevicesList.size());
     for (const auto& d : DevicesList) {
@@ -63,8 +92,7 @@ int Project::addCopy(const QString& name)
     return Copies.AddNewCopy(name, idStart);
 }
 
-void Project::activateCopy(int index)
-{
+void Project::activateCopy(int index) {
     if (index < 0 || index >= Copies.count() || index == Copies.activeCopy())
         return;
     Copies.setActive(index);
@@ -78,8 +106,7 @@ void Project::activateCopy(int index)
     emit activeCopyChanged();
 }
 
-int Project::deleteCopy(int index)
-{
+int Project::deleteCopy(int index) {
     if (Copies.count() <= 1 || index < 0 || index >= Copies.count())
         return -1;
     if (index == Copies.activeCopy())
@@ -89,16 +116,14 @@ int Project::deleteCopy(int index)
     return index < Copies.count() ? index : Copies.count() - 1;
 }
 
-void Project::renameCopy(int index, const QString& name)
-{
+void Project::renameCopy(int index, const QString& name) {
     if (index < 0 || index >= Copies.count())
         return;
     Copies.rename(index, name);
     MarkAsModified();
 }
 
-void Project::setActiveDeviceId(int device, const std::array<quint8, 4>& bytes)
-{
+void Project::setActiveDeviceId(int device, const std::array<quint8, 4>& bytes) {
     if (!isDeviceIndex(device) || !DevicesList[device]->hasHeader())
         return;
     for (int i = 0; i < 4; ++i)
@@ -106,27 +131,24 @@ void Project::setActiveDeviceId(int device, const std::array<quint8, 4>& bytes)
     Copies.SetActiveDeviceID(device, bytes);
 }
 
-void Project::MarkAsModified()
-{
+void Project::MarkAsModified() {
     if (Modified)
         return;
     Modified = true;
     emit modifiedChanged(true);
 }
 
-void Project::clearModified()
-{
+void Project::clearModified() {
     if (!Modified)
         return;
     Modified = false;
     emit modifiedChanged(false);
 }
 
-void Project::clear()
-{
-    DevicesList.clear();
+void Project::clear() {
+    ClearDevices();
+    Library.clear();
     Store.UnloadAllDeviceInis();
-    Copies.NewProj();
     ProjectFileName.clear();
     rawUiScript.clear();
     clearModified();
