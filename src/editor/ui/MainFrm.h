@@ -1,7 +1,12 @@
 #pragma once
 
+#include "editor/ObjectCommands.h"
+#include "editor/ui/MessageBoxPrompts.h"
+
 #include <QMainWindow>
 
+class LibraryPanel;
+class ObjectTreePanel;
 class Project;
 class TCloneFrm;
 
@@ -15,12 +20,20 @@ public:
 
     Project& project() { return project_; }
     TCloneFrm* cloneFrm() const { return CloneFrm; }
+    LibraryPanel* libraryPanel() const { return LibraryPnl; }
+    ObjectTreePanel* objectTreePanel() const { return ObjectsPnl; }
+    ObjectCommands& objectCommands() { return ObjectCmds; }
 
     void UpdateMainFormCaption();
 
 private:
     void createMenus();
+    void createPanels();
 
     Project& project_;
+    MessageBoxPrompts Prompts{this};
+    ObjectCommands ObjectCmds{project_, Prompts};
     TCloneFrm* CloneFrm = nullptr;
+    LibraryPanel* LibraryPnl = nullptr;
+    ObjectTreePanel* ObjectsPnl = nullptr;
 };
