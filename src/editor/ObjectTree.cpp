@@ -2,6 +2,8 @@
 
 #include "editor/HexText.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -269,4 +271,14 @@ int ObjectTree::AssignFreeAddress(NodeId node) {
     }
     setObjectAddress(node, address);
     return address;
+}
+
+QString ObjectTree::dottedAddress(NodeId node) const {
+    const int depth = level(node);
+    if (depth < 0 || depth > 2)
+        return {};
+    QStringList parts;
+    for (int l = 0; l <= depth; ++l)
+        parts << QString::number(std::max(0, GetObjectAddress(ancestorAtLevel(node, l))));
+    return parts.join(QLatin1Char('.'));
 }

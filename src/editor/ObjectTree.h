@@ -101,6 +101,10 @@ public:
     // uses and returns it; 0 (and entry "00") when all are taken, after which
     // the caller warns.
     int AssignFreeAddress(NodeId node);
+    // The address numbers from the group down to the node, joined by dots
+    // ("1.20.3" for a device); a level without an entry shows 0. Empty for
+    // nodes below the devices.
+    QString dottedAddress(NodeId node) const;
 
 signals:
     void nodeAboutToBeInserted(NodeId parent, int row);

@@ -36,8 +36,11 @@ TEST(ObjectTree, NewObjectsTakeLowestFreeAddressAmongTheirSiblings) {
     EXPECT_EQ(tree.AssignFreeAddress(addObject(tree, NoNode)), 1);
 
     // Subgroups compare only with the subgroups of their own group.
-    EXPECT_EQ(tree.AssignFreeAddress(addObject(tree, g2)), 1);
-    EXPECT_EQ(tree.AssignFreeAddress(addObject(tree, g3)), 1);
+    const NodeId s2 = addObject(tree, g2);
+    EXPECT_EQ(tree.GetObjectAddress(s2), 1);
+    EXPECT_EQ(tree.GetObjectAddress(addObject(tree, g3)), 1);
+    EXPECT_EQ(tree.dottedAddress(addObject(tree, s2)), "2.1.1");
+    EXPECT_EQ(tree.dottedAddress(g3), "4");
 }
 
 TEST(ObjectTree, UserSetDuplicatesAreSkippedAndAFullLevelGivesZero) {

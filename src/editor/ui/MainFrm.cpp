@@ -42,6 +42,11 @@ void TMainFrm::createPanels() {
     splitter->addWidget(new QWidget(splitter));
     splitter->setSizes({283, 700});
     setCentralWidget(splitter);
+    connect(ObjectsPnl, &ObjectTreePanel::selectionChanged, this, [this](NodeId node) {
+        const QString address = project_.tree().dottedAddress(node);
+        statusBar()->showMessage(address.isEmpty() ? QStringLiteral("Ready")
+                                                   : QStringLiteral("Address: ") + address);
+    });
 }
 
 void TMainFrm::createMenus() {
