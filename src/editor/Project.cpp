@@ -129,6 +129,7 @@ void Project::clear()
     Copies.NewProj();
     ProjectFileName.clear();
     rawUiScript.clear();
+    ProjMem.clear();
     clearModified();
     emit activeCopyChanged();
 }

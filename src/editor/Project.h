@@ -66,6 +66,7 @@ public:
     // --- file and state -----------------------------------------------
     QString ProjectFileName;
     QString rawUiScript;
+    QString ProjMem; // the project memo, CR LF between lines
     bool isModified() const { return Modified; }
     void MarkAsModified();
     void clearModified();

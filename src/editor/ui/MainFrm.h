@@ -1,9 +1,15 @@
 #pragma once
 
+#include "editor/AddressNameSource.h"
+#include "editor/EventChain.h"
+
 #include <QMainWindow>
 
 class Project;
+class TAboutFrm;
 class TCloneFrm;
+class TLowEEFrm;
+class TOptionsFrm;
 
 // The main window: the object tree, the panels of the selected node, and the
 // commands of the project.
@@ -15,12 +21,25 @@ public:
 
     Project& project() { return project_; }
     TCloneFrm* cloneFrm() const { return CloneFrm; }
+    TLowEEFrm* lowEEFrm() const { return LowEEFrm; }
+    TAboutFrm* aboutFrm() const { return AboutFrm; }
+    TOptionsFrm* optionsFrm() const { return OptionsFrm; }
 
     void UpdateMainFormCaption();
+    // Compiles every device's event lists into its image; commands that do
+    // not fit are shown in the low-EEPROM warning before it returns.
+    ChainCompileResult EventsLst2EEPROM();
+    void InfoLblClick();
+    void OptionsLblClick();
 
 private:
     void createMenus();
 
     Project& project_;
     TCloneFrm* CloneFrm = nullptr;
+    TLowEEFrm* LowEEFrm = nullptr;
+    TAboutFrm* AboutFrm = nullptr;
+    TOptionsFrm* OptionsFrm = nullptr;
+    // Until the object tree names devices, warnings name them by address.
+    AddressNameSource Names;
 };
