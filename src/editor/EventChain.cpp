@@ -379,11 +379,10 @@ QString GetCommandInputSizes(const Project& project, quint8 group, quint8 subgro
                                 subgroup, device, code, buffer);
 }
 
-void decodeDeviceEvents(Project& project, int index, const DeviceAddressIndex& addresses) {
-    if (!project.isDeviceIndex(index))
-        return;
+namespace {
+
+void decodeDevice(Project& project, int index, const DeviceAddressIndex& addresses, const TypeEvents& defs) {
     TDeviceItem& device = project.device(index);
-    const TypeEvents defs = readTypeEvents(project.store(), device.DeviceType);
     const Bytes& image = device.EEPROM;
     const int size = int(image.size());
     const int w = device.pointerWidth();
@@ -428,8 +427,17 @@ void decodeDeviceEvents(Project& project, int index, const DeviceAddressIndex& a
     }
 }
 
+} // namespace
+
+void decodeDeviceEvents(Project& project, int index, const DeviceAddressIndex& addresses) {
+    if (project.isDeviceIndex(index))
+        decodeDevice(project, index, addresses,
+                     readTypeEvents(project.store(), project.device(index).DeviceType));
+}
+
 void decodeAllDeviceEvents(Project& project) {
     const DeviceAddressIndex addresses(project);
+    TypeEventsCache types(project.store());
     for (int d = 0; d < project.deviceCount(); ++d)
-        decodeDeviceEvents(project, d, addresses);
+        decodeDevice(project, d, addresses, types.get(project.device(d).DeviceType));
 }
