@@ -343,15 +343,8 @@ QString commandInputSizesFor(const Project& project, int target, quint8 group, q
     if (!project.isDeviceIndex(target))
         return result;
 
-    const int c = code > 127 ? code - 128 : code;
-    const bool toBroadcast =
-        c >= Project::BroadcastFirst && c < Project::BroadcastFirst + Project::BroadcastCount;
     QStringList keys{QStringLiteral("InSz")};
-    const QString found = FindDefEntry(project.store(), project.device(target).DeviceType,
-                                       toBroadcast ? QStringLiteral("Broadcast") : QStringLiteral("Commands"),
-                                       toBroadcast ? QStringLiteral("Msg") : QStringLiteral("Cmd"),
-                                       QStringLiteral("Valu"), QString::number(c), &keys);
-    if (found.isEmpty())
+    if (FindCommandEntry(project.store(), project.device(target).DeviceType, code, &keys).isEmpty())
         return result;
 
     const QString& inSize = keys.first();

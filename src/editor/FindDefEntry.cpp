@@ -17,3 +17,16 @@ QString FindDefEntry(const DefinitionStore& store, const QString& typeName, cons
     }
     return QString();
 }
+
+QString FindCommandEntry(const DefinitionStore& store, const QString& typeName, int code, QStringList* keys) {
+    const int c = code > 127 ? code - 128 : code;
+    const QString value = QString::number(c);
+    if (c >= 10 && c <= 19) {
+        const QString found = FindDefEntry(store, typeName, QStringLiteral("Broadcast"),
+                                           QStringLiteral("Msg"), QStringLiteral("Valu"), value, keys);
+        if (!found.isEmpty())
+            return found;
+    }
+    return FindDefEntry(store, typeName, QStringLiteral("Commands"), QStringLiteral("Cmd"),
+                        QStringLiteral("Valu"), value, keys);
+}

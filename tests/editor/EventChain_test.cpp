@@ -24,12 +24,13 @@ QByteArray definition(int size, const QList<EventDef>& events, int buffer = 0) {
     for (int e = 0; e < events.size(); ++e)
         text += QString("Evnt%1Name=%2\nEvnt%1CAdr=%3\n").arg(e).arg(events[e].name).arg(events[e].cadr);
     text += "[PublicVars]\nCount=2\nVar0Name=Level\nVar1Name=V\n"
-            "[Commands]\nCount=5\n"
+            "[Commands]\nCount=6\n"
             "Cmd0Name=Toggle\nCmd0Valu=33\nCmd0InSz=2-6\n"
             "Cmd1Name=Set\nCmd1Valu=5\nCmd1InSz=7\n"
             "Cmd2Name=Off\nCmd2Valu=3\n"
             "Cmd3Name=Fill\nCmd3Valu=40\nCmd3InSz=300\n"
             "Cmd4Name=Odd\nCmd4Valu=41\nCmd4InSz=2-6-8\n"
+            "Cmd5Name=Pulse\nCmd5Valu=17\nCmd5InSz=1\n"
             "[Broadcast]\nCount=1\nMsg0Name=Scene\nMsg0Valu=12\nMsg0InSz=1-3\n";
     return text.toLatin1();
 }
@@ -306,7 +307,8 @@ TEST_F(EventChainTest, CommandInputSizes) {
         {1, 2, 3, 5, 5, "0404"},  {1, 2, 3, 5, 0, "0707"},  {1, 2, 3, 0xA1, 0, "0206"},
         {1, 2, 3, 3, 0, "0000"},  {1, 2, 3, 99, 0, "0000"}, {2, 3, 4, 17, 0, "0000"},
         {1, 2, 3, 40, 0, "FFFF"}, {1, 2, 3, 41, 0, "0200"}, {1, 2, 3, 12, 0, "0103"},
-        {0, 0, 0, 12, 5, "0103"}, {0, 0, 0, 13, 0, "0000"},
+        {0, 0, 0, 12, 5, "0103"}, {1, 2, 3, 17, 0, "0101"}, // a command in the broadcast range
+        {0, 0, 0, 13, 0, "0000"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetCommandInputSizes(project, c.g, c.s, c.d, c.code, c.buffer), c.sizes)

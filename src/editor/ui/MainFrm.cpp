@@ -55,6 +55,16 @@ ChainCompileResult TMainFrm::EventsLst2EEPROM()
     return compileAllWithWarning(project_, Names, *LowEEFrm);
 }
 
+QString TMainFrm::CommandToText(quint8 group, quint8 subgroup, quint8 device, quint8 code, bool full) const
+{
+    return CommandNames(project_, Names, namesOptions).CommandToText(group, subgroup, device, code, full);
+}
+
+QString TMainFrm::AddressToText(quint8 group, quint8 subgroup, quint8 device) const
+{
+    return CommandNames(project_, Names, namesOptions).AddressToText(group, subgroup, device);
+}
+
 void TMainFrm::InfoLblClick()
 {
     AboutFrm->exec();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/AddressNameSource.h"
+#include "editor/CommandNames.h"
 #include "editor/EventChain.h"
 
 #include <QMainWindow>
@@ -30,6 +31,11 @@ public:
     // not fit are shown in the low-EEPROM warning before it returns.
     ChainCompileResult EventsLst2EEPROM();
     void InfoLblClick();
+    // Display names of commands and addresses, for the panels and the tools.
+    QString CommandToText(quint8 group, quint8 subgroup, quint8 device, quint8 code, bool full) const;
+    QString AddressToText(quint8 group, quint8 subgroup, quint8 device) const;
+    // The settings that shape those names.
+    NameOptions namesOptions;
     void OptionsLblClick();
 
 private:
