@@ -26,6 +26,10 @@ int indexOfName(const QStringList& names, QStringView name) {
 
 QString ParseExtraData(const QString& text, int minimum, int maximum, bool keepNames,
                        const QStringList& names) {
+    // Sizes come from two hex digits; a caller's larger value would make data
+    // that no record's length byte can count.
+    minimum = std::min(minimum, 255);
+    maximum = std::min(maximum, 255);
     QString result;
     int mask = 0;
     int count = 0;

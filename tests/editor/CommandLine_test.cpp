@@ -50,6 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"12<V", 0, 4, "12", "0012"},
         ParseCase{"0102030405060708<V09", 0, 10, "0102030405060708", "000102030405060708"}));
 
+TEST(CommandLineTest, SizesBeyondOneByteAreClamped) {
+    EXPECT_EQ(ParseExtraData("", 300, 300, true, Vars), QString("00").repeated(255));
+}
+
 TEST(CommandLineTest, HexByteClampsToTwoDigits) {
     EXPECT_EQ(hexByte(0x0A), "0A");
     EXPECT_EQ(hexByte(300), "FF");

@@ -156,4 +156,13 @@ TEST(MainFrmTest, HelpAndOptionsAreReachableFromTheMenusAndKeys) {
     EXPECT_TRUE(aboutShown);
 }
 
+TEST(MainFrmTest, RightToLeftNamesTurnTheWarningsListToo)
+{
+    Project project;
+    TMainFrm main(project);
+    main.setRightToLeftNames(true);
+    EXPECT_EQ(child<QPlainTextEdit>(main.lowEEFrm(), "Mem")->layoutDirection(), Qt::RightToLeft);
+    EXPECT_TRUE(main.namesOptions.rightToLeft);
+}
+
 } // namespace

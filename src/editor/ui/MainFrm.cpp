@@ -65,6 +65,12 @@ QString TMainFrm::AddressToText(quint8 group, quint8 subgroup, quint8 device) co
     return CommandNames(project_, Names, namesOptions).AddressToText(group, subgroup, device);
 }
 
+void TMainFrm::setRightToLeftNames(bool on)
+{
+    namesOptions.rightToLeft = on;
+    LowEEFrm->setReadingDirection(on ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
 void TMainFrm::InfoLblClick()
 {
     AboutFrm->exec();

@@ -36,6 +36,9 @@ public:
     QString AddressToText(quint8 group, quint8 subgroup, quint8 device) const;
     // The settings that shape those names.
     NameOptions namesOptions;
+    // Right-to-left names: the reading direction of the command lists and of
+    // the order of sub-item and command in their names.
+    void setRightToLeftNames(bool on);
     void OptionsLblClick();
 
 private:
