@@ -2,6 +2,7 @@
 
 #include "QtPrinters.h"
 #include "TestDevices.h"
+#include "editor/CommandInputSizes.h"
 #include "editor/CommandLine.h"
 #include "editor/DeviceAddressIndex.h"
 
