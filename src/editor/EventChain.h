@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
+class DefinitionStore;
 class DeviceAddressIndex;
 class NameSource;
 class Project;
@@ -39,3 +42,9 @@ ChainCompileResult EventsLst2EEPROM(Project& project, const NameSource& names);
 void decodeDeviceEvents(Project& project, int device, const DeviceAddressIndex& addresses);
 // The same for every device of an opened project.
 void decodeAllDeviceEvents(Project& project);
+
+// What the programming job zeroes before it rewrites a device's records
+// (`BytesToZeroBeforeProg`): every byte of each event's chain pointer, for the
+// events that have one (`CAdr` 9 or more, inside the image), so that the
+// device sees empty lists meanwhile and no header byte is ever cleared.
+std::vector<quint16> chainPointerAddresses(const DefinitionStore& store, const QString& type, int imageSize);

@@ -6,6 +6,7 @@
 
 #include "editor/ByteState.h"
 #include "editor/DeviceItem.h"
+#include "editor/EventChain.h"
 #include "editor/NameSource.h"
 #include "editor/Project.h"
 
@@ -33,7 +34,6 @@ inline int addTestDevice(Project& project, const QString& type, quint8 group, qu
     for (int e = 0; e < events; ++e) {
         const QString key = QString("Evnt%1").arg(e);
         const int cadr = store.ReadDeviceIniInteger(type, "Events", key + "CAdr", 0);
-        item->BytesToZeroBeforeProg.push_back(quint16(cadr));
         item->EventSameAs.push_back(quint8(e));
         item->EventsC.append("-" + store.ReadDeviceIniString(type, "Events", key + "Name", QString()));
         for (int k = 0; k < w && cadr >= ImageHeader::Size && cadr + k < int(item->EEPROM.size()); ++k) {
@@ -42,6 +42,7 @@ inline int addTestDevice(Project& project, const QString& type, quint8 group, qu
         }
         item->EEPROMFreeStart = quint16(std::max<int>(item->EEPROMFreeStart, cadr + w));
     }
+    item->BytesToZeroBeforeProg = chainPointerAddresses(store, type, int(item->EEPROM.size()));
     return project.appendDevice(std::move(item), states);
 }
 
