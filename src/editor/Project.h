@@ -83,6 +83,9 @@ public:
     // --- project-wide names -------------------------------------------
     QStringList BroadcastNames; // entry c - 10 names broadcast c
     std::array<quint8, BroadcastCount> BroadcastExtraSize{};
+    // The display name of the command or broadcast last selected in the tree,
+    // which the send command dialog preselects.
+    QString CurrentCmd2Exec;
 
     // --- file and state -----------------------------------------------
     QString ProjectFileName;

@@ -1,15 +1,18 @@
 #include "editor/ui/MainFrm.h"
 
 #include "editor/MainLayout.h"
+#include "editor/ObjectTreeModel.h"
 #include "editor/Project.h"
 #include "editor/QuorselCode.h"
 #include "editor/ui/AddFrm.h"
 #include "editor/ui/AboutFrm.h"
 #include "editor/ui/CloneFrm.h"
-#include "editor/ui/LowEEFrm.h"
-#include "editor/ui/OptionsFrm.h"
+#include "editor/ui/CommandPanel.h"
+#include "editor/ui/EventPanel.h"
 #include "editor/ui/GlyphLabel.h"
 #include "editor/ui/LibraryPanel.h"
+#include "editor/ui/LowEEFrm.h"
+#include "editor/ui/OptionsFrm.h"
 #include "editor/ui/ObjectTreePanel.h"
 
 #include <QAction>
@@ -23,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTreeView>
 
 #include <random>
 
@@ -101,6 +105,7 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
     createPanels();
     createActions();
     createToolsMenu();
+    createSelectionPanels();
     RecentPMn = new QMenu(this);
     RecentPMn->setObjectName(QStringLiteral("RecentPMn"));
 
@@ -161,7 +166,6 @@ void TMainFrm::createGlyphs() {
                                     "Saves project, right click to save project as a new one.", ToolbarBvl);
     modified->move(saveRight, 8);
     modified->hide();
-
 
     connect(glyph("CloneLbl"), &GlyphLabel::clicked, this, &TMainFrm::CloneLblClick);
     connect(glyph("ToolsLbl"), &GlyphLabel::clicked, this, &TMainFrm::ToolsLblClick);
@@ -232,6 +236,25 @@ void TMainFrm::createToolsMenu() {
     connect(generator, &QAction::triggered, this, &TMainFrm::QuorselGeneratorMnIClick);
 }
 
+void TMainFrm::createSelectionPanels() {
+    // Hidden until the selection step places one in the properties box.
+    EventPnl = new EventPanel(project_, this);
+    CommandPnl = new CommandPanel(project_, this);
+    const CommandNamer fullName = [this](quint8 group, quint8 subgroup, quint8 device, quint8 code) {
+        return CommandToText(group, subgroup, device, code, true);
+    };
+    EventPnl->setCommandNamer(fullName);
+    CommandPnl->setCommandNamer(fullName);
+    for (QWidget* panel : std::initializer_list<QWidget*>{EventPnl, CommandPnl})
+        panel->hide();
+    connect(EventPnl, &EventPanel::descriptionChanged, ProperyDescMem, &QPlainTextEdit::setPlainText);
+    connect(CommandPnl, &CommandPanel::descriptionChanged, ProperyDescMem, &QPlainTextEdit::setPlainText);
+    connect(EventPnl, &EventPanel::hintChanged, this, &TMainFrm::showHint);
+    connect(CommandPnl, &CommandPanel::hintChanged, this, &TMainFrm::showHint);
+    // A right click in the tree adds to the shown event list.
+    ObjectsPnl->tree()->viewport()->installEventFilter(this);
+}
+
 void TMainFrm::showHint(const QString& longText) {
     statusBar()->showMessage(longText.isEmpty() ? Ready : longText);
 }
@@ -285,6 +308,15 @@ void TMainFrm::layoutWindow() {
 }
 
 bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ObjectsPnl->tree()->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() == Qt::RightButton && EventPnl->isVisible()) {
+            // The click must not select the node: the event panel stays.
+            const QModelIndex index = ObjectsPnl->tree()->indexAt(e->position().toPoint());
+            EventPnl->addTreeNode(ObjectsPnl->model()->nodeId(index));
+            return true;
+        }
+    }
     if (watched == SplitterPnl) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
@@ -318,8 +350,7 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TMainFrm::SearchEdtKeyPress()
-{
+bool TMainFrm::SearchEdtKeyPress() {
     const std::vector<NodeId> nodes = project_.tree().preOrder();
     QStringList texts;
     texts.reserve(int(nodes.size()));
@@ -405,4 +436,5 @@ QString TMainFrm::AddressToText(quint8 group, quint8 subgroup, quint8 device) co
 void TMainFrm::setRightToLeftNames(bool on) {
     namesOptions.rightToLeft = on;
     LowEEFrm->setReadingDirection(on ? Qt::RightToLeft : Qt::LeftToRight);
+    EventPnl->setRightToLeft(on);
 }

@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QMap>
 
+class CommandPanel;
+class EventPanel;
 class Project;
 class TAddFrm;
 class TAboutFrm;
@@ -53,6 +55,9 @@ public:
     ObjectCommands& objectCommands() { return ObjectCmds; }
     QScrollArea* propertiesBox() const { return PropertiesBox; }
     QPlainTextEdit* descriptionMemo() const { return ProperyDescMem; }
+    // The panels that the selection step shows in the properties box.
+    EventPanel* eventPanel() const { return EventPnl; }
+    CommandPanel* commandPanel() const { return CommandPnl; }
 
     int splitterLeft() const;
     // Moves the splitter as a drag would, within its limits, and re-lays out.
@@ -90,6 +95,7 @@ private:
     void createActions();
     void createToolsMenu();
     void layoutWindow();
+    void createSelectionPanels();
     GlyphLabel* addGlyph(const QString& name, char16_t glyph, int size, const QString& title,
                          const QString& longText, QWidget* parent);
     void showHint(const QString& longText);
@@ -116,6 +122,8 @@ private:
     QLabel* PropertiesLbl = nullptr;
     QScrollArea* PropertiesBox = nullptr;
     QPlainTextEdit* ProperyDescMem = nullptr;
+    EventPanel* EventPnl = nullptr;
+    CommandPanel* CommandPnl = nullptr;
     QFrame* SplitterPnl = nullptr;
     QMenu* ToolsPMn = nullptr;
     QMenu* RecentPMn = nullptr;

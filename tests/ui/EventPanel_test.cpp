@@ -1,0 +1,278 @@
+#include "editor/ObjectTreeModel.h"
+#include "editor/ui/CommandPanel.h"
+#include "editor/ui/EventPanel.h"
+#include "editor/ui/GlyphLabel.h"
+#include "editor/ui/MainFrm.h"
+#include "editor/ui/ObjectTreePanel.h"
+
+#include "editor/EventProjectFixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+QString numericName(quint8 g, quint8 s, quint8 d, quint8 c) {
+    return QString("%1.%2.%3::%4").arg(g).arg(s).arg(d).arg(c);
+}
+
+class EventPanelTest : public EventProjectFixture {
+protected:
+    void SetUp() override {
+        EventProjectFixture::SetUp();
+        panel.setCommandNamer(numericName);
+        panel.show();
+    }
+
+    QStringList entries() const {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+    QStringList comboItems() const {
+        QStringList out;
+        for (int i = 0; i < same->count(); ++i)
+            out << same->itemText(i);
+        return out;
+    }
+
+    EventPanel panel{project};
+    QComboBox* same = panel.findChild<QComboBox*>("EventSameCmb");
+    QListWidget* list = panel.findChild<QListWidget*>("EventCmdLst");
+    QLineEdit* data = panel.findChild<QLineEdit*>("EventDataEdt");
+    GlyphLabel* up = panel.findChild<GlyphLabel*>("EventUpLbl");
+    GlyphLabel* down = panel.findChild<GlyphLabel*>("EventDownLbl");
+    GlyphLabel* del = panel.findChild<GlyphLabel*>("EventDeleteLbl");
+    GlyphLabel* var = panel.findChild<GlyphLabel*>("EventVarLbl");
+    QMenu* vars = panel.findChild<QMenu*>("VarsPMn");
+};
+
+TEST_F(EventPanelTest, ShowsTheOwnListAndItsButtons) {
+    ASSERT_TRUE(same && list && data && up && down && del && var && vars);
+    ASSERT_TRUE(panel.showEventNamed(0, "Pressed"));
+    EXPECT_EQ(comboItems(), (QStringList{"(no event)", "Released", "Held"}));
+    EXPECT_EQ(same->currentIndex(), 0);
+    EXPECT_EQ(entries(), (QStringList{"1.2.4::17", "1.2.4::32   1234"}));
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_FALSE(del->isEnabled());
+
+    list->setCurrentRow(1);
+    EXPECT_EQ(data->text(), "1234");
+    EXPECT_TRUE(up->isEnabled());
+    EXPECT_FALSE(down->isEnabled());
+    EXPECT_TRUE(del->isEnabled());
+    EXPECT_FALSE(project.isModified());
+
+    // An event that the definition does not name shows nothing at all.
+    EXPECT_FALSE(panel.showEventNamed(0, "Nope"));
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_FALSE(same->isEnabled());
+}
+
+TEST_F(EventPanelTest, UsedListIsReadOnlyUntilTheOwnIsChosen) {
+    project.device(0).EventSameAs[2] = 0;
+    ASSERT_TRUE(panel.showEvent(0, 2));
+    EXPECT_EQ(comboItems(), (QStringList{"Pressed", "Released", "(no event)"}));
+    EXPECT_EQ(same->currentIndex(), 0);
+    EXPECT_EQ(entries().size(), 2);
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_FALSE(data->isEnabled());
+    EXPECT_FALSE(var->isEnabled());
+    EXPECT_FALSE(panel.addTreeItem(1, TreeImage::Command, "Toggle"));
+
+    same->setCurrentIndex(2);
+    EXPECT_TRUE(project.isModified());
+    EXPECT_EQ(project.device(0).EventSameAs[2], 2);
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_TRUE(var->isEnabled());
+}
+
+TEST_F(EventPanelTest, RightClickAddLandsInTheShownEvent) {
+    ASSERT_TRUE(panel.showEvent(0, 1)); // Released
+    ASSERT_TRUE(panel.addTreeItem(1, TreeImage::Command, "Set level"));
+    EXPECT_EQ(lines(0), (QStringList{"-Pressed", "000001020411", "0206010204201234", "-Released",
+                                     "0204010204200000", "-Held"}));
+    EXPECT_EQ(entries(), QStringList{"1.2.4::32   0000"});
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(data->text(), "0000");
+    EXPECT_TRUE(project.isModified());
+
+    ASSERT_TRUE(panel.addTreeItem(1, TreeImage::Broadcast, "All off"));
+    EXPECT_EQ(lines(0)[5], "00000000000C");
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(entries()[1], "0.0.0::12"); // no data, no separator
+
+    const int before = int(lines(0).size());
+    EXPECT_FALSE(panel.addTreeItem(1, TreeImage::BroadcastOut, "All off")); // an outgoing broadcast
+    EXPECT_FALSE(panel.addTreeItem(1, TreeImage::Command, "Nope"));
+    EXPECT_EQ(lines(0).size(), before);
+}
+
+TEST_F(EventPanelTest, TypedDataIsStoredAndShownNormalisedOnEnter) {
+    lines(0)[2] = "0008010204201234";
+    ASSERT_TRUE(panel.showEvent(0, 0));
+    list->setCurrentRow(1);
+    data->setFocus();
+    data->setText("451E<var>98zz");
+    EXPECT_EQ(lines(0)[2], "000801020420451E<var>98");
+    EXPECT_EQ(data->text(), "451E<var>98zz");    // the edit keeps what was typed
+    EXPECT_EQ(entries()[1], "1.2.4::32   1234"); // and the list until Enter
+    QTest::keyClick(data, Qt::Key_Return);
+    EXPECT_EQ(data->text(), "451E<var>98");
+    EXPECT_EQ(entries()[1], "1.2.4::32   451E<var>98");
+}
+
+TEST_F(EventPanelTest, VariableMenuInsertsAtTheCaret) {
+    ASSERT_TRUE(panel.showEvent(0, 0));
+    const QList<QAction*> items = vars->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->objectName(), "Var0MnI");
+    EXPECT_EQ(items[1]->text(), "VAR");
+    list->setCurrentRow(1);
+    data->setCursorPosition(2);
+    items[1]->trigger();
+    EXPECT_EQ(lines(0)[2], "020601020420"
+                           "12<VAR>34");
+    EXPECT_EQ(data->text(), "12<VAR>34");
+
+    ASSERT_TRUE(project.store().LoadDeviceIniFromBytes(
+        "Plain", "[General]\nEEPROMSize=16\n[Events]\nCount=1\nEvnt0Name=Tick\n"));
+    auto plain = std::make_unique<TDeviceItem>();
+    plain->DeviceType = "Plain";
+    plain->EEPROM.assign(16, 0);
+    plain->EventSameAs = {0};
+    plain->EventsC = QStringList{"-Tick"};
+    const int index = project.appendDevice(std::move(plain), Bytes(16, 0));
+    ASSERT_TRUE(panel.showEvent(index, 0));
+    EXPECT_FALSE(var->isVisible());
+    for (QAction* item : vars->actions())
+        EXPECT_FALSE(item->isVisible());
+}
+
+TEST_F(EventPanelTest, KeysMoveAndDelete) {
+    ASSERT_TRUE(panel.showEvent(0, 0));
+    list->setFocus();
+    list->setCurrentRow(0);
+    QTest::keyClick(list, Qt::Key_F8);
+    EXPECT_EQ(lines(0)[1], "0206010204201234");
+    EXPECT_EQ(list->currentRow(), 1);
+    QTest::keyClick(list, Qt::Key_F7);
+    EXPECT_EQ(lines(0)[1], "000001020411");
+    QTest::keyClick(list, Qt::Key_Delete);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(lines(0), (QStringList{"-Pressed", "-Released", "-Held"}));
+    EXPECT_EQ(list->currentRow(), -1);
+    EXPECT_FALSE(up->isEnabled());
+    EXPECT_FALSE(down->isEnabled());
+    EXPECT_FALSE(del->isEnabled());
+}
+
+// The main window's tree: House > Hall > Switch A (device 0) and Switch B
+// (device 1, at 1.2.4), whose commands hang under "Relay" and a nested entry.
+class MainFrmEventTest : public EventProjectFixture {
+protected:
+    void SetUp() override {
+        EventProjectFixture::SetUp();
+        ObjectTree& tree = project.tree();
+        const NodeId hall = tree.addNode(tree.addNode(NoNode, "House"), "Hall");
+        const NodeId a = tree.addNode(hall, "Switch A");
+        const NodeId b = tree.addNode(hall, "Switch B");
+        project.device(0).TreeNode = a;
+        project.device(1).TreeNode = b;
+        tree.addNode(tree.addNode(a, "Buttons", TreeImage::SubItemI, NodeState::Input), "Pressed",
+                     TreeImage::Event);
+        const NodeId relay = tree.addNode(b, "Relay", TreeImage::SubItemO, NodeState::Output);
+        setLevel = tree.addNode(relay, "Set level", TreeImage::Command);
+        allOff = tree.addNode(relay, "All off", TreeImage::Broadcast);
+        const NodeId nested =
+            tree.addNode(relay, "<Channel>", TreeImage::SubItemO, NodeState::Output + NodeState::Nested);
+        toggle = tree.addNode(nested, "Toggle", TreeImage::Command);
+        window.resize(900, 700);
+        window.show();
+        treeView()->expandAll();
+    }
+
+    QTreeView* treeView() { return window.findChild<ObjectTreePanel*>()->tree(); }
+    void rightClick(NodeId node) {
+        ObjectTreePanel* panel = window.findChild<ObjectTreePanel*>();
+        const QRect rect = treeView()->visualRect(panel->model()->indexOf(node));
+        ASSERT_TRUE(rect.isValid());
+        QTest::mouseClick(treeView()->viewport(), Qt::RightButton, {}, rect.center());
+    }
+
+    TMainFrm window{project};
+    NodeId setLevel = NoNode;
+    NodeId allOff = NoNode;
+    NodeId toggle = NoNode;
+};
+
+TEST_F(MainFrmEventTest, RightClickOnTheTreeAddsToTheShownEvent) {
+    EventPanel* panel = window.eventPanel();
+    ASSERT_TRUE(panel);
+    rightClick(setLevel); // no event panel shown: nothing
+    EXPECT_EQ(lines(0).size(), 5);
+
+    ASSERT_TRUE(panel->showEvent(0, 2)); // Held of Switch A
+    panel->show();
+    const NodeId selectedBefore = window.findChild<ObjectTreePanel*>()->selectedNode();
+    rightClick(setLevel);
+    rightClick(toggle);
+    rightClick(allOff);
+    EXPECT_EQ(lines(0), (QStringList{"-Pressed", "000001020411", "0206010204201234", "-Released", "-Held",
+                                     "0204010204200000", "000001020411", "00000000000C"}));
+    EXPECT_EQ(lines(1), (QStringList{"-Pressed", "-Released", "-Held"}));
+    EXPECT_EQ(window.findChild<ObjectTreePanel*>()->selectedNode(), selectedBefore);
+}
+
+class CommandPanelTest : public EventProjectFixture {
+protected:
+    void SetUp() override {
+        EventProjectFixture::SetUp();
+        panel.setCommandNamer(numericName);
+    }
+    CommandPanel panel{project};
+};
+
+TEST_F(CommandPanelTest, SelectionSetsOrKeepsOrClearsTheCommandToExecute) {
+    using CommandInfo::Kind;
+    ASSERT_TRUE(panel.showItemNamed(1, Kind::Command, "Set level"));
+    EXPECT_EQ(project.CurrentCmd2Exec, "1.2.4::32");
+    EXPECT_TRUE(panel.parameterText().startsWith("Input parameters [2-6 bytes]"));
+
+    ASSERT_TRUE(panel.showItemNamed(1, Kind::Variable, "Level"));
+    EXPECT_EQ(project.CurrentCmd2Exec, "1.2.4::32");
+    EXPECT_EQ(panel.parameterText(), "0-100\r\npercent");
+
+    ASSERT_TRUE(panel.showBroadcast(0, 0));
+    EXPECT_EQ(project.CurrentCmd2Exec, "BROADCAST::All off");
+
+    for (auto [kind, name] :
+         {std::pair{Kind::Command, "Nope"}, {Kind::Broadcast, "Toggle"}, {Kind::Variable, "X"}}) {
+        ASSERT_TRUE(panel.showCommand(0, 1));
+        EXPECT_FALSE(panel.showItemNamed(0, kind, name));
+        EXPECT_EQ(project.CurrentCmd2Exec, "");
+        EXPECT_EQ(panel.parameterText(), "");
+    }
+    EXPECT_FALSE(panel.showCommand(7, 0));
+}
+
+TEST_F(CommandPanelTest, ExecuteIsUnavailableWithoutTheSendDialog) {
+    auto* exec = panel.findChild<GlyphLabel*>("CommandExecLbl");
+    ASSERT_TRUE(exec);
+    EXPECT_FALSE(exec->isEnabled());
+    EXPECT_FALSE(exec->toolTip().isEmpty());
+    int runs = 0;
+    panel.setExecuteHandler([&runs] { ++runs; });
+    EXPECT_TRUE(exec->isEnabled());
+    emit exec->clicked();
+    EXPECT_EQ(runs, 1);
+}
+
+} // namespace
