@@ -129,6 +129,18 @@ TEST_F(EventPanelTest, TypedDataIsStoredAndShownNormalisedOnEnter) {
     EXPECT_EQ(entries()[1], "1.2.4::32   451E<var>98");
 }
 
+TEST_F(EventPanelTest, EntryWithoutDataShowsNewDataOnlyAfterRefill) {
+    lines(0)[1] = "000801020411";
+    ASSERT_TRUE(panel.showEvent(0, 0));
+    list->setCurrentRow(0);
+    data->setText("AB");
+    QTest::keyClick(data, Qt::Key_Return);
+    EXPECT_EQ(lines(0)[1], "000801020411AB");
+    EXPECT_EQ(entries()[0], "1.2.4::17");
+    ASSERT_TRUE(panel.showEvent(0, 0));
+    EXPECT_EQ(entries()[0], "1.2.4::17   AB");
+}
+
 TEST_F(EventPanelTest, VariableMenuInsertsAtTheCaret) {
     ASSERT_TRUE(panel.showEvent(0, 0));
     const QList<QAction*> items = vars->actions();
@@ -229,6 +241,13 @@ TEST_F(MainFrmEventTest, RightClickOnTheTreeAddsToTheShownEvent) {
                                      "0204010204200000", "000001020411", "00000000000C"}));
     EXPECT_EQ(lines(1), (QStringList{"-Pressed", "-Released", "-Held"}));
     EXPECT_EQ(window.findChild<ObjectTreePanel*>()->selectedNode(), selectedBefore);
+    // Entries carry the names the tree gives: a command below a nested entry
+    // is named by number, an unrelated broadcast has an empty name.
+    auto* list = panel->findChild<QListWidget*>("EventCmdLst");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), "House::Hall::Switch B::Relay::Set level   0000");
+    EXPECT_EQ(list->item(1)->text(), "1.2.4::17");
+    EXPECT_EQ(list->item(2)->text(), "");
 }
 
 class CommandPanelTest : public EventProjectFixture {
