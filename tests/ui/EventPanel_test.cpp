@@ -7,6 +7,7 @@
 
 #include "editor/EventProjectFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -153,19 +154,44 @@ TEST_F(EventPanelTest, VariableMenuInsertsAtTheCaret) {
     EXPECT_EQ(lines(0)[2], "020601020420"
                            "12<VAR>34");
     EXPECT_EQ(data->text(), "12<VAR>34");
+}
 
-    ASSERT_TRUE(project.store().LoadDeviceIniFromBytes(
-        "Plain", "[General]\nEEPROMSize=16\n[Events]\nCount=1\nEvnt0Name=Tick\n"));
-    auto plain = std::make_unique<TDeviceItem>();
-    plain->DeviceType = "Plain";
-    plain->EEPROM.assign(16, 0);
-    plain->EventSameAs = {0};
-    plain->EventsC = QStringList{"-Tick"};
-    const int index = project.appendDevice(std::move(plain), Bytes(16, 0));
-    ASSERT_TRUE(panel.showEvent(index, 0));
+TEST_F(EventPanelTest, VariableMenuFollowsTheShownDevice) {
+    const auto addDevice = [this](const QString& type, int variables) {
+        QByteArray ini = "[General]\nEEPROMSize=16\n[Events]\nCount=1\nEvnt0Name=Tick\n[PublicVars]\nCount=" +
+                         QByteArray::number(variables) + "\n";
+        for (int v = 0; v < variables; ++v)
+            ini += "Var" + QByteArray::number(v) + "Name=V" + QByteArray::number(v) + "\n";
+        EXPECT_TRUE(project.store().LoadDeviceIniFromBytes(type, ini));
+        auto item = std::make_unique<TDeviceItem>();
+        item->DeviceType = type;
+        item->EEPROM.assign(16, 0);
+        item->EventSameAs = {0};
+        item->EventsC = QStringList{"-Tick"};
+        return project.appendDevice(std::move(item), Bytes(16, 0));
+    };
+    const auto visibleItems = [this] {
+        QStringList out;
+        for (QAction* item : vars->actions()) {
+            if (item->isVisible())
+                out << item->text();
+        }
+        return out;
+    };
+    const int five = addDevice("Five", 5);
+    const int one = addDevice("One", 1);
+    const int none = addDevice("None", 0);
+    ASSERT_TRUE(panel.showEvent(0, 0));
+    EXPECT_EQ(visibleItems(), (QStringList{"Level", "VAR"}));
+    ASSERT_TRUE(panel.showEvent(five, 0));
+    EXPECT_EQ(visibleItems(), (QStringList{"V0", "V1", "V2", "V3", "V4"}));
+    EXPECT_EQ(vars->actions().size(), 5);
+    ASSERT_TRUE(panel.showEvent(one, 0));
+    EXPECT_EQ(visibleItems(), QStringList{"V0"});
+    EXPECT_TRUE(var->isVisible());
+    ASSERT_TRUE(panel.showEvent(none, 0));
+    EXPECT_EQ(visibleItems(), QStringList{});
     EXPECT_FALSE(var->isVisible());
-    for (QAction* item : vars->actions())
-        EXPECT_FALSE(item->isVisible());
 }
 
 TEST_F(EventPanelTest, KeysMoveAndDelete) {
@@ -248,6 +274,23 @@ TEST_F(MainFrmEventTest, RightClickOnTheTreeAddsToTheShownEvent) {
     EXPECT_EQ(list->item(0)->text(), "House::Hall::Switch B::Relay::Set level   0000");
     EXPECT_EQ(list->item(1)->text(), "1.2.4::17");
     EXPECT_EQ(list->item(2)->text(), "");
+}
+
+TEST_F(MainFrmEventTest, MoveKeysInTheFocusedListMoveCommandsNotObjects) {
+    EventPanel* panel = window.eventPanel();
+    ASSERT_TRUE(panel->showEvent(0, 0));
+    panel->show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* list = panel->findChild<QListWidget*>("EventCmdLst");
+    list->setFocus();
+    list->setCurrentRow(0);
+    const auto roots = project.tree().children(project.tree().children(NoNode).front());
+    QTest::keyClick(list, Qt::Key_F8);
+    EXPECT_EQ(lines(0)[2], "000001020411");
+    QTest::keyClick(list, Qt::Key_F7);
+    EXPECT_EQ(lines(0)[1], "000001020411");
+    EXPECT_EQ(project.tree().children(project.tree().children(NoNode).front()), roots);
 }
 
 class CommandPanelTest : public EventProjectFixture {
