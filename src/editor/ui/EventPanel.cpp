@@ -184,7 +184,7 @@ void EventPanel::fillList() {
 
 void EventPanel::EventCmdLstClick() {
     const int row = EventCmdLst->currentRow();
-    const bool enabled = EventCmdLst->isEnabled();
+    const bool enabled = Model.canEdit();
     EventUpLbl->setEnabled(enabled && row > 0);
     EventDownLbl->setEnabled(enabled && row >= 0 && row < EventCmdLst->count() - 1);
     EventDeleteLbl->setEnabled(enabled && row >= 0);
