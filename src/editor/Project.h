@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/AppSettings.h"
 #include "editor/DefinitionStore.h"
 #include "editor/DeviceItem.h"
 #include "editor/ProjectCopies.h"
@@ -60,8 +61,11 @@ public:
     const DefinitionStore& store() const { return Store; }
 
     // --- project-wide names -------------------------------------------
-    QStringList BroadcastNames;                 // entry c - 10 names broadcast c
+    QStringList BroadcastNames; // entry c - 10 names broadcast c
     std::array<quint8, BroadcastCount> BroadcastExtraSize{};
+
+    // --- program settings (not part of the project; a new project keeps them)
+    AppSettings Settings;
 
     // --- file and state -----------------------------------------------
     QString ProjectFileName;

@@ -4,6 +4,7 @@
 
 class Project;
 class TCloneFrm;
+class TSettingsFrm;
 
 // The main window: the object tree, the panels of the selected node, and the
 // commands of the project.
@@ -15,6 +16,7 @@ public:
 
     Project& project() { return project_; }
     TCloneFrm* cloneFrm() const { return CloneFrm; }
+    TSettingsFrm* settingsFrm() const { return SettingsFrm; }
 
     void UpdateMainFormCaption();
 
@@ -23,4 +25,5 @@ private:
 
     Project& project_;
     TCloneFrm* CloneFrm = nullptr;
+    TSettingsFrm* SettingsFrm = nullptr;
 };
