@@ -61,7 +61,7 @@ public:
     const DefinitionStore& store() const { return Store; }
 
     // --- project-wide names -------------------------------------------
-    QStringList BroadcastNames; // entry c - 10 names broadcast c
+    QStringList BroadcastNames;                 // entry c - 10 names broadcast c
     std::array<quint8, BroadcastCount> BroadcastExtraSize{};
 
     // --- program settings (not part of the project; a new project keeps them)

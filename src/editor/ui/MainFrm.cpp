@@ -10,7 +10,8 @@
 
 TMainFrm::TMainFrm(Project& project, QWidget* parent)
     : QMainWindow(parent)
-    , project_(project) {
+    , project_(project)
+{
     setObjectName(QStringLiteral("MainFrm"));
     resize(1000, 700);
     statusBar()->showMessage(QStringLiteral("Ready"));
@@ -24,7 +25,8 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
 
 TMainFrm::~TMainFrm() = default;
 
-void TMainFrm::createMenus() {
+void TMainFrm::createMenus()
+{
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     QAction* copies = tools->addAction(QStringLiteral("Project &Copies..."));
     copies->setObjectName(QStringLiteral("CopiesAct"));
@@ -37,7 +39,8 @@ void TMainFrm::createMenus() {
     connect(settings, &QAction::triggered, SettingsFrm, &QDialog::exec);
 }
 
-void TMainFrm::UpdateMainFormCaption() {
+void TMainFrm::UpdateMainFormCaption()
+{
     const auto& copies = project_.copies();
     QString caption = QStringLiteral("Ovira");
     if (copies.count() > 0)
