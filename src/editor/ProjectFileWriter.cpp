@@ -17,6 +17,7 @@ public:
     void i32(qint32 v) { number(v); }
     void bytes(const Bytes& v) { out_.append(reinterpret_cast<const char*>(v.data()), qsizetype(v.size())); }
     void raw(const QByteArray& v) { out_.append(v); }
+    void reserve(qsizetype n) { out_.reserve(n); }
     // A text of UTF-16 code units without its end mark. Code units up to
     // `highestMark` would read as marks, so they are left out.
     void text(const QString& v, char16_t highestMark) {
@@ -61,6 +62,24 @@ bool copiesMatchDevices(const ProjectFileData& data) {
     return true;
 }
 
+// An upper bound of the file's size: growing the buffer piece by piece
+// would copy a large project's megabytes over and over.
+qsizetype sizeBound(const ProjectFileData& data) {
+    qsizetype size = 64 + 2 * (data.ProjMem.size() + data.RawScript.size());
+    for (const QString& type : data.Library)
+        size += type.size() + 1;
+    qsizetype images = 0;
+    for (const ProjectFileDevice& device : data.Devices) {
+        size += device.DeviceType.size() + 1 + qsizetype(device.EventSameAs.size());
+        images += qsizetype(device.EEPROM.size()) + 6;
+    }
+    for (const ProjectTreeRecord& node : data.Tree)
+        size += 2 * (node.Level + node.Text.size()) + 5;
+    for (const TProjectCopy& copy : data.Copies)
+        size += 2 * copy.Name.size() + 2 + images;
+    return size + images;
+}
+
 } // namespace
 
 std::optional<QByteArray> encodeProjectFile(const ProjectFileData& data) {
@@ -69,6 +88,7 @@ std::optional<QByteArray> encodeProjectFile(const ProjectFileData& data) {
         return std::nullopt;
 
     ByteWriter w;
+    w.reserve(sizeBound(data));
     w.raw(QByteArray(Magic, MagicSize));
     w.u8(Version);
 
