@@ -77,7 +77,7 @@ bool readLibrary(ByteReader& r, ProjectFileData& data, const ProjectFileHooks& h
             continue;
         }
         const QString type = ProjectFileFormat::decodeName(name);
-        if (!data.Library.contains(type)) {
+        if (!data.Library.contains(type, Qt::CaseInsensitive)) {
             data.Library.append(type);
             if (hooks.addLibraryType)
                 hooks.addLibraryType(type);
@@ -190,7 +190,8 @@ bool isWellFormedTree(const std::vector<ProjectTreeRecord>& tree, int deviceCoun
     for (const ProjectTreeRecord& node : tree) {
         if (node.Level < 0 || node.Level > ProjectFileData::MaxTreeLevel || node.Level > previous + 1)
             return false;
-        if (node.Level == 2 && (node.DeviceIndex < 0 || node.DeviceIndex >= deviceCount ||
+        // 0xFFFF is what a device node without a device would be stored as.
+        if (node.Level == 2 && (node.DeviceIndex < 0 || node.DeviceIndex >= std::min(deviceCount, 0xFFFF) ||
                                 !devices.insert(node.DeviceIndex).second))
             return false;
         previous = node.Level;

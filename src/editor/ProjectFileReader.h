@@ -26,5 +26,6 @@ ProjectFileReadResult readProjectFile(const QString& path, const ProjectFileHook
 
 // The tree records make a tree that the reader can rebuild: it starts with a
 // group, no record is more than one level below the one before it, and each
-// device node shows its own device of the `deviceCount`.
+// device node shows its own device of the `deviceCount`, by an index that the
+// file can hold.
 bool isWellFormedTree(const std::vector<ProjectTreeRecord>& tree, int deviceCount);
