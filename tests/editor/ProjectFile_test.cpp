@@ -255,6 +255,10 @@ TEST(ProjectFile, WriterRefusesWhatCannotBeReadBack) {
          [](ProjectFileData& d) {
              d.Tree[2].DeviceIndex = -1;
          }},
+        {"two nodes show one device",
+         [](ProjectFileData& d) {
+             d.Tree.push_back({2, QStringLiteral("D2"), ProjectTreeRecord::NoIcon, 0, 4});
+         }},
         {"library name with a mark byte",
          [](ProjectFileData& d) {
              d.Library[0] += QChar(1);
