@@ -6,7 +6,8 @@
 
 namespace {
 
-QString decodeText(const QByteArray& bytes) {
+QString decodeText(const QByteArray& bytes)
+{
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
     if (bytes.startsWith("\xFF\xFE")) {
@@ -22,7 +23,8 @@ QString decodeText(const QByteArray& bytes) {
 
 } // namespace
 
-QStringList decodeDefinitionLines(const QByteArray& bytes) {
+QStringList decodeDefinitionLines(const QByteArray& bytes)
+{
     const QString text = decodeText(bytes);
     QStringList lines;
     qsizetype start = 0;
@@ -42,7 +44,8 @@ QStringList decodeDefinitionLines(const QByteArray& bytes) {
 }
 
 QString scanDefinitionValue(const QStringList& lines, const QString& section, const QString& key,
-                            const QString& def) {
+                            const QString& def)
+{
     const QString search = key + QLatin1Char('=');
     bool inBlock = false;
     for (const QString& line : lines) {
@@ -61,20 +64,21 @@ QString scanDefinitionValue(const QStringList& lines, const QString& section, co
     return def;
 }
 
-bool protocolsContain(const QString& protocols, const QString& token) {
+bool protocolsContain(const QString& protocols, const QString& token)
+{
     const QString haystack = protocols + QLatin1Char(',');
     if (token.endsWith(QLatin1Char('*')))
         return haystack.contains(token.left(token.size() - 1));
     return haystack.contains(token + QLatin1Char(','));
 }
 
-bool isValidTypeName(const QString& name) {
+bool isValidTypeName(const QString& name)
+{
     if (name.isEmpty())
         return false;
     for (const QChar c : name) {
         const char16_t u = c.unicode();
-        const bool ok =
-            (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
+        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
         if (!ok)
             return false;
     }

@@ -40,6 +40,10 @@ struct ParseCase {
     bool available;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.sadr << ' ' << c.getF << ' ' << c.rang;
+}
+
 class PropertyParse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(PropertyParse, DecidesTheKindAndRejectsWhatCannotBeStored) {
@@ -180,6 +184,10 @@ struct TextCase {
     Bytes written;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.rang << ' ' << QString::fromUtf16(c.text).toStdString();
+}
+
 class TextProperty : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TextProperty, WritesCharactersAndATerminatorWhenShorter) {
@@ -235,6 +243,10 @@ struct NumberCase {
     const char* typed;
     Bytes written;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << c.sadr << ' ' << c.setF << ' ' << c.rang << " typed " << c.typed;
+}
 
 class NumberProperty : public ::testing::TestWithParam<NumberCase> {};
 

@@ -11,6 +11,10 @@ struct ExpressionCase {
     const char* result;
 };
 
+void PrintTo(const ExpressionCase& c, std::ostream* os) {
+    *os << c.expression;
+}
+
 class RunExpressionResults : public ::testing::TestWithParam<ExpressionCase> {};
 
 TEST_P(RunExpressionResults, GivesTheValueAsTextOrNothing) {

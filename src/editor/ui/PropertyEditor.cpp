@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -138,7 +139,6 @@ public:
             Edit->setMaxLength(field.maxLength());
         Label = makeLabel(field, typeName, hint, panel, Edit);
         connect(Edit, &QLineEdit::textEdited, this, &PropertyEditor::typing);
-        connect(Edit, &QLineEdit::returnPressed, this, [this] { emit commitRequested(this, true); });
         watchFocus(Edit, false);
     }
     void show(const PropertyValue& value) override { Edit->setText(value.text); }
@@ -175,7 +175,14 @@ void PropertyEditor::watchFocus(QWidget* control, bool clearsHintOnExit) {
 }
 
 bool PropertyEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
+    if (event->type() == QEvent::KeyPress && isEdit()) {
+        // Enter stores the edit and goes no further (no default button).
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit commitRequested(this, true);
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusIn) {
         emit hintRequested(Hint);
     } else if (event->type() == QEvent::FocusOut) {
         if (ClearOnExit.contains(watched))
