@@ -89,6 +89,11 @@ public:
             combo->setObjectName(controlName(typeName, field.index(), "Cmb") + QString::number(j));
             combo->setEditable(false);
             combo->setEnabled(field.isAvailable());
+            // Only the first list has the label as its buddy: the others say
+            // which part of the property they are.
+            combo->setAccessibleName(
+                count > 1 ? QStringLiteral("%1 (%2 of %3)").arg(field.texts().Name).arg(j + 1).arg(count)
+                          : field.texts().Name);
             if (j < field.groups().size())
                 combo->addItems(field.groups()[j].items);
             connect(combo, &QComboBox::currentIndexChanged, this,
