@@ -67,6 +67,8 @@ TEST_F(PropertyPanelTest, ShowsTheSubItemsControlsFilledFromTheImage) {
               QStringLiteral("On"));
     EXPECT_EQ(control<QComboBox>(QStringLiteral("DevPropTestProp2Cmb1"))->currentText(),
               QStringLiteral("Fast"));
+    EXPECT_EQ(control<QComboBox>(QStringLiteral("DevPropTestProp2Cmb1"))->accessibleName(),
+              QStringLiteral("Mode (2 of 2)"));
 
     // A property outside the image is there, disabled, and says why.
     auto* broken = control<QLineEdit>(QStringLiteral("DevPropTestProp6Edt"));
