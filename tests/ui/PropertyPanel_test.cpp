@@ -133,6 +133,27 @@ TEST_F(PropertyPanelTest, EditingControlsWritesTheFieldAndMarksTheProject) {
     EXPECT_EQ(threshold->text(), QStringLiteral("30"));
 }
 
+TEST_F(PropertyPanelTest, ACommitAfterTheDeviceListChangedWritesNothing) {
+    for (int k = 0; k < 2; ++k) {
+        auto item = std::make_unique<TDeviceItem>();
+        item->DeviceType = Type;
+        item->EEPROM.assign(64, 0);
+        project.appendDevice(std::move(item), Bytes(64, ByteState::Definition));
+    }
+    ASSERT_TRUE(stack.showDevice(1, 0));
+    project.removeDevice(0); // index 1 now holds the other device of the type
+    project.clearModified();
+
+    auto* delay = control<QLineEdit>(QStringLiteral("DevPropTestProp0Edt"));
+    delay->selectAll();
+    QTest::keyClicks(delay, QStringLiteral("9"));
+    QTest::keyClick(delay, Qt::Key_Return);
+    EXPECT_EQ(project.device(0).EEPROM[20], 0);
+    EXPECT_EQ(project.device(1).EEPROM[20], 0);
+    EXPECT_FALSE(project.isModified());
+    EXPECT_FALSE(stack.isPropertyChanging());
+}
+
 TEST_F(PropertyPanelTest, LeavingAnEditStoresOnlyWhatWasTyped) {
     ASSERT_TRUE(stack.showDevice(device, 0));
     auto* delay = control<QLineEdit>(QStringLiteral("DevPropTestProp0Edt"));

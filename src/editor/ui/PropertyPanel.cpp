@@ -50,6 +50,7 @@ PropertyPanel::~PropertyPanel() {
 
 void PropertyPanel::showDevice(int deviceIndex) {
     Device = deviceIndex;
+    Shown = Proj.isDeviceIndex(Device) ? &Proj.device(Device) : nullptr;
     for (PropertyEditor* editor : Editors)
         fill(editor);
     setPropertyChanging(false);
@@ -69,11 +70,7 @@ void PropertyPanel::fill(PropertyEditor* editor) {
 
 void PropertyPanel::commit(PropertyEditor* editor, bool byEnter) {
     setPropertyChanging(false);
-    if (Filling || !Proj.isDeviceIndex(Device))
-        return;
-    // The panel stays bound to its type: a device list that changed under it
-    // (a removed device) must not receive another type's layout.
-    if (Proj.device(Device).DeviceType.compare(Table->typeName(), Qt::CaseInsensitive) != 0)
+    if (Filling || !showsLiveDevice())
         return;
     const PropertyField& field = editor->field();
     const QString note = editor->isEdit() ? field.validate(editor->typedText(), Host) : QString();
@@ -89,6 +86,14 @@ void PropertyPanel::commit(PropertyEditor* editor, bool byEnter) {
         emit describe(editor->hint());
     else if (field.kind() == PropertyField::Kind::Number)
         emit describe(QString());
+}
+
+bool PropertyPanel::showsLiveDevice() const {
+    // A device list that changed under the panel (a removed device shifts
+    // the indexes) must not get the value meant for another device, nor
+    // another type's layout.
+    return Proj.isDeviceIndex(Device) && &Proj.device(Device) == Shown &&
+           Shown->DeviceType.compare(Table->typeName(), Qt::CaseInsensitive) == 0;
 }
 
 void PropertyPanel::setPropertyChanging(bool changing) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 class Project;
+struct TDeviceItem;
 class PropertyEditor;
 class PropertyTable;
 class ScriptHost;
@@ -49,6 +50,7 @@ protected:
 
 private:
     void commit(PropertyEditor* editor, bool byEnter);
+    bool showsLiveDevice() const;
     void fill(PropertyEditor* editor);
     void relayout();
     void setPropertyChanging(bool changing);
@@ -58,7 +60,8 @@ private:
     std::shared_ptr<const PropertyTable> Table;
     int SubItem;
     int Device = -1;
-    bool Filling = false; // the panel itself sets the controls: no commit
+    const TDeviceItem* Shown = nullptr; // the device object behind Device when shown
+    bool Filling = false;               // the panel itself sets the controls: no commit
     bool IsPropertyChanging = false;
     std::vector<PropertyEditor*> Editors;
 };
