@@ -1,3 +1,0 @@
-// The simulator's units land here.
-namespace {
-}
