@@ -28,9 +28,6 @@ bool worthRetrying(QAbstractSocket::SocketError error) {
     }
 }
 
-Bytes toBytes(const QByteArray& data) {
-    return Bytes(data.begin(), data.end());
-}
 } // namespace
 
 LinkSession::LinkSession(Variant variant, ListenerHub* hub, const LinkTimings& timings, QObject* parent)
@@ -119,57 +116,74 @@ quint8 LinkSession::SendCommand(const Bytes& Buffer, int DataSize) {
         return 0;
     }
 
-    quint8 result = 0;
     QTcpSocket socket;
     if (!LocalAddress.isNull() && !socket.bind(LocalAddress)) {
         SocketFailed = true;
         return 0;
     }
-    const int timeOut = Timings.effectiveTCPTimeOut();
+    quint8 result = 0;
     socket.connectToHost(Host, Port);
-    if (!socket.waitForConnected(timeOut)) {
-        if (!worthRetrying(socket.error()))
-            SocketFailed = true;
-    } else if (socket.write(reinterpret_cast<const char*>(frame.data()), qint64(frame.size())) ==
-                   qint64(frame.size()) &&
-               socket.waitForBytesWritten(timeOut)) {
-        if (Kind == Variant::Full)
-            emit logLine(requestLogLine(command));
-
-        Bytes received;
-        if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(timeOut)) {
-            // The reply is complete when the device closes or pauses; more
-            // than the link's largest reply is read no further.
-            do {
-                const Bytes chunk = toBytes(socket.read(LinkMaxBytes + 1 - qint64(received.size())));
-                received.insert(received.end(), chunk.begin(), chunk.end());
-            } while (received.size() <= size_t(LinkMaxBytes) &&
-                     (socket.bytesAvailable() > 0 || socket.waitForReadyRead(std::max(0, Timings.ReplyGap))));
-        }
-
-        Reply reply = classifyReply(received);
-        if (reply.kind == ReplyKind::Status && Kind == Variant::Monitor) {
-            Response = reply.data;
-            result = 1;
-        } else if (reply.kind == ReplyKind::Status) {
-            emit logLine(replyLogLine(reply));
-            result = applyStatus(reply.data[0]);
-        } else if (reply.kind == ReplyKind::Framed) {
-            CommandError = 0;
-            Response = reply.data;
-            if (Kind == Variant::Full)
-                emit logLine(replyLogLine(reply));
-            result = quint8(Response.size());
-            if (const auto grant = listenerGrant(Response)) {
-                ListenerID = *grant;
-                if (ListenerID > 0)
-                    startListener(socket.localAddress(), socket.peerAddress());
-            }
-        }
+    if (socket.waitForConnected(Timings.effectiveTCPTimeOut())) {
+        // Taken now: the device may close the connection as soon as it has replied.
+        const QHostAddress local = socket.localAddress();
+        const QHostAddress peer = socket.peerAddress();
+        if (const auto received = exchange(socket, frame, command))
+            result = decode(*received, local, peer);
+    } else if (!worthRetrying(socket.error())) {
+        SocketFailed = true;
     }
     socket.disconnectFromHost();
     processListenerMessages();
     return result;
+}
+
+std::optional<Bytes> LinkSession::exchange(QTcpSocket& socket, const Bytes& frame, const Bytes& command) {
+    const int timeOut = Timings.effectiveTCPTimeOut();
+    if (socket.write(reinterpret_cast<const char*>(frame.data()), qint64(frame.size())) !=
+            qint64(frame.size()) ||
+        !socket.waitForBytesWritten(timeOut))
+        return std::nullopt;
+    if (Kind == Variant::Full)
+        emit logLine(requestLogLine(command));
+
+    Bytes received;
+    if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(timeOut)) {
+        // The reply is complete when the device closes or pauses; more than
+        // the link's largest reply is read no further.
+        do {
+            const QByteArray chunk = socket.read(LinkMaxBytes + 1 - qint64(received.size()));
+            received.insert(received.end(), chunk.begin(), chunk.end());
+        } while (received.size() <= size_t(LinkMaxBytes) &&
+                 (socket.bytesAvailable() > 0 || socket.waitForReadyRead(std::max(0, Timings.ReplyGap))));
+    }
+    return received;
+}
+
+quint8 LinkSession::decode(const Bytes& received, const QHostAddress& local, const QHostAddress& peer) {
+    const Reply reply = classifyReply(received);
+    switch (reply.kind) {
+    case ReplyKind::None:
+        return 0;
+    case ReplyKind::Status:
+        if (Kind == Variant::Monitor) {
+            Response = reply.data;
+            return 1;
+        }
+        emit logLine(replyLogLine(reply));
+        return applyStatus(reply.data[0]);
+    case ReplyKind::Framed:
+        break;
+    }
+    CommandError = 0;
+    Response = reply.data;
+    if (Kind == Variant::Full)
+        emit logLine(replyLogLine(reply));
+    if (const auto grant = listenerGrant(Response)) {
+        ListenerID = *grant;
+        if (ListenerID > 0)
+            startListener(local, peer);
+    }
+    return quint8(Response.size());
 }
 
 quint8 LinkSession::TrySend(const Bytes& Buffer, int DataSize) {

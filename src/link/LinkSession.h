@@ -28,6 +28,7 @@
 
 class ListenerHub;
 class ListenerMailbox;
+class QTcpSocket;
 
 class LinkSession : public QObject {
     Q_OBJECT
@@ -108,6 +109,9 @@ signals:
     void errorMessage(const QString& message);
 
 private:
+    // Sends the frame and reads the reply; nothing when the frame did not go out.
+    std::optional<Bytes> exchange(QTcpSocket& socket, const Bytes& frame, const Bytes& command);
+    quint8 decode(const Bytes& received, const QHostAddress& local, const QHostAddress& peer);
     void handleListenerMessage(const Bytes& message);
     quint8 applyStatus(quint8 status);
     void startListener(const QHostAddress& local, const QHostAddress& peer);
