@@ -239,8 +239,7 @@ void LinkSession::Delay(int milliseconds) {
 
 bool LinkSession::CheckListenerAlive() {
     const quint8 r = TrySend(aliveCheckCommand(ListenerID));
-    return r > 0 &&
-           isAliveAnswer(Bytes(Response.begin(), Response.begin() + std::min<size_t>(r, Response.size())));
+    return r > 0 && isAliveAnswer(Response);
 }
 
 void LinkSession::UnregisterListener() {

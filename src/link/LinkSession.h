@@ -14,7 +14,7 @@
 // it waits (Delay, the wait for an awaited message), never by spinning.
 // Shut-down: set StopProg, let the job return (its ListenerRegistration
 // unregisters), then quit and wait for the worker thread; destroying the
-// session unsubscribes its mailbox from the hub.
+// session unsubscribes its mailbox from the hub, so the hub must outlive it.
 #include "editor/Bytes.h"
 #include "link/LinkTimings.h"
 
@@ -57,8 +57,12 @@ public:
     const LinkTimings& timings() const { return Timings; }
     // The relay tool takes the value of its pointer read into EERead.
     void setRelayCapture(bool on) { RelayCapture = on; }
-    // Accepted for the setting's sake: both transports are one here.
+    // Accepted for the setting's sake: both transports are one here. Where
+    // the two used to differ, the link takes the sounder way: a refused
+    // connection is tried again, and the listener binds to the local address
+    // of the connection to the device.
     void setUseIndy(bool on) { UseIndy = on; }
+    bool useIndy() const { return UseIndy; }
 
     // --- operations --------------------------------------------------------
     // One exchange: 0 without a usable reply, 1 for the status reply 00 (or,

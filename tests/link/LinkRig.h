@@ -12,12 +12,6 @@
 #include <QStringList>
 
 #include <memory>
-#include <ostream>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 struct LinkRig {
     static LinkTimings shortTimings() {

@@ -270,6 +270,14 @@ TEST_F(SessionTest, EstablishConnectionFailures) {
     }
 }
 
+TEST_F(SessionTest, AGrantInAnyFramedReplyStartsTheListener) {
+    rig.sim->queueReplies({{0x31, 0x87, 0xA8, 0x07}});
+    EXPECT_EQ(link->TrySend({0x03}), 2);
+    EXPECT_EQ(link->ListenerID, 7);
+    EXPECT_TRUE(link->ListenerRunning);
+    EXPECT_EQ(rig.hub->boundAddress(), rig.local);
+}
+
 TEST_F(SessionTest, EstablishConnectionFailsWhenTheListenerCannotStart) {
     ListenerHub blocker(rig.timings);
     auto squatter = std::make_shared<ListenerMailbox>(ListenerMinLength, 4);

@@ -47,15 +47,15 @@ int main(int argc, char* argv[]) {
     QTextStream err(stderr);
     ConnectionDeviceSim::Config config;
     config.listenAddress = QHostAddress(parser.value(listen));
-    bool ok = !config.listenAddress.isNull();
-    const uint portValue = parser.value(port).toUInt(&ok);
+    bool portOk = false;
+    const uint portValue = parser.value(port).toUInt(&portOk);
     const int deviceCount = parser.value(devices).toInt();
     bool keyOk = false;
     const QString keyText = parser.value(key);
     config.accessKey = keyText.toUInt(&keyOk, 16);
-    if (config.listenAddress.isNull() || !ok || portValue == 0 || portValue > 65535 || deviceCount < 1 ||
+    if (config.listenAddress.isNull() || !portOk || portValue == 0 || portValue > 65535 || deviceCount < 1 ||
         deviceCount > 255 || !keyOk || keyText.size() > 8) {
-        err << "ovira-sim: invalid option value\n";
+        err << "ovira-sim: invalid option value\n" << Qt::flush;
         parser.showHelp(2);
     }
     config.port = quint16(portValue);
