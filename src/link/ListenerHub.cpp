@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <deque>
 #include <type_traits>
 #include <vector>
 
@@ -75,13 +76,13 @@ private:
             delete Server; // its children, the open connections, go with it
             Server = nullptr;
         }
-        OpenConnections = 0;
+        Order.clear();
     }
 
     void acceptPending() {
         while (QTcpSocket* socket = Server->nextPendingConnection()) {
             if (!fromConnectionDevice(socket->peerAddress()) ||
-                OpenConnections >= LinkTimings::atLeastOne(Timings.ListenerMaxConnections)) {
+                openConnections() >= LinkTimings::atLeastOne(Timings.ListenerMaxConnections)) {
                 socket->abort();
                 socket->deleteLater();
                 continue;
@@ -90,29 +91,37 @@ private:
         }
     }
 
+    // One accepted connection's message, kept in accept order until it and
+    // every earlier one are finished, so that messages are handed over in the
+    // order the connection device sent them.
+    struct Slot {
+        Bytes message;
+        QHostAddress peer;
+        bool finished = false;
+        bool deliverable = false;
+    };
+
     // Collects one message from the connection, then hands it over once.
     void serve(QTcpSocket* socket) {
-        ++OpenConnections;
         socket->setReadBufferSize(LinkMaxBytes + 1);
+        auto slot = std::make_shared<Slot>();
+        slot->peer = socket->peerAddress();
+        Order.push_back(slot);
         auto* timer = new QTimer(socket);
         timer->setSingleShot(true);
-        auto message = std::make_shared<Bytes>();
-        auto finished = std::make_shared<bool>(false);
-        const QHostAddress peer = socket->peerAddress();
-        auto finish = [this, socket, message, finished, peer](bool deliverIt) {
-            if (*finished)
+        auto finish = [this, socket, slot](bool deliverIt) {
+            if (slot->finished)
                 return;
-            *finished = true;
-            --OpenConnections;
-            if (deliverIt)
-                deliver(*message, peer);
+            slot->finished = true;
+            slot->deliverable = deliverIt && slot->message.size() <= size_t(LinkMaxBytes);
             socket->abort();
             socket->deleteLater();
+            flush();
         };
-        auto readSome = [socket, message, finish] {
-            const QByteArray chunk = socket->read(LinkMaxBytes + 1 - qint64(message->size()));
-            message->insert(message->end(), chunk.begin(), chunk.end());
-            if (message->size() > size_t(LinkMaxBytes))
+        auto readSome = [socket, slot, finish] {
+            const QByteArray chunk = socket->read(LinkMaxBytes + 1 - qint64(slot->message.size()));
+            slot->message.insert(slot->message.end(), chunk.begin(), chunk.end());
+            if (slot->message.size() > size_t(LinkMaxBytes))
                 finish(false);
         };
         QObject::connect(socket, &QTcpSocket::readyRead, socket, readSome);
@@ -122,26 +131,35 @@ private:
             finish(true);
         });
         // Closing the server deletes its open connections: nothing to deliver then.
-        QObject::connect(socket, &QObject::destroyed, this, [finished] { *finished = true; });
+        QObject::connect(socket, &QObject::destroyed, this, [slot] { slot->finished = true; });
         QObject::connect(timer, &QTimer::timeout, socket, [finish] { finish(true); });
         timer->start(Timings.effectiveTCPTimeOut());
         if (socket->bytesAvailable() > 0)
             readSome();
     }
 
-    void deliver(const Bytes& message, const QHostAddress& peer) {
-        if (message.size() > size_t(LinkMaxBytes))
-            return;
-        for (const Subscriber& s : Subscribers)
-            if (sameAddress(s.peer, peer))
-                s.mailbox->push(message);
+    int openConnections() const {
+        return int(
+            std::count_if(Order.begin(), Order.end(), [](const auto& slot) { return !slot->finished; }));
+    }
+
+    void flush() {
+        while (!Order.empty() && Order.front()->finished) {
+            const std::shared_ptr<Slot> slot = Order.front();
+            Order.pop_front();
+            if (!slot->deliverable)
+                continue;
+            for (const Subscriber& s : Subscribers)
+                if (sameAddress(s.peer, slot->peer))
+                    s.mailbox->push(slot->message);
+        }
     }
 
     const LinkTimings Timings;
     const quint16 Port;
     QTcpServer* Server = nullptr;
     std::vector<Subscriber> Subscribers;
-    int OpenConnections = 0;
+    std::deque<std::shared_ptr<Slot>> Order;
     QString LastError;
 };
 

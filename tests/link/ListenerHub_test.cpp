@@ -57,6 +57,19 @@ TEST_F(HubTest, ListensOnTheGivenAddressAndHandsOverEachMessage) {
     EXPECT_EQ(next(), (Bytes{0, 0, 0, 1, 1, 2, 0x04}));
 }
 
+TEST_F(HubTest, MessagesKeepTheOrderOfTheirConnections) {
+    const Bytes first{0, 0, 0, 1, 1, 1, 0x80, 0x01};
+    const Bytes second{0, 0, 0, 1, 1, 2, 0x80, 0x02};
+    auto early = connectFrom(rig.device);
+    early->write(reinterpret_cast<const char*>(first.data()), qint64(first.size()));
+    early->waitForBytesWritten(1000);
+    send(rig.device, second);
+    EXPECT_FALSE(next(100)); // the later message waits for the earlier connection
+    early->disconnectFromHost();
+    EXPECT_EQ(next(), first);
+    EXPECT_EQ(next(), second);
+}
+
 TEST_F(HubTest, DropsMessagesTooShortOrTooLong) {
     send(rig.device, {0, 0, 0, 1});
     send(rig.device, Bytes(256, 0x11));
