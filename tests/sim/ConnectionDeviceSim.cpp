@@ -175,7 +175,7 @@ QString ConnectionDeviceSim::errorString() const {
 void ConnectionDeviceSim::setFault(Fault fault, int times) {
     {
         const QMutexLocker lock(&Mutex);
-        CurrentFault = fault;
+        CurrentFault = times == 0 ? Fault::None : fault;
         FaultTimes = times;
     }
     onThread(Server, Thread, [&] {

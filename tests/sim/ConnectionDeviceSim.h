@@ -76,7 +76,8 @@ public:
     QString errorString() const;
 
     // A fault for the next `times` requests (read-back faults: answers), or
-    // until changed when times is negative.
+    // until changed when times is negative; none when it is 0. Refused
+    // connections last until changed.
     void setFault(Fault fault, int times = -1);
     // Raw bytes to answer the next requests with, one entry per request,
     // instead of what the device would answer (the request still takes effect).
