@@ -25,6 +25,15 @@ Bytes framed(Bytes data) {
     return data;
 }
 
+// A listener message: To, From, then the command and its data.
+Bytes busMessage(const std::array<quint8, 3>& to, const std::array<quint8, 3>& from, const Bytes& command) {
+    Bytes message(6 + command.size());
+    std::copy(to.begin(), to.end(), message.begin());
+    std::copy(from.begin(), from.end(), message.begin() + 3);
+    std::copy(command.begin(), command.end(), message.begin() + 6);
+    return message;
+}
+
 bool inRange(const Bytes& memory, size_t address, size_t count) {
     return address + count <= memory.size();
 }
@@ -379,9 +388,7 @@ Bytes ConnectionDeviceSim::handleBus(const Bytes& command, std::vector<std::pair
     const std::array<quint8, 3> target{command[1], command[2], command[3]};
     const Bytes deviceCmd(command.begin() + 5, command.end());
 
-    Bytes seen{target[0], target[1], target[2], 0x00, 0x00, 0x00};
-    seen.insert(seen.end(), deviceCmd.begin(), deviceCmd.end());
-    toListeners(seen, true, out);
+    toListeners(busMessage(target, {0, 0, 0}, deviceCmd), true, out);
 
     const bool toAll = target == std::array<quint8, 3>{0, 0, 0};
     for (SimBusDevice& d : Cfg.devices) {
@@ -391,10 +398,7 @@ Bytes ConnectionDeviceSim::handleBus(const Bytes& command, std::vector<std::pair
         const Bytes answer = deviceCommand(d, deviceCmd, answered);
         if (!answered)
             continue;
-        const auto from = d.address();
-        Bytes message{0x00, 0x00, 0x00, from[0], from[1], from[2]};
-        message.insert(message.end(), answer.begin(), answer.end());
-        toListeners(message, false, out);
+        toListeners(busMessage({0, 0, 0}, d.address(), answer), false, out);
     }
     return {Accepted};
 }
