@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/AppSettings.h"
 #include "editor/DefinitionStore.h"
 #include "editor/DeviceItem.h"
 #include "editor/DeviceLibrary.h"
@@ -86,6 +87,9 @@ public:
     // The display name of the command or broadcast last selected in the tree,
     // which the send command dialog preselects.
     QString CurrentCmd2Exec;
+
+    // --- program settings (not part of the project; a new project keeps them)
+    AppSettings Settings;
 
     // --- file and state -----------------------------------------------
     QString ProjectFileName;

@@ -12,8 +12,9 @@
 #include "editor/ui/GlyphLabel.h"
 #include "editor/ui/LibraryPanel.h"
 #include "editor/ui/LowEEFrm.h"
-#include "editor/ui/OptionsFrm.h"
 #include "editor/ui/ObjectTreePanel.h"
+#include "editor/ui/OptionsFrm.h"
+#include "editor/ui/SettingsFrm.h"
 
 #include <QAction>
 #include <QEvent>
@@ -101,6 +102,7 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
     AboutFrm = new TAboutFrm(this);
     OptionsFrm = new TOptionsFrm(this);
     CloneFrm = new TCloneFrm(project_, this);
+    SettingsFrm = new TSettingsFrm(project_.Settings, this);
     createGlyphs();
     createPanels();
     createActions();
@@ -111,8 +113,24 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
 
     connect(CloneFrm, &TCloneFrm::copyRenamed, this, &TMainFrm::UpdateMainFormCaption);
     connect(&project_, &Project::modifiedChanged, this, &TMainFrm::UpdateMainFormCaption);
+    connect(SettingsFrm, &TSettingsFrm::settingsApplied, this, &TMainFrm::applySettings);
     UpdateMainFormCaption();
-    layoutWindow();
+    applySettings();
+}
+
+void TMainFrm::applySettings() {
+    const AppSettings& settings = project_.Settings;
+    namesOptions.IncludeGroupName = settings.IncludeGroupName;
+    namesOptions.IncludeSubgroupName = settings.IncludeSubgroupName;
+    setRightToLeftNames(settings.RTL);
+    // The window may not have its final size yet: the place is clamped when
+    // it is laid out.
+    splitterLeft_ = settings.SplitterLeft;
+    placeSplitter(splitterLeft_);
+}
+
+void TMainFrm::storeSettings() {
+    project_.Settings.SplitterLeft = splitterLeft_;
 }
 
 TMainFrm::~TMainFrm() = default;
@@ -172,6 +190,7 @@ void TMainFrm::createGlyphs() {
     connect(glyph("RecentLbl"), &GlyphLabel::clicked, this, &TMainFrm::RecentLblClick);
     connect(glyph("OptionsLbl"), &GlyphLabel::clicked, this, &TMainFrm::OptionsLblClick);
     connect(glyph("InfoLbl"), &GlyphLabel::clicked, this, &TMainFrm::InfoLblClick);
+    connect(glyph("SettingsLbl"), &GlyphLabel::clicked, this, [this] { SettingsFrm->exec(); });
 }
 
 void TMainFrm::createActions() {
@@ -276,7 +295,9 @@ int TMainFrm::splitterLeft() const {
 }
 
 void TMainFrm::placeSplitter(int left) {
-    splitterLeft_ = MainLayout::clampSplitterLeft(left, centralWidget()->width());
+    if (isVisible())
+        left = MainLayout::clampSplitterLeft(left, centralWidget()->width());
+    splitterLeft_ = left;
     layoutWindow();
 }
 
