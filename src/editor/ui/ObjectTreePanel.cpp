@@ -4,6 +4,7 @@
 #include "editor/ObjectTreeModel.h"
 #include "editor/Project.h"
 #include "editor/ui/GlyphButton.h"
+#include "editor/ui/GuardedSelectionModel.h"
 #include "editor/ui/LibraryPanel.h"
 #include "editor/ui/ShortcutAction.h"
 
@@ -27,6 +28,8 @@ ObjectTreePanel::ObjectTreePanel(Project& project, ObjectCommands& commands, Lib
     ObjectsTre = new QTreeView(this);
     ObjectsTre->setObjectName(QStringLiteral("ObjectsTre"));
     ObjectsTre->setModel(model_);
+    selection_ = new GuardedSelectionModel(model_, this);
+    ObjectsTre->setSelectionModel(selection_);
     ObjectsTre->setHeaderHidden(true);
     ObjectsTre->setIndentation(35);
     ObjectsTre->setIconSize(QSize(24, 24));
@@ -109,11 +112,16 @@ NodeId ObjectTreePanel::selectedNode() const {
     return model_->nodeId(ObjectsTre->currentIndex());
 }
 
-void ObjectTreePanel::selectNode(NodeId node) {
+bool ObjectTreePanel::selectNode(NodeId node) {
     const QModelIndex index = model_->indexOf(node);
     ObjectsTre->setCurrentIndex(index);
-    if (index.isValid())
+    if (index.isValid() && selectedNode() == node)
         ObjectsTre->scrollTo(index);
+    return selectedNode() == node;
+}
+
+void ObjectTreePanel::setSelectionGuard(std::function<bool()> allowChange) {
+    selection_->setGuard(std::move(allowChange));
 }
 
 void ObjectTreePanel::refreshFlags() {
@@ -136,8 +144,9 @@ void ObjectTreePanel::ObjectsTreChange() {
 void ObjectTreePanel::selectCreated(NodeId node) {
     if (node == NoNode)
         return;
-    selectNode(node);
-    if (selectedNode() == node)
+    // A held selection leaves the new object created but unselected, and
+    // the name edit then keeps what it was editing.
+    if (selectNode(node))
         emit objectCreated(node);
 }
 

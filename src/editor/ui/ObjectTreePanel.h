@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class GlyphButton;
+class GuardedSelectionModel;
 class LibraryPanel;
 class ObjectCommands;
 class ObjectTreeModel;
@@ -24,7 +27,11 @@ public:
     QTreeView* tree() const { return ObjectsTre; }
     ObjectTreeModel* model() const { return model_; }
     NodeId selectedNode() const;
-    void selectNode(NodeId node);
+    // False when the selection guard kept the selection where it was.
+    bool selectNode(NodeId node);
+    // `ObjectsTreChanging`: asked before the selection moves; while it
+    // answers false the selection stays (an uncommitted property edit).
+    void setSelectionGuard(std::function<bool()> allowChange);
     // Sets the availability of every tree and library button from the
     // current selections.
     void refreshFlags();
@@ -58,6 +65,7 @@ private:
     LibraryPanel& library_;
     ObjectTreeModel* model_;
     QTreeView* ObjectsTre;
+    GuardedSelectionModel* selection_;
     GlyphButton* ObjectNewGroupLbl;
     GlyphButton* ObjectNewSubgroupLbl;
     GlyphButton* ObjectMoveUpLbl;
