@@ -167,6 +167,12 @@ TEST_F(ObjectTreePanelTest, AHeldSelectionStaysWhereItIs) {
     allow = true;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(second).center());
     EXPECT_EQ(selected(), project.tree().children(NoNode).back());
+
+    NodeId rightClicked = NoNode;
+    QObject::connect(&treePanel, &ObjectTreePanel::nodeRightClicked,
+                     [&](NodeId node) { rightClicked = node; });
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, view->visualRect(second).center());
+    EXPECT_EQ(rightClicked, project.tree().children(NoNode).back());
 }
 
 TEST(MainFrm, PlacesTheLibraryAndTheTree) {

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -38,6 +39,7 @@ ObjectTreePanel::ObjectTreePanel(Project& project, ObjectCommands& commands, Lib
     ObjectsTre->setToolTip(
         QStringLiteral("Click to select an object, right click to add to event commands."));
     ObjectsTre->installEventFilter(this);
+    ObjectsTre->viewport()->installEventFilter(this);
     label->setBuddy(ObjectsTre);
 
     ObjectNewGroupLbl = addButton("ObjectNewGroupLbl", 0xF0C8, "New Group (F5)|Creates a new group.");
@@ -212,5 +214,11 @@ bool ObjectTreePanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ObjectsTre && event->type() == QEvent::KeyRelease &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
         ObjectDeleteLblClick();
+    if (watched == ObjectsTre->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const NodeId node = model_->nodeId(ObjectsTre->indexAt(press->position().toPoint()));
+        if (press->button() == Qt::RightButton && node != NoNode)
+            emit nodeRightClicked(node);
+    }
     return QWidget::eventFilter(watched, event);
 }

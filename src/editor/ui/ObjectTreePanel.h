@@ -52,6 +52,9 @@ signals:
     void selectionChanged(NodeId node);
     // A new object is selected; its name is the thing to type next.
     void objectCreated(NodeId node);
+    // `ObjectsTreMouseDown` with the right button on a node: the event and
+    // push-button panels assign the command or variable it names.
+    void nodeRightClicked(NodeId node);
 
 private:
     GlyphButton* addButton(const char* name, char16_t glyph, const char* hint);
