@@ -4,8 +4,8 @@
 #include "editor/ObjectTreeModel.h"
 #include "editor/Project.h"
 #include "editor/QuorselCode.h"
-#include "editor/ui/AddFrm.h"
 #include "editor/ui/AboutFrm.h"
+#include "editor/ui/AddFrm.h"
 #include "editor/ui/CloneFrm.h"
 #include "editor/ui/CommandPanel.h"
 #include "editor/ui/EventPanel.h"
@@ -271,7 +271,10 @@ void TMainFrm::createSelectionPanels() {
     connect(EventPnl, &EventPanel::hintChanged, this, &TMainFrm::showHint);
     connect(CommandPnl, &CommandPanel::hintChanged, this, &TMainFrm::showHint);
     // A right click in the tree adds to the shown event list.
-    ObjectsPnl->tree()->viewport()->installEventFilter(this);
+    connect(ObjectsPnl, &ObjectTreePanel::nodeRightClicked, EventPnl, [this](NodeId node) {
+        if (EventPnl->isVisible())
+            EventPnl->addTreeNode(node);
+    });
 }
 
 void TMainFrm::showHint(const QString& longText) {
@@ -329,15 +332,6 @@ void TMainFrm::layoutWindow() {
 }
 
 bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ObjectsPnl->tree()->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const auto* e = static_cast<QMouseEvent*>(event);
-        if (e->button() == Qt::RightButton && EventPnl->isVisible()) {
-            // The click must not select the node: the event panel stays.
-            const QModelIndex index = ObjectsPnl->tree()->indexAt(e->position().toPoint());
-            EventPnl->addTreeNode(ObjectsPnl->model()->nodeId(index));
-            return true;
-        }
-    }
     if (watched == SplitterPnl) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {

@@ -55,7 +55,7 @@ ObjectTreePanel::ObjectTreePanel(Project& project, ObjectCommands& commands, Lib
 
     auto* buttons = new QHBoxLayout;
     for (GlyphLabel* b : {ObjectNewGroupLbl, ObjectNewSubgroupLbl, ObjectMoveUpLbl, ObjectMoveDownLbl,
-                           ObjectDuplicateLbl, ObjectDeleteLbl, ObjectCollapseLbl, ObjectExpandLbl})
+                          ObjectDuplicateLbl, ObjectDeleteLbl, ObjectCollapseLbl, ObjectExpandLbl})
         buttons->addWidget(b);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
@@ -216,9 +216,14 @@ bool ObjectTreePanel::eventFilter(QObject* watched, QEvent* event) {
         ObjectDeleteLblClick();
     if (watched == ObjectsTre->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);
-        const NodeId node = model_->nodeId(ObjectsTre->indexAt(press->position().toPoint()));
-        if (press->button() == Qt::RightButton && node != NoNode)
-            emit nodeRightClicked(node);
+        if (press->button() == Qt::RightButton) {
+            const NodeId node = model_->nodeId(ObjectsTre->indexAt(press->position().toPoint()));
+            if (node != NoNode)
+                emit nodeRightClicked(node);
+            // A right click hands a node to the panel that is shown; selecting
+            // it would replace that panel.
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
