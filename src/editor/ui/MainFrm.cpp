@@ -1,20 +1,19 @@
 #include "editor/ui/MainFrm.h"
 
 #include "editor/MainLayout.h"
-#include "editor/ObjectTreeModel.h"
 #include "editor/Project.h"
 #include "editor/QuorselCode.h"
-#include "editor/ui/AboutFrm.h"
 #include "editor/ui/AddFrm.h"
+#include "editor/ui/AboutFrm.h"
 #include "editor/ui/CloneFrm.h"
 #include "editor/ui/CommandPanel.h"
 #include "editor/ui/EventPanel.h"
-#include "editor/ui/GlyphLabel.h"
-#include "editor/ui/LibraryPanel.h"
 #include "editor/ui/LowEEFrm.h"
-#include "editor/ui/ObjectTreePanel.h"
 #include "editor/ui/OptionsFrm.h"
 #include "editor/ui/SettingsFrm.h"
+#include "editor/ui/GlyphLabel.h"
+#include "editor/ui/LibraryPanel.h"
+#include "editor/ui/ObjectTreePanel.h"
 
 #include <QAction>
 #include <QEvent>
@@ -27,7 +26,6 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStatusBar>
-#include <QTreeView>
 
 #include <random>
 
@@ -184,6 +182,7 @@ void TMainFrm::createGlyphs() {
                                     "Saves project, right click to save project as a new one.", ToolbarBvl);
     modified->move(saveRight, 8);
     modified->hide();
+
 
     connect(glyph("CloneLbl"), &GlyphLabel::clicked, this, &TMainFrm::CloneLblClick);
     connect(glyph("ToolsLbl"), &GlyphLabel::clicked, this, &TMainFrm::ToolsLblClick);
@@ -365,7 +364,8 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TMainFrm::SearchEdtKeyPress() {
+bool TMainFrm::SearchEdtKeyPress()
+{
     const std::vector<NodeId> nodes = project_.tree().preOrder();
     QStringList texts;
     texts.reserve(int(nodes.size()));
