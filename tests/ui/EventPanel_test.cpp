@@ -76,6 +76,14 @@ TEST_F(EventPanelTest, ShowsTheOwnListAndItsButtons) {
     EXPECT_FALSE(same->isEnabled());
 }
 
+TEST_F(EventPanelTest, NewProjectEmptiesThePanel) {
+    ASSERT_TRUE(panel.showEvent(0, 0));
+    project.ClearDevices();
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_EQ(same->count(), 0);
+}
+
 TEST_F(EventPanelTest, UsedListIsReadOnlyUntilTheOwnIsChosen) {
     project.device(0).EventSameAs[2] = 0;
     ASSERT_TRUE(panel.showEvent(0, 2));

@@ -33,6 +33,7 @@ CommandPanel::CommandPanel(Project& project, QWidget* parent)
     row->addWidget(CommandInfoLbl, 1);
     row->addWidget(CommandExecLbl, 0, Qt::AlignTop);
     setExecuteHandler(nullptr);
+    connect(&Proj.tree(), &ObjectTree::wasReset, CommandInfoLbl, &QLabel::clear);
 }
 
 void CommandPanel::setExecuteHandler(std::function<void()> handler) {

@@ -108,6 +108,8 @@ EventPanel::EventPanel(Project& project, QWidget* parent)
     connect(EventDataEdt, &QLineEdit::textChanged, this, &EventPanel::EventDataEdtChange);
     connect(EventSameCmb, &QComboBox::currentIndexChanged, this, &EventPanel::EventSameCmbChange);
 
+    // A new or opened project leaves nothing of the old one to edit.
+    connect(&Proj.tree(), &ObjectTree::wasReset, this, [this] { showEvent(-1, -1); });
     showEvent(-1, -1);
 }
 
