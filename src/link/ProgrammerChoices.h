@@ -1,0 +1,30 @@
+#pragma once
+
+// The programmer choices of the program devices dialog, built from the
+// project: the external programmer, the two file-transfer outputs, then every
+// device that speaks the network protocol, and which of them is the default.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class Project;
+
+struct ProgrammerChoices {
+    // Values of the Programmer map besides device indexes.
+    static constexpr int External = -1;
+    static constexpr int Manual = -2;
+    static constexpr int Bootlyn = -3;
+
+    QStringList texts;
+    std::vector<int> Programmer; // choice index -> device index or one of the values above
+    int defaultIndex = 0;
+
+    // The default is the first device programmer whose definition can set
+    // addresses, else the first device programmer, else the external one.
+    static ProgrammerChoices build(const Project& project, const std::function<QString(int)>& nodeText);
+    // The choices that talk to a connection device (not the file transfers).
+    static bool isNetworkChoice(int index) { return index == 0 || index > 2; }
+    static bool isNetworkProgrammer(int value) { return value == External || value >= 0; }
+};
