@@ -10,8 +10,7 @@ using TestApplication = QApplication;
 using TestApplication = QGuiApplication;
 #endif
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -13,6 +13,10 @@ inline constexpr quint8 Address = 5;    // image bytes 6-8
 inline constexpr quint8 InSync = 0x80;
 inline constexpr quint8 KindMask = 0x7F;
 
-inline constexpr quint8 kind(quint8 state) { return state & KindMask; }
-inline constexpr bool inSync(quint8 state) { return (state & InSync) != 0; }
+inline constexpr quint8 kind(quint8 state) {
+    return state & KindMask;
+}
+inline constexpr bool inSync(quint8 state) {
+    return (state & InSync) != 0;
+}
 } // namespace ByteState

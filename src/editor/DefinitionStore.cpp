@@ -8,8 +8,7 @@
 
 #include <algorithm>
 
-int DefinitionStore::slotOf(const QString& typeName) const
-{
+int DefinitionStore::slotOf(const QString& typeName) const {
     if (typeName.isEmpty())
         return -1;
     for (int i = 0; i < DevIniNames.size(); ++i) {
@@ -19,8 +18,7 @@ int DefinitionStore::slotOf(const QString& typeName) const
     return -1;
 }
 
-bool DefinitionStore::LoadDeviceIni(const QString& typeName)
-{
+bool DefinitionStore::LoadDeviceIni(const QString& typeName) {
     if (slotOf(typeName) >= 0)
         return true;
     if (!isValidTypeName(typeName) || DevIniNames.size() >= MaxSlots)
@@ -34,16 +32,14 @@ bool DefinitionStore::LoadDeviceIni(const QString& typeName)
     return LoadDeviceIniFromBytes(typeName, bytes);
 }
 
-bool DefinitionStore::LoadDeviceIniFromBytes(const QString& typeName, const QByteArray& bytes)
-{
+bool DefinitionStore::LoadDeviceIniFromBytes(const QString& typeName, const QByteArray& bytes) {
     if (slotOf(typeName) >= 0)
         return true;
     if (!isValidTypeName(typeName) || DevIniNames.size() >= MaxSlots || bytes.size() > MaxFileSize)
         return false;
     QStringList lines = decodeDefinitionLines(bytes);
-    const int size = iniStrToIntDef(scanDefinitionValue(lines, QStringLiteral("General"),
-                                                        QStringLiteral("EEPROMSize"), QString()),
-                                    0);
+    const int size = iniStrToIntDef(
+        scanDefinitionValue(lines, QStringLiteral("General"), QStringLiteral("EEPROMSize"), QString()), 0);
     if (size < MinEEPROMSize || size > MaxEEPROMSize)
         return false;
     DevIniNames.append(typeName);
@@ -51,8 +47,7 @@ bool DefinitionStore::LoadDeviceIniFromBytes(const QString& typeName, const QByt
     return true;
 }
 
-void DefinitionStore::UnloadDeviceIni(const QString& typeName)
-{
+void DefinitionStore::UnloadDeviceIni(const QString& typeName) {
     const int slot = slotOf(typeName);
     if (slot < 0)
         return;
@@ -60,36 +55,31 @@ void DefinitionStore::UnloadDeviceIni(const QString& typeName)
     DevIniLists[slot] = QStringList();
 }
 
-void DefinitionStore::UnloadAllDeviceInis()
-{
+void DefinitionStore::UnloadAllDeviceInis() {
     DevIniNames.clear();
     DevIniLists.clear();
 }
 
 QString DefinitionStore::ReadDeviceIniString(const QString& typeName, const QString& section,
-                                             const QString& key, const QString& def) const
-{
+                                             const QString& key, const QString& def) const {
     const int slot = slotOf(typeName);
     if (slot < 0)
         return def;
     return scanDefinitionValue(DevIniLists[slot], section, key, def);
 }
 
-int DefinitionStore::ReadDeviceIniInteger(const QString& typeName, const QString& section,
-                                          const QString& key, int def) const
-{
+int DefinitionStore::ReadDeviceIniInteger(const QString& typeName, const QString& section, const QString& key,
+                                          int def) const {
     const int slot = slotOf(typeName);
     if (slot < 0)
         return def;
     return iniStrToIntDef(scanDefinitionValue(DevIniLists[slot], section, key, QString()), def);
 }
 
-int DefinitionStore::itemCount(const QString& typeName, const QString& section) const
-{
+int DefinitionStore::itemCount(const QString& typeName, const QString& section) const {
     return std::clamp(ReadDeviceIniInteger(typeName, section, QStringLiteral("Count"), 0), 0, MaxItemCount);
 }
 
-int DefinitionStore::eepromSize(const QString& typeName) const
-{
+int DefinitionStore::eepromSize(const QString& typeName) const {
     return ReadDeviceIniInteger(typeName, QStringLiteral("General"), QStringLiteral("EEPROMSize"), 0);
 }

@@ -21,22 +21,21 @@ inline constexpr int Size = 9; // the definition's fields begin here
 // One device of the project. Its position in the project's DevicesList is its
 // device index.
 struct TDeviceItem {
-    Bytes EEPROM;                              // the configuration image
-    Bytes EventSameAs;                         // per event: the event whose chain it uses
-    Bytes EEByteStateX;                        // sized to the image on open; nothing reads it
-    std::vector<quint16> BytesToZeroBeforeProg; // per event: address of its chain pointer
-    NodeId TreeNode = NoNode;                  // the device's node in the object tree
-    QString DeviceType;                        // name of the device definition
+    Bytes EEPROM;                                // the configuration image
+    Bytes EventSameAs;                           // per event: the event whose chain it uses
+    Bytes EEByteStateX;                          // sized to the image on open; nothing reads it
+    std::vector<quint16> BytesToZeroBeforeProg;  // per event: address of its chain pointer
+    NodeId TreeNode = NoNode;                    // the device's node in the object tree
+    QString DeviceType;                          // name of the device definition
     quint16 EEPROMFreeStart = ImageHeader::Size; // first byte after the fixed fields
-    QStringList EventsC;                       // event command lists as text lines
-    QStringList WatchesL;                      // watch lines as text
-    quint8 tvnwBufferSize = 0;                 // receive buffer size, 0 when not given
+    QStringList EventsC;                         // event command lists as text lines
+    QStringList WatchesL;                        // watch lines as text
+    quint8 tvnwBufferSize = 0;                   // receive buffer size, 0 when not given
 
     // An image longer than 256 bytes has two-byte (big-endian) chain pointers.
     int pointerWidth() const { return EEPROM.size() > 256 ? 2 : 1; }
     bool hasHeader() const { return EEPROM.size() >= ImageHeader::Size; }
-    bool contains(int address, int length = 1) const
-    {
+    bool contains(int address, int length = 1) const {
         return address >= 0 && length >= 0 && qsizetype(address) + length <= qsizetype(EEPROM.size());
     }
 };

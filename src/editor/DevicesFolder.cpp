@@ -4,8 +4,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
-QString defaultDevicesDir()
-{
+QString defaultDevicesDir() {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     QString dir = data.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/Devices")
                                  : data + QStringLiteral("/Tessivo/Ovira/Devices");

@@ -3,16 +3,14 @@
 #include "editor/ByteState.h"
 
 Project::Project(QObject* parent)
-    : QObject(parent)
-{
+    : QObject(parent) {
     for (int i = 0; i < BroadcastCount; ++i)
         BroadcastNames.append(QString());
 }
 
 Project::~Project() = default;
 
-int Project::appendDevice(std::unique_ptr<TDeviceItem> item, const Bytes& states)
-{
+int Project::appendDevice(std::unique_ptr<TDeviceItem> item, const Bytes& states) {
     DeviceId id{};
     for (int i = 0; i < 6 && i < int(item->EEPROM.size()); ++i)
         id[i] = item->EEPROM[i];
@@ -21,16 +19,14 @@ int Project::appendDevice(std::unique_ptr<TDeviceItem> item, const Bytes& states
     return deviceCount() - 1;
 }
 
-void Project::removeDevice(int index)
-{
+void Project::removeDevice(int index) {
     if (!isDeviceIndex(index))
         return;
     DevicesList.erase(DevicesList.begin() + index);
     Copies.DeleteDevice(index);
 }
 
-int Project::indexOfDeviceNode(NodeId node) const
-{
+int Project::indexOfDeviceNode(NodeId node) const {
     if (node == NoNode)
         return -1;
     for (int i = 0; i < deviceCount(); ++i) {
@@ -40,8 +36,7 @@ int Project::indexOfDeviceNode(NodeId node) const
     return -1;
 }
 
-void Project::SetEEPROMByte(int device, int address, quint8 value, quint8 kind)
-{
+void Project::SetEEPROMByte(int device, int address, quint8 value, quint8 kind) {
     if (!isDeviceIndex(device) || !DevicesList[device]->contains(address))
         return;
     quint8& byte = DevicesList[device]->EEPROM[address];
@@ -50,8 +45,7 @@ void Project::SetEEPROMByte(int device, int address, quint8 value, quint8 kind)
     Copies.setByteState(device, address, changed, kind);
 }
 
-int Project::addCopy(const QString& name)
-{
+int Project::addCopy(const QString& name) {
     std::vector<std::array<quint8, 2>> idStart;
     idStart.reserve(DevicesList.size());
     for (const auto& d : DevicesList) {
@@ -63,8 +57,7 @@ int Project::addCopy(const QString& name)
     return Copies.AddNewCopy(name, idStart);
 }
 
-void Project::activateCopy(int index)
-{
+void Project::activateCopy(int index) {
     if (index < 0 || index >= Copies.count() || index == Copies.activeCopy())
         return;
     Copies.setActive(index);
@@ -78,8 +71,7 @@ void Project::activateCopy(int index)
     emit activeCopyChanged();
 }
 
-int Project::deleteCopy(int index)
-{
+int Project::deleteCopy(int index) {
     if (Copies.count() <= 1 || index < 0 || index >= Copies.count())
         return -1;
     if (index == Copies.activeCopy())
@@ -89,16 +81,14 @@ int Project::deleteCopy(int index)
     return index < Copies.count() ? index : Copies.count() - 1;
 }
 
-void Project::renameCopy(int index, const QString& name)
-{
+void Project::renameCopy(int index, const QString& name) {
     if (index < 0 || index >= Copies.count())
         return;
     Copies.rename(index, name);
     MarkAsModified();
 }
 
-void Project::setActiveDeviceId(int device, const std::array<quint8, 4>& bytes)
-{
+void Project::setActiveDeviceId(int device, const std::array<quint8, 4>& bytes) {
     if (!isDeviceIndex(device) || !DevicesList[device]->hasHeader())
         return;
     for (int i = 0; i < 4; ++i)
@@ -106,28 +96,26 @@ void Project::setActiveDeviceId(int device, const std::array<quint8, 4>& bytes)
     Copies.SetActiveDeviceID(device, bytes);
 }
 
-void Project::MarkAsModified()
-{
+void Project::MarkAsModified() {
     if (Modified)
         return;
     Modified = true;
     emit modifiedChanged(true);
 }
 
-void Project::clearModified()
-{
+void Project::clearModified() {
     if (!Modified)
         return;
     Modified = false;
     emit modifiedChanged(false);
 }
 
-void Project::clear()
-{
+void Project::clear() {
     DevicesList.clear();
     Store.UnloadAllDeviceInis();
     Copies.NewProj();
     ProjectFileName.clear();
+    ProjMem.clear();
     rawUiScript.clear();
     clearModified();
     emit activeCopyChanged();

@@ -60,12 +60,13 @@ public:
     const DefinitionStore& store() const { return Store; }
 
     // --- project-wide names -------------------------------------------
-    QStringList BroadcastNames;                 // entry c - 10 names broadcast c
+    QStringList BroadcastNames; // entry c - 10 names broadcast c
     std::array<quint8, BroadcastCount> BroadcastExtraSize{};
 
     // --- file and state -----------------------------------------------
     QString ProjectFileName;
-    QString rawUiScript;
+    QString ProjMem;     // the project memo, edited in the project options
+    QString rawUiScript; // the user-interface maker's raw script
     bool isModified() const { return Modified; }
     void MarkAsModified();
     void clearModified();

@@ -3,8 +3,7 @@
 #include "editor/ByteState.h"
 #include "editor/DeviceItem.h"
 
-void ProjectCopies::setByteState(int device, int address, bool valueChanged, quint8 kind)
-{
+void ProjectCopies::setByteState(int device, int address, bool valueChanged, quint8 kind) {
     for (TProjectCopy& copy : CopiesList) {
         quint8& state = copy.Devices[device].ByteStates[address];
         const bool keep = !valueChanged && ByteState::kind(state) == kind && ByteState::inSync(state);
@@ -12,28 +11,23 @@ void ProjectCopies::setByteState(int device, int address, bool valueChanged, qui
     }
 }
 
-quint8 ProjectCopies::GetActiveEEByteState(int device, int address) const
-{
+quint8 ProjectCopies::GetActiveEEByteState(int device, int address) const {
     return active().Devices[device].ByteStates[address];
 }
 
-void ProjectCopies::SetActiveEEByteState(int device, int address, quint8 state)
-{
+void ProjectCopies::SetActiveEEByteState(int device, int address, quint8 state) {
     CopiesList[ActiveCopy].Devices[device].ByteStates[address] = state;
 }
 
-void ProjectCopies::AndActiveEEByteState(int device, int address, quint8 mask)
-{
+void ProjectCopies::AndActiveEEByteState(int device, int address, quint8 mask) {
     CopiesList[ActiveCopy].Devices[device].ByteStates[address] &= mask;
 }
 
-void ProjectCopies::OrActiveEEByteState(int device, int address, quint8 mask)
-{
+void ProjectCopies::OrActiveEEByteState(int device, int address, quint8 mask) {
     CopiesList[ActiveCopy].Devices[device].ByteStates[address] |= mask;
 }
 
-QString ProjectCopies::GetActiveDeviceID(int device) const
-{
+QString ProjectCopies::GetActiveDeviceID(int device) const {
     const DeviceId& id = activeDeviceId(device);
     QString text;
     for (const quint8 b : id)
@@ -41,8 +35,7 @@ QString ProjectCopies::GetActiveDeviceID(int device) const
     return text;
 }
 
-void ProjectCopies::SetActiveDeviceID(int device, const std::array<quint8, 4>& bytes)
-{
+void ProjectCopies::SetActiveDeviceID(int device, const std::array<quint8, 4>& bytes) {
     TCopyDevice& entry = CopiesList[ActiveCopy].Devices[device];
     for (int i = 0; i < 4; ++i)
         entry.DeviceID[2 + i] = bytes[i];
@@ -50,20 +43,17 @@ void ProjectCopies::SetActiveDeviceID(int device, const std::array<quint8, 4>& b
         state &= ByteState::KindMask;
 }
 
-void ProjectCopies::AddNewDevice(const DeviceId& id, const Bytes& states)
-{
+void ProjectCopies::AddNewDevice(const DeviceId& id, const Bytes& states) {
     for (TProjectCopy& copy : CopiesList)
         copy.Devices.push_back(TCopyDevice{id, states});
 }
 
-void ProjectCopies::DeleteDevice(int device)
-{
+void ProjectCopies::DeleteDevice(int device) {
     for (TProjectCopy& copy : CopiesList)
         copy.Devices.erase(copy.Devices.begin() + device);
 }
 
-void ProjectCopies::DuplicateDevice(int source, int destination)
-{
+void ProjectCopies::DuplicateDevice(int source, int destination) {
     const Bytes sourceStates = active().Devices[source].ByteStates;
     for (TProjectCopy& copy : CopiesList) {
         Bytes& dest = copy.Devices[destination].ByteStates;
@@ -72,8 +62,7 @@ void ProjectCopies::DuplicateDevice(int source, int destination)
     }
 }
 
-int ProjectCopies::AddNewCopy(const QString& name, const std::vector<std::array<quint8, 2>>& idStart)
-{
+int ProjectCopies::AddNewCopy(const QString& name, const std::vector<std::array<quint8, 2>>& idStart) {
     TProjectCopy copy;
     copy.Name = name;
     if (!CopiesList.empty()) {
@@ -95,8 +84,7 @@ int ProjectCopies::AddNewCopy(const QString& name, const std::vector<std::array<
     return int(CopiesList.size()) - 1;
 }
 
-void ProjectCopies::removeInactive(int index)
-{
+void ProjectCopies::removeInactive(int index) {
     if (index == ActiveCopy || index < 0 || index >= count())
         return;
     CopiesList.erase(CopiesList.begin() + index);
@@ -104,21 +92,18 @@ void ProjectCopies::removeInactive(int index)
         --ActiveCopy;
 }
 
-void ProjectCopies::NewProj()
-{
+void ProjectCopies::NewProj() {
     ClearCopies();
     ActiveCopy = 0;
     AddNewCopy(QStringLiteral("Original"), {});
 }
 
-void ProjectCopies::ClearCopies()
-{
+void ProjectCopies::ClearCopies() {
     CopiesList.clear();
     ActiveCopy = 0;
 }
 
-void ProjectCopies::assign(std::vector<TProjectCopy> copies, int active)
-{
+void ProjectCopies::assign(std::vector<TProjectCopy> copies, int active) {
     CopiesList = std::move(copies);
     ActiveCopy = active;
 }

@@ -7,8 +7,7 @@ namespace {
 
 // A project of `devices` devices of 16 bytes, IDs starting AB CD, every byte
 // of kind 3.
-void fill(Project& p, int devices)
-{
+void fill(Project& p, int devices) {
     for (int d = 0; d < devices; ++d) {
         auto item = std::make_unique<TDeviceItem>();
         item->EEPROM.assign(16, 0xFF);
@@ -20,13 +19,11 @@ void fill(Project& p, int devices)
     }
 }
 
-quint8 stateIn(const Project& p, int copy, int device, int address)
-{
+quint8 stateIn(const Project& p, int copy, int device, int address) {
     return p.copies().copies()[copy].Devices[device].ByteStates[address];
 }
 
-TEST(ProjectCopies, NewProjectHasOneActiveOriginal)
-{
+TEST(ProjectCopies, NewProjectHasOneActiveOriginal) {
     Project p;
     ASSERT_EQ(p.copies().count(), 1);
     EXPECT_EQ(p.copies().active().Name, "Original");
@@ -40,8 +37,7 @@ TEST(ProjectCopies, NewProjectHasOneActiveOriginal)
     EXPECT_TRUE(p.copies().active().Devices.empty());
 }
 
-TEST(ProjectCopies, SetEEPROMByteAcrossCopies)
-{
+TEST(ProjectCopies, SetEEPROMByteAcrossCopies) {
     Project p;
     fill(p, 1);
     p.addCopy("B");
@@ -65,8 +61,7 @@ TEST(ProjectCopies, SetEEPROMByteAcrossCopies)
     EXPECT_EQ(p.device(0).EEPROM[10], 0x43);
 }
 
-TEST(ProjectCopies, SetEEPROMByteOutsideTheImageWritesNothing)
-{
+TEST(ProjectCopies, SetEEPROMByteOutsideTheImageWritesNothing) {
     Project p;
     fill(p, 1);
     const Bytes before = p.device(0).EEPROM;
@@ -76,8 +71,7 @@ TEST(ProjectCopies, SetEEPROMByteOutsideTheImageWritesNothing)
     EXPECT_EQ(p.device(0).EEPROM, before);
 }
 
-TEST(ProjectCopies, NewCopyHasZeroIdTailAndNothingInSync)
-{
+TEST(ProjectCopies, NewCopyHasZeroIdTailAndNothingInSync) {
     Project p;
     fill(p, 2);
     p.setActiveDeviceId(1, {0x12, 0x34, 0x56, 0x78});
@@ -90,8 +84,7 @@ TEST(ProjectCopies, NewCopyHasZeroIdTailAndNothingInSync)
     EXPECT_EQ(p.copies().activeCopy(), 0);
 }
 
-TEST(ProjectCopies, ActivationWritesIdsAndNothingElse)
-{
+TEST(ProjectCopies, ActivationWritesIdsAndNothingElse) {
     Project p;
     fill(p, 2);
     p.addCopy("B");
@@ -106,8 +99,7 @@ TEST(ProjectCopies, ActivationWritesIdsAndNothingElse)
     EXPECT_TRUE(p.isModified());
 }
 
-TEST(ProjectCopies, SettingTheIdMakesTheWholeDeviceDue)
-{
+TEST(ProjectCopies, SettingTheIdMakesTheWholeDeviceDue) {
     Project p;
     fill(p, 1);
     for (int a = 0; a < 16; ++a)
@@ -118,8 +110,7 @@ TEST(ProjectCopies, SettingTheIdMakesTheWholeDeviceDue)
         EXPECT_FALSE(ByteState::inSync(p.copies().GetActiveEEByteState(0, a)));
 }
 
-TEST(ProjectCopies, DeletingCopiesKeepsTheActiveOneRight)
-{
+TEST(ProjectCopies, DeletingCopiesKeepsTheActiveOneRight) {
     struct Case {
         int active;
         int deleted;
@@ -127,8 +118,8 @@ TEST(ProjectCopies, DeletingCopiesKeepsTheActiveOneRight)
         const char* expectedActiveName;
         int expectedSelection;
     };
-    for (const Case c : {Case{2, 2, 1, "B", 1}, Case{2, 0, 1, "C", 0}, Case{0, 0, 0, "B", 0},
-                         Case{1, 2, 1, "B", 1}}) {
+    for (const Case c :
+         {Case{2, 2, 1, "B", 1}, Case{2, 0, 1, "C", 0}, Case{0, 0, 0, "B", 0}, Case{1, 2, 1, "B", 1}}) {
         Project p;
         fill(p, 1);
         p.renameCopy(0, "A");
@@ -142,16 +133,14 @@ TEST(ProjectCopies, DeletingCopiesKeepsTheActiveOneRight)
     }
 }
 
-TEST(ProjectCopies, TheLastCopyCannotBeDeleted)
-{
+TEST(ProjectCopies, TheLastCopyCannotBeDeleted) {
     Project p;
     EXPECT_EQ(p.deleteCopy(0), -1);
     EXPECT_EQ(p.deleteCopy(5), -1);
     EXPECT_EQ(p.copies().count(), 1);
 }
 
-TEST(ProjectCopies, DevicesFollowTheListInEveryCopy)
-{
+TEST(ProjectCopies, DevicesFollowTheListInEveryCopy) {
     Project p;
     fill(p, 3);
     p.addCopy("B");
@@ -162,8 +151,7 @@ TEST(ProjectCopies, DevicesFollowTheListInEveryCopy)
     EXPECT_EQ(stateIn(p, 0, 1, 9), 0x81);
 }
 
-TEST(ProjectCopies, DuplicateCopiesActiveStatesFromByteNine)
-{
+TEST(ProjectCopies, DuplicateCopiesActiveStatesFromByteNine) {
     Project p;
     fill(p, 2);
     p.addCopy("B");

@@ -10,8 +10,7 @@ namespace {
 
 const QString SamplesDir = QStringLiteral(OVIRA_SAMPLES "/devices/");
 
-TEST(Samples, EveryDefinitionLoadsAndHasAnIcon)
-{
+TEST(Samples, EveryDefinitionLoadsAndHasAnIcon) {
     DefinitionStore store;
     store.setDevicesDir(SamplesDir);
     const QStringList files = QDir(SamplesDir).entryList({"*.ini"}, QDir::Files);
@@ -23,8 +22,7 @@ TEST(Samples, EveryDefinitionLoadsAndHasAnIcon)
     }
 }
 
-TEST(Samples, TogetherTheyUseEverySection)
-{
+TEST(Samples, TogetherTheyUseEverySection) {
     DefinitionStore store;
     store.setDevicesDir(SamplesDir);
     const QStringList files = QDir(SamplesDir).entryList({"*.ini"}, QDir::Files);
@@ -33,8 +31,8 @@ TEST(Samples, TogetherTheyUseEverySection)
     for (const QString& file : files) {
         const QString type = file.chopped(4);
         ASSERT_TRUE(store.LoadDeviceIni(type));
-        for (const char* section : {"Properties", "Events", "Watches", "PublicVars", "PushButtons", "Commands",
-                                    "Broadcast"}) {
+        for (const char* section :
+             {"Properties", "Events", "Watches", "PublicVars", "PushButtons", "Commands", "Broadcast"}) {
             if (store.itemCount(type, section) > 0)
                 used.insert(section);
         }
@@ -43,7 +41,8 @@ TEST(Samples, TogetherTheyUseEverySection)
         bigImage |= store.eepromSize(type) > 256;
         const QString protocols = store.ReadDeviceIniString(type, "General", "Protocols", "");
         fileProtocol |= protocols.startsWith("file(");
-        programmer |= protocols.contains("tvnt1") && store.ReadDeviceIniString(type, "General", "CanSetAddress", "") == "yes";
+        programmer |= protocols.contains("tvnt1") &&
+                      store.ReadDeviceIniString(type, "General", "CanSetAddress", "") == "yes";
     }
     EXPECT_EQ(used.size(), 8);
     EXPECT_TRUE(bigImage);

@@ -1,3 +1,2 @@
 // The simulator's units land here.
-namespace {
-}
+namespace {}

@@ -18,8 +18,7 @@ struct CloneFrmTest : ::testing::Test {
     QPushButton* del = frm.findChild<QPushButton*>("DeleteBtn");
     QPushButton* activate = frm.findChild<QPushButton*>("ActivateBtn");
 
-    QStringList lines() const
-    {
+    QStringList lines() const {
         QStringList out;
         for (int i = 0; i < list->count(); ++i)
             out << list->item(i)->text();
@@ -27,8 +26,7 @@ struct CloneFrmTest : ::testing::Test {
     }
 };
 
-TEST_F(CloneFrmTest, CloneRenameAndActivate)
-{
+TEST_F(CloneFrmTest, CloneRenameAndActivate) {
     ASSERT_TRUE(list && name && clone && del && activate);
     frm.show();
     EXPECT_EQ(lines(), QStringList{"Original - [ACTIVE]"});
@@ -50,8 +48,7 @@ TEST_F(CloneFrmTest, CloneRenameAndActivate)
     EXPECT_TRUE(project.isModified());
 }
 
-TEST_F(CloneFrmTest, DeleteWithNothingSelectedDoesNothing)
-{
+TEST_F(CloneFrmTest, DeleteWithNothingSelectedDoesNothing) {
     frm.show();
     clone->click();
     list->setCurrentRow(-1);

@@ -21,8 +21,7 @@ TCloneFrm::TCloneFrm(Project& project, QWidget* parent)
     , CopyNameEdt(new QLineEdit(this))
     , CopyBtn(new QPushButton(QStringLiteral("Clone"), this))
     , DeleteBtn(new QPushButton(QStringLiteral("Delete"), this))
-    , ActivateBtn(new QPushButton(QStringLiteral("Set Active"), this))
-{
+    , ActivateBtn(new QPushButton(QStringLiteral("Set Active"), this)) {
     setObjectName(QStringLiteral("CloneFrm"));
     setWindowTitle(QStringLiteral("Clone Project"));
     CopiesLst->setObjectName(QStringLiteral("CopiesLst"));
@@ -58,43 +57,37 @@ TCloneFrm::TCloneFrm(Project& project, QWidget* parent)
     refreshList();
 }
 
-QString TCloneFrm::lineFor(int index) const
-{
+QString TCloneFrm::lineFor(int index) const {
     const QString& name = project_.copies().copies()[index].Name;
     return index == project_.copies().activeCopy() ? name + ActiveMark : name;
 }
 
-void TCloneFrm::refreshList()
-{
+void TCloneFrm::refreshList() {
     const QSignalBlocker block(CopiesLst);
     CopiesLst->clear();
     for (int i = 0; i < project_.copies().count(); ++i)
         CopiesLst->addItem(lineFor(i));
 }
 
-void TCloneFrm::selectRow(int row)
-{
+void TCloneFrm::selectRow(int row) {
     CopiesLst->setCurrentRow(row);
     CopiesLstClick();
 }
 
-void TCloneFrm::showEvent(QShowEvent* event)
-{
+void TCloneFrm::showEvent(QShowEvent* event) {
     refreshList();
     selectRow(project_.copies().activeCopy());
     QDialog::showEvent(event);
 }
 
-void TCloneFrm::CopiesLstClick()
-{
+void TCloneFrm::CopiesLstClick() {
     const int row = CopiesLst->currentRow();
     ItemChanging = true;
     CopyNameEdt->setText(row >= 0 ? project_.copies().copies()[row].Name : QString());
     ItemChanging = false;
 }
 
-void TCloneFrm::CopyNameEdtChange(const QString& text)
-{
+void TCloneFrm::CopyNameEdtChange(const QString& text) {
     const int row = CopiesLst->currentRow();
     if (ItemChanging || row < 0)
         return;
@@ -103,8 +96,7 @@ void TCloneFrm::CopyNameEdtChange(const QString& text)
     emit copyRenamed();
 }
 
-void TCloneFrm::CopyBtnClick()
-{
+void TCloneFrm::CopyBtnClick() {
     const int index = project_.addCopy(QStringLiteral("New Copy"));
     CopiesLst->addItem(lineFor(index));
     selectRow(index);
@@ -113,8 +105,7 @@ void TCloneFrm::CopyBtnClick()
     CopyNameEdt->selectAll();
 }
 
-void TCloneFrm::DeleteBtnClick()
-{
+void TCloneFrm::DeleteBtnClick() {
     const int row = CopiesLst->currentRow();
     if (row < 0)
         return;
@@ -122,9 +113,9 @@ void TCloneFrm::DeleteBtnClick()
         QMessageBox::critical(this, windowTitle(), QStringLiteral("At least one item is required."));
         return;
     }
-    if (QMessageBox::warning(this, windowTitle(), QStringLiteral("Are you sure you want to delete the selected item?"),
-                             QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
+    if (QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("Are you sure you want to delete the selected item?"),
+                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     const bool wasActive = row == project_.copies().activeCopy();
     const int next = project_.deleteCopy(row);
@@ -135,8 +126,7 @@ void TCloneFrm::DeleteBtnClick()
     emit copyRenamed();
 }
 
-void TCloneFrm::ActivateBtnClick()
-{
+void TCloneFrm::ActivateBtnClick() {
     const int row = CopiesLst->currentRow();
     if (row < 0 || row == project_.copies().activeCopy())
         return;

@@ -1,43 +1,421 @@
 #include "editor/ui/MainFrm.h"
 
+#include "editor/MainLayout.h"
 #include "editor/Project.h"
+#include "editor/QuorselCode.h"
 #include "editor/ui/CloneFrm.h"
+#include "editor/ui/GlyphLabel.h"
 
 #include <QAction>
-#include <QMenuBar>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QStatusBar>
+
+#include <random>
+
+namespace {
+
+constexpr int ToolbarGlyph = 64;
+constexpr int PanelGlyph = 32;
+constexpr int SmallGlyph = 16;
+constexpr int TopOfPanels = 84;
+const QString Ready = QStringLiteral("Ready");
+
+struct ActionSpec {
+    const char* name;
+    const char* caption;
+    QKeySequence key;
+    const char* glyph; // the button whose handler the action runs
+};
+
+} // namespace
 
 TMainFrm::TMainFrm(Project& project, QWidget* parent)
     : QMainWindow(parent)
-    , project_(project)
-{
+    , project_(project) {
     setObjectName(QStringLiteral("MainFrm"));
-    resize(1000, 700);
-    statusBar()->showMessage(QStringLiteral("Ready"));
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientPnl"));
+    setCentralWidget(client);
+    setMinimumSize(700, 600);
+    resize(684, 561 + 22);
+
+    ToolbarBvl = new QFrame(client);
+    ToolbarBvl->setObjectName(QStringLiteral("ToolbarBvl"));
+    ToolbarBvl->setFrameShape(QFrame::StyledPanel);
+
+    LibraryLbl = new QLabel(QStringLiteral("Library:"), client);
+    LibraryPnl = new QWidget(client);
+    LibraryPnl->setObjectName(QStringLiteral("LibraryPnl"));
+    ObjectsLbl = new QLabel(QStringLiteral("Objects:"), client);
+    ObjectsPnl = new QWidget(client);
+    ObjectsPnl->setObjectName(QStringLiteral("ObjectsPnl"));
+
+    SearchEdt = new QLineEdit(client);
+    SearchEdt->setObjectName(QStringLiteral("SearchEdt"));
+    SearchEdt->setToolTip(QStringLiteral("Type a text an hit Enter key to search the project for it."));
+    SearchEdt->setPlaceholderText(QStringLiteral("Search (Type and hit Enter key)"));
+    SearchEdt->setAccessibleName(QStringLiteral("Search"));
+    SearchEdt->installEventFilter(this);
+    connect(SearchEdt, &QLineEdit::textChanged, this, [this] { search_.reset(); });
+
+    PropertiesLbl = new QLabel(QStringLiteral("Object Properties:"), client);
+    PropertiesBox = new QScrollArea(client);
+    PropertiesBox->setObjectName(QStringLiteral("PropertiesBox"));
+    PropertiesBox->setWidgetResizable(true);
+    PropertiesLbl->setBuddy(PropertiesBox);
+
+    ProperyDescMem = new QPlainTextEdit(client);
+    ProperyDescMem->setObjectName(QStringLiteral("ProperyDescMem"));
+    ProperyDescMem->setReadOnly(true);
+    ProperyDescMem->setAccessibleName(QStringLiteral("Description"));
+    ProperyDescMem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ProperyDescMem->setBackgroundRole(QPalette::Button);
+
+    SplitterPnl = new QFrame(client);
+    SplitterPnl->setObjectName(QStringLiteral("SplitterPnl"));
+    SplitterPnl->setCursor(Qt::SizeHorCursor);
+    SplitterPnl->setToolTip(QStringLiteral("Drag mouse to resize window parts."));
+    SplitterPnl->setAutoFillBackground(true);
+    SplitterPnl->installEventFilter(this);
+
+    statusBar()->setObjectName(QStringLiteral("StatusBr"));
+    statusBar()->showMessage(Ready);
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& text) {
+        if (text.isEmpty())
+            statusBar()->showMessage(Ready);
+    });
+
     CloneFrm = new TCloneFrm(project_, this);
-    createMenus();
+    createGlyphs();
+    createActions();
+    createToolsMenu();
+    RecentPMn = new QMenu(this);
+    RecentPMn->setObjectName(QStringLiteral("RecentPMn"));
+
     connect(CloneFrm, &TCloneFrm::copyRenamed, this, &TMainFrm::UpdateMainFormCaption);
     connect(&project_, &Project::modifiedChanged, this, &TMainFrm::UpdateMainFormCaption);
     UpdateMainFormCaption();
+    layoutWindow();
 }
 
 TMainFrm::~TMainFrm() = default;
 
-void TMainFrm::createMenus()
-{
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    QAction* copies = tools->addAction(QStringLiteral("Project &Copies..."));
-    copies->setObjectName(QStringLiteral("CopiesAct"));
-    connect(copies, &QAction::triggered, CloneFrm, &QDialog::exec);
+GlyphLabel* TMainFrm::addGlyph(const QString& name, char16_t glyph, int size, const QString& title,
+                               const QString& longText, QWidget* parent) {
+    auto* label = new GlyphLabel(name, glyph, size, title, longText, parent);
+    connect(label, &GlyphLabel::hintChanged, this, &TMainFrm::showHint);
+    glyphs_.insert(name, label);
+    return label;
 }
 
-void TMainFrm::UpdateMainFormCaption()
-{
+void TMainFrm::createGlyphs() {
+    struct Spec {
+        const char* name;
+        char16_t glyph;
+        const char* title;
+        const char* text;
+    };
+    // Toolbar, left to right.
+    static const Spec toolbar[] = {
+        {"NewLbl", 0xF016, "New Project (Ctrl+N)", "Creates a new project."},
+        {"OpenLbl", 0xF115, "Open Project (Ctrl+O)", "Opens an existing project."},
+        {"SaveLbl", 0xF0C7, "Save Project (Ctrl+S)", "Saves project."},
+        {"OptionsLbl", 0xF022, "Project Options (Ctrl+P)", "Displays project options dialog box."},
+        {"CloneLbl", 0xF015, "Clone Project (Ctrl+L)", "Clones the project and manages the copies."},
+        {"ReportLbl", 0xF02F, "Make Report (Ctrl+R)", "Generates reports for the project."},
+        {"TransferLbl", 0xF0D1, "Program Devices (F4)", "Transfers project data to devices."},
+        {"ToolsLbl", 0xF0AD, "Tools", "Displays a list of tools."},
+        {"SettingsLbl", 0xF013, "Program Settings (F2)", "Displays Ovira settings dialog."},
+        {"InfoLbl", 0xF05A, "More Information (F1)",
+         "Displays help and some information about this program."},
+    };
+    int x = 4;
+    for (const Spec& s : toolbar) {
+        GlyphLabel* g = addGlyph(QString::fromLatin1(s.name), s.glyph, ToolbarGlyph,
+                                 QString::fromUtf8(s.title), QString::fromUtf8(s.text), ToolbarBvl);
+        g->setFixedWidth(56);
+        g->move(x, 4);
+        x += (s.name == std::string_view("OpenLbl") || s.name == std::string_view("SaveLbl")) ? 72 : 58;
+    }
+    const int openRight = glyph("OpenLbl")->x() + 56;
+    addGlyph("RecentLbl", 0xF039, SmallGlyph, "Reopen Project", "Displays list of recently opened projects.",
+             ToolbarBvl)
+        ->move(openRight, 48);
+    const int saveRight = glyph("SaveLbl")->x() + 56;
+    addGlyph("SaveAsLbl", 0xF0C5, SmallGlyph, "Save Project as ...", "Saves project with a new name.",
+             ToolbarBvl)
+        ->move(saveRight, 48);
+    GlyphLabel* modified = addGlyph("ModifiedLbl", 0xF069, SmallGlyph, "Save project (Ctrl+S)",
+                                    "Saves project, right click to save project as a new one.", ToolbarBvl);
+    modified->move(saveRight, 8);
+    modified->hide();
+
+    QWidget* client = centralWidget();
+    // The library row, then the tree row; placed by the layout.
+    static const Spec panelRows[] = {
+        {"LibraryAddLbl", 0xF055, "Add (Ins)", "Adds new devices to library."},
+        {"LibraryTidyLbl", 0xF014, "Tidy (Del)", "Removes unused devices from the library."},
+        {"LibraryUseLbl", 0xF0AB, "Use (F9)", "Uses selected device in the project."},
+        {"ObjectNewGroupLbl", 0xF0C8, "New Group (F5)", "Creates a new group."},
+        {"ObjectNewSubgroupLbl", 0xF0E8, "New Subgroup (F6)", "Creates a new subgroup."},
+        {"ObjectMoveUpLbl", 0xF0AA, "Move Up (F7)", "Moves selected object up."},
+        {"ObjectMoveDownLbl", 0xF0AB, "Move Down (F8)", "Moves selected object down."},
+        {"ObjectDuplicateLbl", 0xF0C5, "Duplicate Device (Ctrl+D)", "Duplicates selected device."},
+        {"ObjectDeleteLbl", 0xF057, "Delete (Del)", "Deletes selected object."},
+        {"ObjectCollapseLbl", 0xF151, "Collapse All (F10)", "Collapses all items."},
+        {"ObjectExpandLbl", 0xF150, "Expand All (F11)", "Expands all items."},
+    };
+    for (const Spec& s : panelRows)
+        addGlyph(QString::fromLatin1(s.name), s.glyph, PanelGlyph, QString::fromUtf8(s.title),
+                 QString::fromUtf8(s.text), client);
+
+    // The tree and library enable these by selection.
+    for (const char* name :
+         {"LibraryTidyLbl", "LibraryUseLbl", "ObjectNewSubgroupLbl", "ObjectMoveUpLbl", "ObjectMoveDownLbl",
+          "ObjectDuplicateLbl", "ObjectDeleteLbl", "ObjectCollapseLbl", "ObjectExpandLbl"})
+        glyph(QString::fromLatin1(name))->setEnabled(false);
+
+    connect(glyph("CloneLbl"), &GlyphLabel::clicked, this, &TMainFrm::CloneLblClick);
+    connect(glyph("ToolsLbl"), &GlyphLabel::clicked, this, &TMainFrm::ToolsLblClick);
+    connect(glyph("RecentLbl"), &GlyphLabel::clicked, this, &TMainFrm::RecentLblClick);
+    connect(glyph("OptionsLbl"), &GlyphLabel::clicked, this, &TMainFrm::OptionsLblClick);
+}
+
+void TMainFrm::createActions() {
+    static const ActionSpec specs[] = {
+        {"NewAct", "New", QKeySequence(Qt::CTRL | Qt::Key_N), "NewLbl"},
+        {"OpenAct", "Open", QKeySequence(Qt::CTRL | Qt::Key_O), "OpenLbl"},
+        {"SaveAct", "Save", QKeySequence(Qt::CTRL | Qt::Key_S), "SaveLbl"},
+        {"OptionsAct", "Options", QKeySequence(Qt::CTRL | Qt::Key_P), "OptionsLbl"},
+        {"ReportAct", "Report", QKeySequence(Qt::CTRL | Qt::Key_R), "ReportLbl"},
+        {"TransferAct", "Transfer", QKeySequence(Qt::Key_F4), "TransferLbl"},
+        {"SettingsAct", "Settings", QKeySequence(Qt::Key_F2), "SettingsLbl"},
+        {"InfoAct", "More Info", QKeySequence(Qt::Key_F1), "InfoLbl"},
+        {"AddAct", "Add", QKeySequence(Qt::Key_Insert), "LibraryAddLbl"},
+        {"UseAct", "Use", QKeySequence(Qt::Key_F9), "LibraryUseLbl"},
+        {"NewGroupAct", "New Group", QKeySequence(Qt::Key_F5), "ObjectNewGroupLbl"},
+        {"NewSubgroupAct", "New Subgroup", QKeySequence(Qt::Key_F6), "ObjectNewSubgroupLbl"},
+        {"MoveUpAct", "Move Up", QKeySequence(Qt::Key_F7), "ObjectMoveUpLbl"},
+        {"MoveDownAct", "MoveDownAct", QKeySequence(Qt::Key_F8), "ObjectMoveDownLbl"},
+        {"DuplicateAct", "Duplicate Device", QKeySequence(Qt::CTRL | Qt::Key_D), "ObjectDuplicateLbl"},
+        {"CollapseAct", "Collapse", QKeySequence(Qt::Key_F10), "ObjectCollapseLbl"},
+        {"ExpandAct", "Expand", QKeySequence(Qt::Key_F11), "ObjectExpandLbl"},
+        {"CloneAct", "CloneAct", QKeySequence(Qt::CTRL | Qt::Key_L), "CloneLbl"},
+    };
+    for (const ActionSpec& s : specs) {
+        auto* act = new QAction(QString::fromUtf8(s.caption), this);
+        act->setObjectName(QString::fromLatin1(s.name));
+        act->setShortcut(s.key);
+        act->setShortcutContext(Qt::WindowShortcut);
+        addAction(act);
+        actions_.insert(act->objectName(), act);
+        GlyphLabel* target = glyph(QString::fromLatin1(s.glyph));
+        // A shortcut never runs a command whose button is unavailable.
+        connect(act, &QAction::triggered, this, [target] {
+            if (target->isEnabled())
+                emit target->clicked();
+        });
+    }
+    action("DuplicateAct")->setEnabled(false);
+}
+
+void TMainFrm::createToolsMenu() {
+    ToolsPMn = new QMenu(this);
+    ToolsPMn->setObjectName(QStringLiteral("ToolsPMn"));
+    struct Item {
+        const char* name;
+        const char* caption;
+        const char* hint;
+    };
+    static const Item items[] = {
+        {"tvnMonitorMnI", "tvn Monitor", "A tool for monitoring tvn lines and devices"},
+        {"QuorselGeneratorMnI", "Quorsel RC Code Generator",
+         "Makes a random code for Quorsel remote controls."},
+        {"QuickCalculatorMnI", "Quick Calculator", "Opens a quick parameter calculator."},
+        {"FullControlUserInterfaceMakerMnI", "Riza Vavazuz User Interface Maker",
+         "Opens a simple user button designer."},
+        {"RelaysMaintenanceToolMnI", "Relays Maintenance Tool",
+         "A tool to perform relays maintenance easily"},
+        {"UIDEditorforAndroidToolMnI", "UID Editor for Android Interface",
+         "This tool adds \"Get State\" command to the UID buttons \"Change Menu\" items."},
+    };
+    for (const Item& item : items) {
+        QAction* act = ToolsPMn->addAction(QString::fromUtf8(item.caption));
+        act->setObjectName(QString::fromLatin1(item.name));
+        act->setStatusTip(QString::fromUtf8(item.hint));
+        actions_.insert(act->objectName(), act);
+        // The tool windows are added as they are built; until then their item
+        // is there but unavailable.
+        act->setEnabled(false);
+    }
+    QAction* generator = action("QuorselGeneratorMnI");
+    generator->setEnabled(true);
+    connect(generator, &QAction::triggered, this, &TMainFrm::QuorselGeneratorMnIClick);
+}
+
+void TMainFrm::showHint(const QString& longText) {
+    statusBar()->showMessage(longText.isEmpty() ? Ready : longText);
+}
+
+void TMainFrm::setLibraryWidget(QWidget* widget) {
+    widget->setParent(LibraryPnl);
+    widget->show();
+    LibraryLbl->setBuddy(widget);
+    layoutWindow();
+}
+
+void TMainFrm::setObjectsWidget(QWidget* widget) {
+    widget->setParent(ObjectsPnl);
+    widget->show();
+    ObjectsLbl->setBuddy(widget);
+    layoutWindow();
+}
+
+int TMainFrm::splitterLeft() const {
+    return splitterLeft_;
+}
+
+void TMainFrm::placeSplitter(int left) {
+    splitterLeft_ = MainLayout::clampSplitterLeft(left, centralWidget()->width());
+    layoutWindow();
+}
+
+void TMainFrm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    placeSplitter(splitterLeft_);
+}
+
+void TMainFrm::layoutWindow() {
+    const int w = centralWidget()->width();
+    const int h = centralWidget()->height();
+    const int left = splitterLeft_;
+    const int leftWidth = left - 10;
+
+    ToolbarBvl->setGeometry(8, 5, w - 16, 72);
+
+    LibraryLbl->setGeometry(8, TopOfPanels, leftWidth, 16);
+    LibraryPnl->setGeometry(8, TopOfPanels + 16, leftWidth, 140);
+    int x = 8;
+    for (const char* name : {"LibraryAddLbl", "LibraryTidyLbl", "LibraryUseLbl"}) {
+        glyph(QString::fromLatin1(name))->move(x, TopOfPanels + 158);
+        x += PanelGlyph + 4;
+    }
+
+    const int objectsTop = TopOfPanels + 196;
+    const int treeButtonsTop = h - 80;
+    ObjectsLbl->setGeometry(8, objectsTop, leftWidth, 16);
+    ObjectsPnl->setGeometry(8, objectsTop + 16, leftWidth, std::max(40, treeButtonsTop - objectsTop - 20));
+    x = 8;
+    for (const char* name :
+         {"ObjectNewGroupLbl", "ObjectNewSubgroupLbl", "ObjectMoveUpLbl", "ObjectMoveDownLbl",
+          "ObjectDuplicateLbl", "ObjectDeleteLbl", "ObjectCollapseLbl", "ObjectExpandLbl"}) {
+        glyph(QString::fromLatin1(name))->move(x, treeButtonsTop);
+        x += PanelGlyph + 2;
+    }
+    SearchEdt->setGeometry(8, h - 36, leftWidth, 24);
+
+    for (QWidget* panel : {LibraryPnl, ObjectsPnl}) {
+        for (QWidget* child : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            child->setGeometry(panel->rect());
+    }
+
+    SplitterPnl->setGeometry(left, TopOfPanels, 3, h - TopOfPanels - 4);
+    const int rightLeft = left + 4;
+    const int rightWidth = w - 8 - rightLeft;
+    PropertiesLbl->setGeometry(rightLeft, TopOfPanels, rightWidth, 16);
+    PropertiesBox->setGeometry(rightLeft, TopOfPanels + 16, rightWidth, h - TopOfPanels - 16 - 72);
+    ProperyDescMem->setGeometry(rightLeft, h - 64, rightWidth, 60);
+}
+
+bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SplitterPnl) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            MDown = e->button() == Qt::LeftButton;
+            if (MDown) {
+                MX = int(e->position().x());
+                SplitterPnl->setBackgroundRole(QPalette::Dark);
+            }
+            return true;
+        }
+        case QEvent::MouseMove:
+            if (MDown)
+                placeSplitter(splitterLeft_ + int(static_cast<QMouseEvent*>(event)->position().x()) - MX);
+            return true;
+        case QEvent::MouseButtonRelease:
+            MDown = false;
+            SplitterPnl->setBackgroundRole(QPalette::Button);
+            return true;
+        default:
+            break;
+        }
+    }
+    if (watched == SearchEdt && event->type() == QEvent::KeyPress) {
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            emit searchRequested();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+int TMainFrm::searchNext(const QStringList& textsInPreOrder) {
+    return search_.next(SearchEdt->text(), textsInPreOrder);
+}
+
+void TMainFrm::MarkAsModified() {
+    project_.MarkAsModified();
+}
+
+void TMainFrm::UpdateMainFormCaption() {
     const auto& copies = project_.copies();
     QString caption = QStringLiteral("Ovira");
     if (copies.count() > 0)
         caption += QStringLiteral(" - ") + copies.active().Name;
-    if (project_.isModified())
-        caption += QStringLiteral(" *");
     setWindowTitle(caption);
+    glyph("ModifiedLbl")->setVisible(project_.isModified());
+}
+
+void TMainFrm::CloneLblClick() {
+    CloneFrm->exec();
+}
+
+void TMainFrm::ToolsLblClick() {
+    GlyphLabel* tools = glyph("ToolsLbl");
+    ToolsPMn->popup(tools->mapToGlobal(QPoint(0, tools->height())));
+}
+
+void TMainFrm::RecentLblClick() {
+    GlyphLabel* open = glyph("OpenLbl");
+    RecentPMn->popup(open->mapToGlobal(QPoint(0, open->height())));
+}
+
+void TMainFrm::QuorselGeneratorMnIClick() {
+    std::mt19937 generator(std::random_device{}());
+    const QString code = makeQuorselCode(generator);
+    const auto answer =
+        QMessageBox::information(this, QStringLiteral("Ovira"),
+                                 QStringLiteral("Generated random code is : ") + code +
+                                     QStringLiteral(".\r\nDo you want to add it to project memo?"),
+                                 QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    project_.ProjMem += QStringLiteral("\r\nQuorsel RC code is ") + code + QLatin1Char('.');
+    MarkAsModified();
+    OptionsLblClick();
+}
+
+void TMainFrm::OptionsLblClick() {
+    // The project options dialog edits the memo; it joins this window with
+    // the small dialogs.
 }

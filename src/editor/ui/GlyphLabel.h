@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QLabel>
+
+// A button drawn as one character of the icon font. Its hint is a title
+// (the tooltip and the accessible name, since a screen reader would read the
+// private-use character) and a long text for the status line.
+class GlyphLabel : public QLabel {
+    Q_OBJECT
+public:
+    GlyphLabel(const QString& objectName, char16_t glyph, int pixelHeight, const QString& hintTitle,
+               const QString& hintLong, QWidget* parent);
+
+    const QString& hintLong() const { return hintLong_; }
+    // The font that draws the glyphs; falls back to the default font when the
+    // icon font is not installed.
+    static QFont glyphFont(int pixelSize);
+
+signals:
+    void clicked();
+    // The long hint on enter, an empty text on leave.
+    void hintChanged(const QString& text);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setColorRole(QPalette::ColorRole role);
+
+    QString hintLong_;
+    bool hovered_ = false;
+};
