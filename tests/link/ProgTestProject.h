@@ -9,12 +9,6 @@
 #include <QString>
 
 #include <memory>
-#include <ostream>
-
-// Readable QString values in assertion messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace progtest {
 

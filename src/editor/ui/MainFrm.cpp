@@ -5,6 +5,7 @@
 #include "editor/QuorselCode.h"
 #include "editor/ui/CloneFrm.h"
 #include "editor/ui/GlyphLabel.h"
+#include "link/ui/ProgramFrm.h"
 
 #include <QAction>
 #include <QEvent>
@@ -101,6 +102,8 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
     RecentPMn->setObjectName(QStringLiteral("RecentPMn"));
 
     connect(CloneFrm, &TCloneFrm::copyRenamed, this, &TMainFrm::UpdateMainFormCaption);
+    ProgramFrm = new TProgramFrm(project_, this);
+    connect(glyph("TransferLbl"), &GlyphLabel::clicked, ProgramFrm, &QDialog::exec);
     connect(&project_, &Project::modifiedChanged, this, &TMainFrm::UpdateMainFormCaption);
     UpdateMainFormCaption();
     layoutWindow();

@@ -7,6 +7,7 @@
 
 class Project;
 class TCloneFrm;
+class TProgramFrm;
 class GlyphLabel;
 class QAction;
 class QActionGroup;
@@ -28,6 +29,7 @@ public:
 
     Project& project() { return project_; }
     TCloneFrm* cloneFrm() const { return CloneFrm; }
+    TProgramFrm* programFrm() const { return ProgramFrm; }
     GlyphLabel* glyph(const QString& objectName) const { return glyphs_.value(objectName); }
     QAction* action(const QString& objectName) const { return actions_.value(objectName); }
     QMenu* toolsMenu() const { return ToolsPMn; }
@@ -76,6 +78,7 @@ private:
 
     Project& project_;
     TCloneFrm* CloneFrm = nullptr;
+    TProgramFrm* ProgramFrm = nullptr;
 
     QFrame* ToolbarBvl = nullptr;
     QLabel* LibraryLbl = nullptr;
