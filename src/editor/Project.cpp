@@ -1,6 +1,9 @@
 #include "editor/Project.h"
 
 #include "editor/ByteState.h"
+#include "editor/HexText.h"
+
+#include <algorithm>
 
 Project::Project(QObject* parent)
     : QObject(parent) {
@@ -22,8 +25,40 @@ int Project::appendDevice(std::unique_ptr<TDeviceItem> item, const Bytes& states
 void Project::removeDevice(int index) {
     if (!isDeviceIndex(index))
         return;
+    const NodeId node = DevicesList[index]->TreeNode;
     DevicesList.erase(DevicesList.begin() + index);
     Copies.DeleteDevice(index);
+    Tree.removeNode(node);
+}
+
+void Project::DeleteDeviceNode(NodeId node) {
+    const int index = indexOfDeviceNode(node);
+    if (index < 0)
+        Tree.removeNode(node);
+    else
+        removeDevice(index);
+}
+
+void Project::ClearDevices() {
+    DevicesList.clear();
+    Copies.NewProj();
+    Tree.clear();
+}
+
+int Project::FindDeviceItemIndex(const QString& address) const {
+    if (address.size() != 6)
+        return -1;
+    std::array<int, 3> bytes{};
+    for (int i = 0; i < 3; ++i) {
+        bytes[i] = std::max(0, hexPairValue(QStringView(address).mid(2 * i, 2)));
+    }
+    for (int d = 0; d < deviceCount(); ++d) {
+        const Bytes& image = DevicesList[d]->EEPROM;
+        if (image.size() >= ImageHeader::Size && image[ImageHeader::Group] == bytes[0] &&
+            image[ImageHeader::Subgroup] == bytes[1] && image[ImageHeader::Device] == bytes[2])
+            return d;
+    }
+    return -1;
 }
 
 int Project::indexOfDeviceNode(NodeId node) const {
@@ -111,9 +146,9 @@ void Project::clearModified() {
 }
 
 void Project::clear() {
-    DevicesList.clear();
+    ClearDevices();
+    Library.clear();
     Store.UnloadAllDeviceInis();
-    Copies.NewProj();
     ProjectFileName.clear();
     ProjMem.clear();
     rawUiScript.clear();

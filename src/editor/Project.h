@@ -2,7 +2,10 @@
 
 #include "editor/DefinitionStore.h"
 #include "editor/DeviceItem.h"
+#include "editor/DeviceLibrary.h"
+#include "editor/ObjectTree.h"
 #include "editor/ProjectCopies.h"
+#include "editor/TreeImages.h"
 
 #include <QObject>
 #include <QString>
@@ -31,9 +34,18 @@ public:
     bool isDeviceIndex(int index) const { return index >= 0 && index < deviceCount(); }
     // Appends a device and gives it an entry in every copy; returns its index.
     int appendDevice(std::unique_ptr<TDeviceItem> item, const Bytes& states);
-    // Removes a device from the list and from every copy.
+    // Removes a device from the list, from every copy and, with its
+    // sub-tree, from the object tree.
     void removeDevice(int index);
     int indexOfDeviceNode(NodeId node) const;
+    // Removes a device node: its device when it has one, else the node alone.
+    void DeleteDeviceNode(NodeId node);
+    // Removes every device and every tree node (the address table too).
+    void ClearDevices();
+    // The first device whose address bytes 6-8 equal six hex digits
+    // (group, subgroup, device); a pair that is not hex reads as 0. -1 for
+    // another length or no match.
+    int FindDeviceItemIndex(const QString& address) const;
 
     // --- image bytes and their states ---------------------------------
     // Writes one image byte and its state in every copy. Out-of-range
@@ -59,6 +71,15 @@ public:
     DefinitionStore& store() { return Store; }
     const DefinitionStore& store() const { return Store; }
 
+    // --- object tree, library and their images --------------------------
+    ObjectTree& tree() { return Tree; }
+    const ObjectTree& tree() const { return Tree; }
+    DeviceLibrary& library() { return Library; }
+    const DeviceLibrary& library() const { return Library; }
+    // The tree's images live for the whole run: a new project keeps them.
+    TreeImages& images() { return Images; }
+    const TreeImages& images() const { return Images; }
+
     // --- project-wide names -------------------------------------------
     QStringList BroadcastNames; // entry c - 10 names broadcast c
     std::array<quint8, BroadcastCount> BroadcastExtraSize{};
@@ -71,8 +92,9 @@ public:
     void MarkAsModified();
     void clearModified();
 
-    // The new-project reset: no devices, an empty definition store, one
-    // active copy "Original". Broadcast names stay, as they always have.
+    // The new-project reset: no devices, an empty tree and address table,
+    // an empty library and definition store, one active copy "Original".
+    // Broadcast names stay, as they always have.
     void clear();
 
 signals:
@@ -83,5 +105,8 @@ private:
     std::vector<std::unique_ptr<TDeviceItem>> DevicesList;
     DefinitionStore Store;
     ProjectCopies Copies;
+    ObjectTree Tree;
+    DeviceLibrary Library;
+    TreeImages Images;
     bool Modified = false;
 };

@@ -26,3 +26,19 @@ ProgrammerChoices ProgrammerChoices::build(const Project& project,
         c.defaultIndex = 3;
     return c;
 }
+
+std::optional<std::vector<bool>> ProgrammerChoices::selectionFor(const Project& project, NodeId selected) {
+    const ObjectTree& tree = project.tree();
+    if (selected == NoNode || !tree.contains(selected))
+        return std::nullopt;
+    while (tree.level(selected) > 2)
+        selected = tree.parent(selected);
+    std::vector<bool> in(size_t(project.deviceCount()), false);
+    for (int d = 0; d < project.deviceCount(); ++d) {
+        const NodeId node = project.device(d).TreeNode;
+        const NodeId parent = tree.parent(node);
+        in[size_t(d)] =
+            node == selected || (parent != NoNode && (parent == selected || tree.parent(parent) == selected));
+    }
+    return in;
+}

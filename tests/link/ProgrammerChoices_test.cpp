@@ -62,3 +62,29 @@ TEST(ProgrammerChoices, DeviceProgrammersAndTheDefault) {
         EXPECT_EQ(choices.Programmer[2], ProgrammerChoices::Bootlyn);
     }
 }
+
+TEST(ProgrammerChoices, SelectionCoversTheDevicesBelowTheSelectedNode) {
+    Project p;
+    progtest::addDefinition(p, "T", 12, "Protocols=tvnw1");
+    ObjectTree& tree = p.tree();
+    const NodeId group = tree.addNode(NoNode, "G");
+    const NodeId sub1 = tree.addNode(group, "S1");
+    const NodeId sub2 = tree.addNode(group, "S2");
+    const NodeId other = tree.addNode(NoNode, "G2");
+    const NodeId otherSub = tree.addNode(other, "S3");
+    std::vector<NodeId> deviceNodes;
+    for (const NodeId parent : {sub1, sub1, sub2, otherSub}) {
+        const int d = progtest::addDevice(p, "T", 12, {1, 1, 1});
+        p.device(d).TreeNode = tree.addNode(parent, "D");
+        deviceNodes.push_back(p.device(d).TreeNode);
+    }
+    const NodeId subItem = tree.addNode(deviceNodes[1], "Channel");
+    const NodeId nested = tree.addNode(subItem, "Deeper");
+
+    using V = std::vector<bool>;
+    EXPECT_EQ(ProgrammerChoices::selectionFor(p, group), (V{true, true, true, false}));
+    EXPECT_EQ(ProgrammerChoices::selectionFor(p, sub1), (V{true, true, false, false}));
+    EXPECT_EQ(ProgrammerChoices::selectionFor(p, deviceNodes[2]), (V{false, false, true, false}));
+    EXPECT_EQ(ProgrammerChoices::selectionFor(p, nested), (V{false, true, false, false}));
+    EXPECT_FALSE(ProgrammerChoices::selectionFor(p, NoNode).has_value());
+}

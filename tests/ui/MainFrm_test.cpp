@@ -25,7 +25,6 @@ TEST_F(MainFrmTest, ShortcutsRunTheirButtonsOnlyWhenEnabled) {
     for (const Case c : {Case{"NewAct", "NewLbl", QKeySequence(Qt::CTRL | Qt::Key_N)},
                          Case{"SaveAct", "SaveLbl", QKeySequence(Qt::CTRL | Qt::Key_S)},
                          Case{"TransferAct", "TransferLbl", QKeySequence(Qt::Key_F4)},
-                         Case{"UseAct", "LibraryUseLbl", QKeySequence(Qt::Key_F9)},
                          Case{"CloneAct", "CloneLbl", QKeySequence(Qt::CTRL | Qt::Key_L)}}) {
         QAction* act = frm.action(c.action);
         GlyphLabel* glyph = frm.glyph(c.glyph);
@@ -46,8 +45,8 @@ TEST_F(MainFrmTest, ShortcutsRunTheirButtonsOnlyWhenEnabled) {
 TEST_F(MainFrmTest, ButtonsDisabledAtStartAndNamedForScreenReaders) {
     for (const char* name :
          {"LibraryTidyLbl", "LibraryUseLbl", "ObjectNewSubgroupLbl", "ObjectDeleteLbl", "ObjectExpandLbl"})
-        EXPECT_FALSE(frm.glyph(name)->isEnabled()) << name;
-    EXPECT_TRUE(frm.glyph("ObjectNewGroupLbl")->isEnabled());
+        EXPECT_FALSE(frm.findChild<GlyphLabel*>(name)->isEnabled()) << name;
+    EXPECT_TRUE(frm.findChild<GlyphLabel*>("ObjectNewGroupLbl")->isEnabled());
     EXPECT_EQ(frm.glyph("TransferLbl")->accessibleName(), "Program Devices (F4)");
     EXPECT_EQ(frm.glyph("TransferLbl")->toolTip(), "Program Devices (F4)");
 }

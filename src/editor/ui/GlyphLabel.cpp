@@ -47,6 +47,19 @@ GlyphLabel::GlyphLabel(const QString& objectName, char16_t glyph, int pixelHeigh
     setColorRole(QPalette::WindowText);
 }
 
+GlyphLabel* GlyphLabel::fromHint(const QString& objectName, char16_t glyph, const QString& hint, int pixelHeight,
+                                 QWidget* parent)
+{
+    return new GlyphLabel(objectName, glyph, pixelHeight, hint.section(QLatin1Char('|'), 0, 0),
+                          hint.section(QLatin1Char('|'), 1), parent);
+}
+
+void GlyphLabel::click()
+{
+    if (isEnabled())
+        emit clicked();
+}
+
 void GlyphLabel::setColorRole(QPalette::ColorRole role) {
     QPalette p = palette();
     p.setColor(QPalette::Active, QPalette::WindowText, palette().color(QPalette::Active, role));

@@ -11,7 +11,13 @@ public:
     GlyphLabel(const QString& objectName, char16_t glyph, int pixelHeight, const QString& hintTitle,
                const QString& hintLong, QWidget* parent);
 
+    // The same from a hint written "Title|Long text".
+    static GlyphLabel* fromHint(const QString& objectName, char16_t glyph, const QString& hint, int pixelHeight,
+                                QWidget* parent);
+
     const QString& hintLong() const { return hintLong_; }
+    // A click as the mouse gives it: nothing while disabled.
+    void click();
     // The font that draws the glyphs; falls back to the default font when the
     // icon font is not installed.
     static QFont glyphFont(int pixelSize);

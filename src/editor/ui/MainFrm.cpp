@@ -3,8 +3,12 @@
 #include "editor/MainLayout.h"
 #include "editor/Project.h"
 #include "editor/QuorselCode.h"
+#include "editor/ui/AddFrm.h"
 #include "editor/ui/CloneFrm.h"
 #include "editor/ui/GlyphLabel.h"
+#include "editor/ui/LibraryPanel.h"
+#include "editor/ui/ObjectTreePanel.h"
+#include "link/ProgrammerChoices.h"
 #include "link/ui/ProgramFrm.h"
 
 #include <QAction>
@@ -52,13 +56,6 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
     ToolbarBvl->setObjectName(QStringLiteral("ToolbarBvl"));
     ToolbarBvl->setFrameShape(QFrame::StyledPanel);
 
-    LibraryLbl = new QLabel(QStringLiteral("Library:"), client);
-    LibraryPnl = new QWidget(client);
-    LibraryPnl->setObjectName(QStringLiteral("LibraryPnl"));
-    ObjectsLbl = new QLabel(QStringLiteral("Objects:"), client);
-    ObjectsPnl = new QWidget(client);
-    ObjectsPnl->setObjectName(QStringLiteral("ObjectsPnl"));
-
     SearchEdt = new QLineEdit(client);
     SearchEdt->setObjectName(QStringLiteral("SearchEdt"));
     SearchEdt->setToolTip(QStringLiteral("Type a text an hit Enter key to search the project for it."));
@@ -94,8 +91,10 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
             statusBar()->showMessage(Ready);
     });
 
+    AddFrm = new TAddFrm(project_.store().devicesDir(), this);
     CloneFrm = new TCloneFrm(project_, this);
     createGlyphs();
+    createPanels();
     createActions();
     createToolsMenu();
     RecentPMn = new QMenu(this);
@@ -103,6 +102,10 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
 
     connect(CloneFrm, &TCloneFrm::copyRenamed, this, &TMainFrm::UpdateMainFormCaption);
     ProgramFrm = new TProgramFrm(project_, this);
+    ProgramFrm->setNodeTextProvider(
+        [this](int d) { return project_.tree().text(project_.device(d).TreeNode); });
+    ProgramFrm->setSelectionProvider(
+        [this] { return ProgrammerChoices::selectionFor(project_, ObjectsPnl->selectedNode()); });
     connect(glyph("TransferLbl"), &GlyphLabel::clicked, ProgramFrm, &QDialog::exec);
     connect(&project_, &Project::modifiedChanged, this, &TMainFrm::UpdateMainFormCaption);
     UpdateMainFormCaption();
@@ -161,31 +164,6 @@ void TMainFrm::createGlyphs() {
     modified->move(saveRight, 8);
     modified->hide();
 
-    QWidget* client = centralWidget();
-    // The library row, then the tree row; placed by the layout.
-    static const Spec panelRows[] = {
-        {"LibraryAddLbl", 0xF055, "Add (Ins)", "Adds new devices to library."},
-        {"LibraryTidyLbl", 0xF014, "Tidy (Del)", "Removes unused devices from the library."},
-        {"LibraryUseLbl", 0xF0AB, "Use (F9)", "Uses selected device in the project."},
-        {"ObjectNewGroupLbl", 0xF0C8, "New Group (F5)", "Creates a new group."},
-        {"ObjectNewSubgroupLbl", 0xF0E8, "New Subgroup (F6)", "Creates a new subgroup."},
-        {"ObjectMoveUpLbl", 0xF0AA, "Move Up (F7)", "Moves selected object up."},
-        {"ObjectMoveDownLbl", 0xF0AB, "Move Down (F8)", "Moves selected object down."},
-        {"ObjectDuplicateLbl", 0xF0C5, "Duplicate Device (Ctrl+D)", "Duplicates selected device."},
-        {"ObjectDeleteLbl", 0xF057, "Delete (Del)", "Deletes selected object."},
-        {"ObjectCollapseLbl", 0xF151, "Collapse All (F10)", "Collapses all items."},
-        {"ObjectExpandLbl", 0xF150, "Expand All (F11)", "Expands all items."},
-    };
-    for (const Spec& s : panelRows)
-        addGlyph(QString::fromLatin1(s.name), s.glyph, PanelGlyph, QString::fromUtf8(s.title),
-                 QString::fromUtf8(s.text), client);
-
-    // The tree and library enable these by selection.
-    for (const char* name :
-         {"LibraryTidyLbl", "LibraryUseLbl", "ObjectNewSubgroupLbl", "ObjectMoveUpLbl", "ObjectMoveDownLbl",
-          "ObjectDuplicateLbl", "ObjectDeleteLbl", "ObjectCollapseLbl", "ObjectExpandLbl"})
-        glyph(QString::fromLatin1(name))->setEnabled(false);
-
     connect(glyph("CloneLbl"), &GlyphLabel::clicked, this, &TMainFrm::CloneLblClick);
     connect(glyph("ToolsLbl"), &GlyphLabel::clicked, this, &TMainFrm::ToolsLblClick);
     connect(glyph("RecentLbl"), &GlyphLabel::clicked, this, &TMainFrm::RecentLblClick);
@@ -202,15 +180,6 @@ void TMainFrm::createActions() {
         {"TransferAct", "Transfer", QKeySequence(Qt::Key_F4), "TransferLbl"},
         {"SettingsAct", "Settings", QKeySequence(Qt::Key_F2), "SettingsLbl"},
         {"InfoAct", "More Info", QKeySequence(Qt::Key_F1), "InfoLbl"},
-        {"AddAct", "Add", QKeySequence(Qt::Key_Insert), "LibraryAddLbl"},
-        {"UseAct", "Use", QKeySequence(Qt::Key_F9), "LibraryUseLbl"},
-        {"NewGroupAct", "New Group", QKeySequence(Qt::Key_F5), "ObjectNewGroupLbl"},
-        {"NewSubgroupAct", "New Subgroup", QKeySequence(Qt::Key_F6), "ObjectNewSubgroupLbl"},
-        {"MoveUpAct", "Move Up", QKeySequence(Qt::Key_F7), "ObjectMoveUpLbl"},
-        {"MoveDownAct", "MoveDownAct", QKeySequence(Qt::Key_F8), "ObjectMoveDownLbl"},
-        {"DuplicateAct", "Duplicate Device", QKeySequence(Qt::CTRL | Qt::Key_D), "ObjectDuplicateLbl"},
-        {"CollapseAct", "Collapse", QKeySequence(Qt::Key_F10), "ObjectCollapseLbl"},
-        {"ExpandAct", "Expand", QKeySequence(Qt::Key_F11), "ObjectExpandLbl"},
         {"CloneAct", "CloneAct", QKeySequence(Qt::CTRL | Qt::Key_L), "CloneLbl"},
     };
     for (const ActionSpec& s : specs) {
@@ -227,7 +196,6 @@ void TMainFrm::createActions() {
                 emit target->clicked();
         });
     }
-    action("DuplicateAct")->setEnabled(false);
 }
 
 void TMainFrm::createToolsMenu() {
@@ -268,18 +236,16 @@ void TMainFrm::showHint(const QString& longText) {
     statusBar()->showMessage(longText.isEmpty() ? Ready : longText);
 }
 
-void TMainFrm::setLibraryWidget(QWidget* widget) {
-    widget->setParent(LibraryPnl);
-    widget->show();
-    LibraryLbl->setBuddy(widget);
-    layoutWindow();
-}
-
-void TMainFrm::setObjectsWidget(QWidget* widget) {
-    widget->setParent(ObjectsPnl);
-    widget->show();
-    ObjectsLbl->setBuddy(widget);
-    layoutWindow();
+void TMainFrm::createPanels() {
+    // The library and the tree bring their own buttons and shortcuts; this
+    // window places them and shows their hints.
+    LibraryPnl = new LibraryPanel(project_, ObjectCmds, centralWidget());
+    ObjectsPnl = new ObjectTreePanel(project_, ObjectCmds, *LibraryPnl, centralWidget());
+    LibraryPnl->setTypeChooser([this] { return AddFrm->chooseDevices().value(0); });
+    for (GlyphLabel* label : centralWidget()->findChildren<GlyphLabel*>()) {
+        if (!glyphs_.contains(label->objectName()))
+            connect(label, &GlyphLabel::hintChanged, this, &TMainFrm::showHint);
+    }
 }
 
 int TMainFrm::splitterLeft() const {
@@ -304,31 +270,11 @@ void TMainFrm::layoutWindow() {
 
     ToolbarBvl->setGeometry(8, 5, w - 16, 72);
 
-    LibraryLbl->setGeometry(8, TopOfPanels, leftWidth, 16);
-    LibraryPnl->setGeometry(8, TopOfPanels + 16, leftWidth, 140);
-    int x = 8;
-    for (const char* name : {"LibraryAddLbl", "LibraryTidyLbl", "LibraryUseLbl"}) {
-        glyph(QString::fromLatin1(name))->move(x, TopOfPanels + 158);
-        x += PanelGlyph + 4;
-    }
-
-    const int objectsTop = TopOfPanels + 196;
-    const int treeButtonsTop = h - 80;
-    ObjectsLbl->setGeometry(8, objectsTop, leftWidth, 16);
-    ObjectsPnl->setGeometry(8, objectsTop + 16, leftWidth, std::max(40, treeButtonsTop - objectsTop - 20));
-    x = 8;
-    for (const char* name :
-         {"ObjectNewGroupLbl", "ObjectNewSubgroupLbl", "ObjectMoveUpLbl", "ObjectMoveDownLbl",
-          "ObjectDuplicateLbl", "ObjectDeleteLbl", "ObjectCollapseLbl", "ObjectExpandLbl"}) {
-        glyph(QString::fromLatin1(name))->move(x, treeButtonsTop);
-        x += PanelGlyph + 2;
-    }
+    const int libraryHeight = 200;
+    LibraryPnl->setGeometry(8, TopOfPanels, leftWidth, libraryHeight);
+    const int objectsTop = TopOfPanels + libraryHeight + 8;
+    ObjectsPnl->setGeometry(8, objectsTop, leftWidth, std::max(80, h - 44 - objectsTop));
     SearchEdt->setGeometry(8, h - 36, leftWidth, 24);
-
-    for (QWidget* panel : {LibraryPnl, ObjectsPnl}) {
-        for (QWidget* child : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            child->setGeometry(panel->rect());
-    }
 
     SplitterPnl->setGeometry(left, TopOfPanels, 3, h - TopOfPanels - 4);
     const int rightLeft = left + 4;
@@ -365,11 +311,24 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == SearchEdt && event->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(event);
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            emit searchRequested();
-            return true;
+            // A match swallows the key; no match lets it through.
+            return SearchEdtKeyPress();
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMainFrm::SearchEdtKeyPress() {
+    const std::vector<NodeId> nodes = project_.tree().preOrder();
+    QStringList texts;
+    texts.reserve(int(nodes.size()));
+    for (const NodeId node : nodes)
+        texts.append(project_.tree().text(node));
+    const int match = searchNext(texts);
+    if (match < 0)
+        return false;
+    ObjectsPnl->selectNode(nodes[match]);
+    return true;
 }
 
 int TMainFrm::searchNext(const QStringList& textsInPreOrder) {

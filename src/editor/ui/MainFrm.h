@@ -1,14 +1,19 @@
 #pragma once
 
+#include "editor/ObjectCommands.h"
 #include "editor/TreeSearch.h"
+#include "editor/ui/MessageBoxPrompts.h"
 
 #include <QMainWindow>
 #include <QMap>
 
 class Project;
+class TAddFrm;
 class TCloneFrm;
 class TProgramFrm;
 class GlyphLabel;
+class LibraryPanel;
+class ObjectTreePanel;
 class QAction;
 class QActionGroup;
 class QFrame;
@@ -30,15 +35,15 @@ public:
     Project& project() { return project_; }
     TCloneFrm* cloneFrm() const { return CloneFrm; }
     TProgramFrm* programFrm() const { return ProgramFrm; }
+    TAddFrm* addFrm() const { return AddFrm; }
     GlyphLabel* glyph(const QString& objectName) const { return glyphs_.value(objectName); }
     QAction* action(const QString& objectName) const { return actions_.value(objectName); }
     QMenu* toolsMenu() const { return ToolsPMn; }
     QMenu* recentMenu() const { return RecentPMn; }
 
-    // The left column's two editors and the right column's box are placed by
-    // the window's layout rules; the editors come from their own classes.
-    void setLibraryWidget(QWidget* widget);
-    void setObjectsWidget(QWidget* widget);
+    LibraryPanel* libraryPanel() const { return LibraryPnl; }
+    ObjectTreePanel* objectTreePanel() const { return ObjectsPnl; }
+    ObjectCommands& objectCommands() { return ObjectCmds; }
     QScrollArea* propertiesBox() const { return PropertiesBox; }
     QPlainTextEdit* descriptionMemo() const { return ProperyDescMem; }
 
@@ -53,16 +58,14 @@ public:
     // the matching index or -1.
     int searchNext(const QStringList& textsInPreOrder);
 
-signals:
-    // Enter in the search box: the tree answers with the node to select.
-    void searchRequested();
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createGlyphs();
+    void createPanels();
+    bool SearchEdtKeyPress();
     void createActions();
     void createToolsMenu();
     void layoutWindow();
@@ -77,14 +80,15 @@ private:
     void OptionsLblClick();
 
     Project& project_;
+    MessageBoxPrompts Prompts{this};
+    ObjectCommands ObjectCmds{project_, Prompts};
     TCloneFrm* CloneFrm = nullptr;
     TProgramFrm* ProgramFrm = nullptr;
+    TAddFrm* AddFrm = nullptr;
 
     QFrame* ToolbarBvl = nullptr;
-    QLabel* LibraryLbl = nullptr;
-    QWidget* LibraryPnl = nullptr;
-    QLabel* ObjectsLbl = nullptr;
-    QWidget* ObjectsPnl = nullptr;
+    LibraryPanel* LibraryPnl = nullptr;
+    ObjectTreePanel* ObjectsPnl = nullptr;
     QLineEdit* SearchEdt = nullptr;
     QLabel* PropertiesLbl = nullptr;
     QScrollArea* PropertiesBox = nullptr;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "editor/EditorPrompts.h"
+#include "editor/Project.h"
+
+#include <QStringList>
+
+#include <ostream>
+
+// Answers the model's questions from a script and records what it was told.
+class ScriptedPrompts : public EditorPrompts {
+public:
+    bool answer = true;
+    QStringList asked;
+    QStringList warnings;
+    QStringList errors;
+
+    bool ask(const QString& question) override {
+        asked << question;
+        return answer;
+    }
+    void warn(const QString& text) override { warnings << text; }
+    void error(const QString& text) override { errors << text; }
+};
+
+// Loads a definition written in the test, one line per string.
+inline bool loadDefinition(Project& project, const QString& type, const QStringList& lines) {
+    return project.store().LoadDeviceIniFromBytes(type, lines.join(QLatin1Char('\n')).toUtf8());
+}
+
+
