@@ -33,7 +33,8 @@ struct TDeviceItem {
     quint8 tvnwBufferSize = 0;                   // receive buffer size, 0 when not given
 
     // An image longer than 256 bytes has two-byte (big-endian) chain pointers.
-    int pointerWidth() const { return EEPROM.size() > 256 ? 2 : 1; }
+    static constexpr int pointerWidthFor(qsizetype imageSize) { return imageSize > 256 ? 2 : 1; }
+    int pointerWidth() const { return pointerWidthFor(qsizetype(EEPROM.size())); }
     bool hasHeader() const { return EEPROM.size() >= ImageHeader::Size; }
     bool contains(int address, int length = 1) const {
         return address >= 0 && length >= 0 && qsizetype(address) + length <= qsizetype(EEPROM.size());

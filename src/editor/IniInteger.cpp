@@ -3,9 +3,8 @@
 #include <cstdint>
 #include <limits>
 
-namespace {
-
-int hexDigit(QChar c) {
+int hexDigitValue(QChar c)
+{
     const char16_t u = c.unicode();
     if (u >= '0' && u <= '9')
         return u - '0';
@@ -16,9 +15,8 @@ int hexDigit(QChar c) {
     return -1;
 }
 
-} // namespace
-
-int strToIntDef(const QString& text, int def) {
+int strToIntDef(const QString& text, int def)
+{
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && text[i] == u' ')
@@ -46,7 +44,7 @@ int strToIntDef(const QString& text, int def) {
             return def;
         std::uint32_t value = 0;
         for (; i < n; ++i) {
-            const int d = hexDigit(text[i]);
+            const int d = hexDigitValue(text[i]);
             if (d < 0)
                 return def;
             value = (value << 4) | std::uint32_t(d);
@@ -72,7 +70,8 @@ int strToIntDef(const QString& text, int def) {
     return static_cast<int>(negative ? -value : value);
 }
 
-int iniStrToIntDef(const QString& text, int def) {
+int iniStrToIntDef(const QString& text, int def)
+{
     if (text.size() > 2 && text.startsWith(QLatin1String("0x")))
         return strToIntDef(QLatin1Char('$') + text.mid(2), def);
     return strToIntDef(text, def);

@@ -11,3 +11,6 @@ int iniStrToIntDef(const QString& text, int def);
 
 // The conversion proper, without the "0x" -> "$" step.
 int strToIntDef(const QString& text, int def);
+
+// 0-15 for a hex digit of either case, -1 for anything else.
+int hexDigitValue(QChar c);

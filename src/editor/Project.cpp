@@ -152,6 +152,7 @@ void Project::clear() {
     ProjectFileName.clear();
     ProjMem.clear();
     rawUiScript.clear();
+    ProjMem.clear();
     clearModified();
     emit activeCopyChanged();
 }

@@ -4,7 +4,10 @@
 #include "editor/Project.h"
 #include "editor/QuorselCode.h"
 #include "editor/ui/AddFrm.h"
+#include "editor/ui/AboutFrm.h"
 #include "editor/ui/CloneFrm.h"
+#include "editor/ui/LowEEFrm.h"
+#include "editor/ui/OptionsFrm.h"
 #include "editor/ui/GlyphLabel.h"
 #include "editor/ui/LibraryPanel.h"
 #include "editor/ui/ObjectTreePanel.h"
@@ -92,6 +95,9 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
     });
 
     AddFrm = new TAddFrm(project_.store().devicesDir(), this);
+    LowEEFrm = new TLowEEFrm(this);
+    AboutFrm = new TAboutFrm(this);
+    OptionsFrm = new TOptionsFrm(this);
     CloneFrm = new TCloneFrm(project_, this);
     createGlyphs();
     createPanels();
@@ -106,6 +112,7 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
         [this](int d) { return project_.tree().text(project_.device(d).TreeNode); });
     ProgramFrm->setSelectionProvider(
         [this] { return ProgrammerChoices::selectionFor(project_, ObjectsPnl->selectedNode()); });
+    ProgramFrm->setCompileEvents([this] { EventsLst2EEPROM(); });
     connect(glyph("TransferLbl"), &GlyphLabel::clicked, ProgramFrm, &QDialog::exec);
     connect(&project_, &Project::modifiedChanged, this, &TMainFrm::UpdateMainFormCaption);
     UpdateMainFormCaption();
@@ -168,6 +175,7 @@ void TMainFrm::createGlyphs() {
     connect(glyph("ToolsLbl"), &GlyphLabel::clicked, this, &TMainFrm::ToolsLblClick);
     connect(glyph("RecentLbl"), &GlyphLabel::clicked, this, &TMainFrm::RecentLblClick);
     connect(glyph("OptionsLbl"), &GlyphLabel::clicked, this, &TMainFrm::OptionsLblClick);
+    connect(glyph("InfoLbl"), &GlyphLabel::clicked, this, &TMainFrm::InfoLblClick);
 }
 
 void TMainFrm::createActions() {
@@ -378,6 +386,30 @@ void TMainFrm::QuorselGeneratorMnIClick() {
 }
 
 void TMainFrm::OptionsLblClick() {
-    // The project options dialog edits the memo; it joins this window with
-    // the small dialogs.
+    OptionsFrm->ProjMem = project_.ProjMem;
+    if (OptionsFrm->exec() != QDialog::Accepted)
+        return;
+    project_.ProjMem = OptionsFrm->ProjMem;
+    MarkAsModified();
+}
+
+void TMainFrm::InfoLblClick() {
+    AboutFrm->exec();
+}
+
+ChainCompileResult TMainFrm::EventsLst2EEPROM() {
+    return compileAllWithWarning(project_, Names, *LowEEFrm);
+}
+
+QString TMainFrm::CommandToText(quint8 group, quint8 subgroup, quint8 device, quint8 code, bool full) const {
+    return CommandNames(project_, Names, namesOptions).CommandToText(group, subgroup, device, code, full);
+}
+
+QString TMainFrm::AddressToText(quint8 group, quint8 subgroup, quint8 device) const {
+    return CommandNames(project_, Names, namesOptions).AddressToText(group, subgroup, device);
+}
+
+void TMainFrm::setRightToLeftNames(bool on) {
+    namesOptions.rightToLeft = on;
+    LowEEFrm->setReadingDirection(on ? Qt::RightToLeft : Qt::LeftToRight);
 }

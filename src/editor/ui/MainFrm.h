@@ -1,6 +1,9 @@
 #pragma once
 
+#include "editor/CommandNames.h"
+#include "editor/EventChain.h"
 #include "editor/ObjectCommands.h"
+#include "editor/TreeNameSource.h"
 #include "editor/TreeSearch.h"
 #include "editor/ui/MessageBoxPrompts.h"
 
@@ -9,8 +12,11 @@
 
 class Project;
 class TAddFrm;
+class TAboutFrm;
 class TCloneFrm;
 class TProgramFrm;
+class TLowEEFrm;
+class TOptionsFrm;
 class GlyphLabel;
 class LibraryPanel;
 class ObjectTreePanel;
@@ -36,6 +42,9 @@ public:
     TCloneFrm* cloneFrm() const { return CloneFrm; }
     TProgramFrm* programFrm() const { return ProgramFrm; }
     TAddFrm* addFrm() const { return AddFrm; }
+    TLowEEFrm* lowEEFrm() const { return LowEEFrm; }
+    TAboutFrm* aboutFrm() const { return AboutFrm; }
+    TOptionsFrm* optionsFrm() const { return OptionsFrm; }
     GlyphLabel* glyph(const QString& objectName) const { return glyphs_.value(objectName); }
     QAction* action(const QString& objectName) const { return actions_.value(objectName); }
     QMenu* toolsMenu() const { return ToolsPMn; }
@@ -53,6 +62,20 @@ public:
 
     void UpdateMainFormCaption();
     void MarkAsModified();
+
+    // Compiles every device's event lists into its image; commands that do
+    // not fit are shown in the low-EEPROM warning before it returns.
+    ChainCompileResult EventsLst2EEPROM();
+    // Display names of commands and addresses, for the panels and the tools.
+    QString CommandToText(quint8 group, quint8 subgroup, quint8 device, quint8 code, bool full) const;
+    QString AddressToText(quint8 group, quint8 subgroup, quint8 device) const;
+    // The settings that shape those names.
+    NameOptions namesOptions;
+    // Right-to-left names: the reading direction of the command lists and of
+    // the order of sub-item and command in their names.
+    void setRightToLeftNames(bool on);
+    void InfoLblClick();
+    void OptionsLblClick();
 
     // The project search on the node texts of the tree in pre-order; returns
     // the matching index or -1.
@@ -77,7 +100,6 @@ private:
     void ToolsLblClick();
     void RecentLblClick();
     void QuorselGeneratorMnIClick();
-    void OptionsLblClick();
 
     Project& project_;
     MessageBoxPrompts Prompts{this};
@@ -85,6 +107,10 @@ private:
     TCloneFrm* CloneFrm = nullptr;
     TProgramFrm* ProgramFrm = nullptr;
     TAddFrm* AddFrm = nullptr;
+    TLowEEFrm* LowEEFrm = nullptr;
+    TAboutFrm* AboutFrm = nullptr;
+    TOptionsFrm* OptionsFrm = nullptr;
+    TreeNameSource Names{project_};
 
     QFrame* ToolbarBvl = nullptr;
     LibraryPanel* LibraryPnl = nullptr;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// "Project Options": edits the project memo. The caller hands the memo in
+// through ProjMem and takes it back when the dialog closes with OK.
+class TOptionsFrm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TOptionsFrm(QWidget* parent = nullptr);
+
+    // The memo being edited, with the CR LF line breaks that the project file
+    // and the report keep.
+    QString ProjMem;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void OkBtnClick();
+
+    QLabel* MemoLbl;
+    QPlainTextEdit* MemoMem;
+    QPushButton* OkBtn;
+    QPushButton* CancelBtn;
+};
