@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/AppSettings.h"
 #include "editor/DefinitionStore.h"
 #include "editor/DeviceItem.h"
 #include "editor/DeviceLibrary.h"
@@ -83,6 +84,9 @@ public:
     // --- project-wide names -------------------------------------------
     QStringList BroadcastNames; // entry c - 10 names broadcast c
     std::array<quint8, BroadcastCount> BroadcastExtraSize{};
+
+    // --- program settings (not part of the project; a new project keeps them)
+    AppSettings Settings;
 
     // --- file and state -----------------------------------------------
     QString ProjectFileName;

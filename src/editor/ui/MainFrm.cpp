@@ -8,6 +8,7 @@
 #include "editor/ui/CloneFrm.h"
 #include "editor/ui/LowEEFrm.h"
 #include "editor/ui/OptionsFrm.h"
+#include "editor/ui/SettingsFrm.h"
 #include "editor/ui/GlyphLabel.h"
 #include "editor/ui/LibraryPanel.h"
 #include "editor/ui/ObjectTreePanel.h"
@@ -99,6 +100,7 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
     AboutFrm = new TAboutFrm(this);
     OptionsFrm = new TOptionsFrm(this);
     CloneFrm = new TCloneFrm(project_, this);
+    SettingsFrm = new TSettingsFrm(project_.Settings, this);
     createGlyphs();
     createPanels();
     createActions();
@@ -115,8 +117,24 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
     ProgramFrm->setCompileEvents([this] { EventsLst2EEPROM(); });
     connect(glyph("TransferLbl"), &GlyphLabel::clicked, ProgramFrm, &QDialog::exec);
     connect(&project_, &Project::modifiedChanged, this, &TMainFrm::UpdateMainFormCaption);
+    connect(SettingsFrm, &TSettingsFrm::settingsApplied, this, &TMainFrm::applySettings);
     UpdateMainFormCaption();
-    layoutWindow();
+    applySettings();
+}
+
+void TMainFrm::applySettings() {
+    const AppSettings& settings = project_.Settings;
+    namesOptions.IncludeGroupName = settings.IncludeGroupName;
+    namesOptions.IncludeSubgroupName = settings.IncludeSubgroupName;
+    setRightToLeftNames(settings.RTL);
+    // The window may not have its final size yet: the place is clamped when
+    // it is laid out.
+    splitterLeft_ = settings.SplitterLeft;
+    placeSplitter(splitterLeft_);
+}
+
+void TMainFrm::storeSettings() {
+    project_.Settings.SplitterLeft = splitterLeft_;
 }
 
 TMainFrm::~TMainFrm() = default;
@@ -176,6 +194,7 @@ void TMainFrm::createGlyphs() {
     connect(glyph("RecentLbl"), &GlyphLabel::clicked, this, &TMainFrm::RecentLblClick);
     connect(glyph("OptionsLbl"), &GlyphLabel::clicked, this, &TMainFrm::OptionsLblClick);
     connect(glyph("InfoLbl"), &GlyphLabel::clicked, this, &TMainFrm::InfoLblClick);
+    connect(glyph("SettingsLbl"), &GlyphLabel::clicked, this, [this] { SettingsFrm->exec(); });
 }
 
 void TMainFrm::createActions() {
@@ -261,7 +280,9 @@ int TMainFrm::splitterLeft() const {
 }
 
 void TMainFrm::placeSplitter(int left) {
-    splitterLeft_ = MainLayout::clampSplitterLeft(left, centralWidget()->width());
+    if (isVisible())
+        left = MainLayout::clampSplitterLeft(left, centralWidget()->width());
+    splitterLeft_ = left;
     layoutWindow();
 }
 

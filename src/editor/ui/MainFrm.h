@@ -17,6 +17,7 @@ class TCloneFrm;
 class TProgramFrm;
 class TLowEEFrm;
 class TOptionsFrm;
+class TSettingsFrm;
 class GlyphLabel;
 class LibraryPanel;
 class ObjectTreePanel;
@@ -45,6 +46,7 @@ public:
     TLowEEFrm* lowEEFrm() const { return LowEEFrm; }
     TAboutFrm* aboutFrm() const { return AboutFrm; }
     TOptionsFrm* optionsFrm() const { return OptionsFrm; }
+    TSettingsFrm* settingsFrm() const { return SettingsFrm; }
     GlyphLabel* glyph(const QString& objectName) const { return glyphs_.value(objectName); }
     QAction* action(const QString& objectName) const { return actions_.value(objectName); }
     QMenu* toolsMenu() const { return ToolsPMn; }
@@ -74,6 +76,10 @@ public:
     // Right-to-left names: the reading direction of the command lists and of
     // the order of sub-item and command in their names.
     void setRightToLeftNames(bool on);
+    // Takes over what the settings shape here: names and the splitter.
+    void applySettings();
+    // Stores the splitter's place for the next run.
+    void storeSettings();
     void InfoLblClick();
     void OptionsLblClick();
 
@@ -110,6 +116,7 @@ private:
     TLowEEFrm* LowEEFrm = nullptr;
     TAboutFrm* AboutFrm = nullptr;
     TOptionsFrm* OptionsFrm = nullptr;
+    TSettingsFrm* SettingsFrm = nullptr;
     TreeNameSource Names{project_};
 
     QFrame* ToolbarBvl = nullptr;
