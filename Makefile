@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 DEVICES_DIR ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/Tessivo/Ovira/Devices
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench clean format
+.PHONY: all deps configure build run sim test bench clean format
 
 all: build
 
@@ -26,6 +26,11 @@ run: build
 	  echo "Copied the sample device definitions into $(DEVICES_DIR)"; \
 	fi
 	@$(BUILD_DIR)/src/ovira $(ARGS)
+
+# A simulated connection device with bus devices to point Ovira at, e.g.
+# make sim ARGS="--listen 127.0.0.2 --devices 8" (see --help).
+sim: build
+	@$(BUILD_DIR)/tests/sim/ovira-sim $(ARGS)
 
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

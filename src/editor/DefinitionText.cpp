@@ -1,26 +1,13 @@
 #include "editor/DefinitionText.h"
 
+#include "editor/Cp1252.h"
+
 #include <QStringDecoder>
 
 namespace {
 
-QString decodeCp1252(const QByteArray& bytes) {
-    // The 0x80-0x9F block of Windows-1252; the five undefined slots map to
-    // the C1 control of the same value, as the system converters do.
-    static constexpr char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                          0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QString out;
-    out.resize(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = QChar(b >= 0x80 && b < 0xA0 ? high[b - 0x80] : char16_t(b));
-    }
-    return out;
-}
-
-QString decodeText(const QByteArray& bytes) {
+QString decodeText(const QByteArray& bytes)
+{
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
     if (bytes.startsWith("\xFF\xFE")) {

@@ -1,2 +1,0 @@
-// The simulator's units land here.
-namespace {}
