@@ -4,6 +4,8 @@
 #include "editor/Project.h"
 #include "link/DeviceProtocols.h"
 #include "link/FileTransferOutput.h"
+#include "link/LinkFrames.h"
+#include "link/LinkSession.h"
 #include "link/ProgrammerChoices.h"
 #include "link/WritePacket.h"
 
@@ -44,7 +46,7 @@ bool ProgrammingJob::isFileTransfer() const {
 }
 
 bool ProgrammingJob::stopped() const {
-    return StopProg;
+    return Link->StopProg;
 }
 
 void ProgrammingJob::addTask(const QString& text) {
@@ -99,8 +101,12 @@ int ProgrammingJob::CountBytesToWrite(int device, bool* freeArea) const {
     return count;
 }
 
-void ProgrammingJob::run() {
-    StopProg = false;
+void ProgrammingJob::run(LinkSession& link) {
+    Link = &link;
+    link.StopProg = false;
+    link.CommandError = 0;
+    link.setTimings(Options.timings);
+    Writer.emplace(link, project_, Options.writeTimings);
     Tasks.clear();
     Script.clear();
     Entries.clear();
@@ -116,28 +122,31 @@ void ProgrammingJob::run() {
     setCurrent(ConnectionLine);
     emit taskbarValue(0);
 
-    bool connectedOk = false;
-    try {
-        connectedOk = connectProgrammer();
-        if (!connectedOk) {
-            MarkTask(ConnectionLine, false);
-            setCurrent(ConnectionLine);
-        } else {
-            MarkTask(ConnectionLine, true);
-            if (Options.compileEvents)
-                Options.compileEvents();
-            MarkTask(PreparingLine, true);
-            listDevices();
-            deviceLoop();
+    {
+        // Whatever ends the job, a granted listener number is given back.
+        const ListenerRegistration registration(link);
+        try {
+            if (!connectProgrammer()) {
+                MarkTask(ConnectionLine, false);
+                setCurrent(ConnectionLine);
+            } else {
+                MarkTask(ConnectionLine, true);
+                if (Options.compileEvents)
+                    Options.compileEvents();
+                MarkTask(PreparingLine, true);
+                listDevices();
+                deviceLoop();
+                closeLink();
+            }
+        } catch (const std::exception& e) {
+            emit errorMessage(QString::fromLocal8Bit(e.what()));
         }
-    } catch (const std::exception& e) {
-        emit errorMessage(QString::fromLocal8Bit(e.what()));
     }
-    if (connectedOk)
-        closeLink();
     finishOutputs();
     emit taskbarValue(0);
     emit progressValue(0);
+    Writer.reset();
+    Link = nullptr;
 }
 
 bool ProgrammingJob::connectProgrammer() {
@@ -150,8 +159,26 @@ bool ProgrammingJob::connectProgrammer() {
         OutputFolder = *folder;
         return true;
     }
-    emit errorMessage(QStringLiteral("The network link is not available in this build."));
-    return false;
+    Link->setHost(Options.host);
+    if (!Link->setAccessKeyText(Options.accessKey))
+        return false;
+    if (!Link->EstablishConnection())
+        return false;
+    const int programmer = Options.programmer;
+    if (programmer >= 0 && project_.isDeviceIndex(programmer)) {
+        // The chosen device must be the one we are connected to: its own
+        // memory begins with its ID.
+        const Bytes& image = project_.device(programmer).EEPROM;
+        Bytes expected{0x80, 0x00, 0x00, 0x00, 0x06};
+        expected.insert(expected.end(), image.begin(), image.begin() + 6);
+        if (!Link->TrySendAndRespect(LinkFrames::readOwnCommand(0, 6), expected)) {
+            emit errorMessage(
+                QStringLiteral("Selected programmer deivce id does not match the connected device."));
+            return false;
+        }
+    }
+    emit connected(Options.host);
+    return true;
 }
 
 void ProgrammingJob::listDevices() {
@@ -262,7 +289,46 @@ bool ProgrammingJob::addressStep(int device) {
         runs = runs || project_.copies().GetActiveEEByteState(device, a) == ByteState::Address;
     if (!runs)
         return true;
-    return false; // the network steps come with the link
+
+    const TDeviceItem& item = project_.device(device);
+    const auto target = busAddress(item);
+    if (Direct) {
+        const Bytes packet{
+            WritePacket::DirectWrite, 0x00, ImageHeader::Group, 0x00, 0x03, target[0], target[1], target[2]};
+        if (!Writer->TryWriteAndVerify(packet, true, device, false))
+            return false;
+    } else if (CanSetAddress) {
+        Bytes setAddress{LinkFrames::SetAddress};
+        setAddress.insert(setAddress.end(), item.EEPROM.begin(), item.EEPROM.begin() + ImageHeader::Size);
+        if (!Link->TrySendAndRespect(setAddress, Bytes{0x00}))
+            return false;
+        Link->Delay(Options.writeTimings.AddressSettle);
+        if (DeviceProtocols::DeviceHasCommand(project_.store(), item.DeviceType, 1) && !readBackId(device))
+            return false;
+        setAddressInSync(device);
+        Link->TrySendAndRespect(LinkFrames::busCommand(target, WritePacket::EndOfProgramming, {}),
+                                Bytes{0x00});
+    }
+    emit progressValue(Progress = 3);
+    return true;
+}
+
+bool ProgrammingJob::readBackId(int device) {
+    // As many ID bytes per read as the device's receive buffer takes.
+    const TDeviceItem& item = project_.device(device);
+    const auto target = busAddress(item);
+    const int perRead = item.tvnwBufferSize < 6 ? 1 : item.tvnwBufferSize < 9 ? 3 : 6;
+    for (int start = 0; start < 6; start += perRead) {
+        if (perRead < 6)
+            Link->Delay(Options.writeTimings.AddressSettle);
+        Link->WaitFor = {target[0], target[1], target[2], 0x80, quint8(start), quint8(perRead)};
+        Link->WaitFor.insert(Link->WaitFor.end(), item.EEPROM.begin() + start,
+                             item.EEPROM.begin() + start + perRead);
+        const Bytes read = LinkFrames::busCommand(target, 0x00, {quint8(start), quint8(perRead)});
+        if (!Link->TrySendAndRespect(read, Bytes{}))
+            return false;
+    }
+    return true;
 }
 
 bool ProgrammingJob::dataPhase(int device) {
@@ -340,7 +406,7 @@ bool ProgrammingJob::sendPacket(int device, const Bytes& packet) {
         Script.append(line);
         return true;
     }
-    return false; // the network steps come with the link
+    return Writer->TryWriteAndVerify(packet, Direct, device, ZeroingBeforWrite);
 }
 
 void ProgrammingJob::endOfDevice(int device) {
@@ -348,6 +414,10 @@ void ProgrammingJob::endOfDevice(int device) {
         Script.append(FileTransfer::scriptEndLine(busAddress(project_.device(device))));
         return;
     }
+    if (!Direct)
+        Link->TrySendAndRespect(
+            LinkFrames::busCommand(busAddress(project_.device(device)), WritePacket::EndOfProgramming, {}),
+            Bytes{0x00});
 }
 
 void ProgrammingJob::closeLink() {}

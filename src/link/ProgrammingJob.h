@@ -1,27 +1,29 @@
 #pragma once
 
 // Threading contract: a ProgrammingJob is made on the GUI thread and run()
-// runs once, on a worker thread (or on the calling thread in tests). Only
-// requestStop() may be called from another thread while it runs. The job
+// runs once, on a worker thread (or on the calling thread in tests), with the
+// link session of that thread; only the session's StopProg is set from
+// another thread while it runs. The job
 // never touches a widget: it reports task lines, log lines, progress and
 // messages through its signals, which a window connects to queued. While it
 // runs the job owns the project's images and byte states (the dialog that
 // starts it is modal); the modified flag is set on the project's own thread.
-// Shut-down: requestStop(), then wait for run() to return; every way out of
+// Shut-down: set the link's StopProg, then wait for run() to return; every way out of
 // run() ends the listener registration and runs the closing steps.
 #include "editor/Bytes.h"
 #include "link/LinkTimings.h"
 #include "link/TaskList.h"
+#include "link/VerifiedWrite.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <functional>
 #include <optional>
 #include <vector>
 
+class LinkSession;
 class Project;
 struct TDeviceItem;
 
@@ -36,6 +38,7 @@ struct ProgrammingOptions {
     QString host;          // the programmer's address
     QString accessKey;     // as typed: hex digits
     LinkTimings timings;
+    WriteTimings writeTimings;
     // Compiles every device's event lists into its image; called from the
     // job's thread, so it must hand the work to the thread it belongs to.
     std::function<void()> compileEvents;
@@ -52,9 +55,9 @@ public:
     ProgrammingJob(Project& project, ProgrammingOptions options, QObject* parent = nullptr);
     ~ProgrammingJob() override;
 
-    void run();
-    void requestStop() { StopProg = true; }
-    bool stopRequested() const { return StopProg; }
+    // Runs the job over `link`, whose StopProg is the job's stop flag. The
+    // file-transfer choices send nothing on it.
+    void run(LinkSession& link);
 
     const TaskList& tasks() const { return Tasks; }
     const QStringList& script() const { return Script; }
@@ -98,6 +101,7 @@ private:
     void listDevices();
     void deviceLoop();
     bool addressStep(int device);
+    bool readBackId(int device);
     bool dataPhase(int device);
     bool sendPacket(int device, const Bytes& packet);
     void endOfDevice(int device);
@@ -108,7 +112,8 @@ private:
 
     Project& project_;
     const ProgrammingOptions Options;
-    std::atomic<bool> StopProg{false};
+    LinkSession* Link = nullptr;
+    std::optional<VerifiedWrite> Writer;
     TaskList Tasks;
     QStringList Script;
     std::vector<Entry> Entries;

@@ -68,7 +68,7 @@ struct BootlynProject {
 TEST(FileTransferJob, BootlynScriptOfASmallProject) {
     BootlynProject f;
     ProgrammingJob job(f.p, f.options(ProgrammerChoices::Bootlyn));
-    job.run();
+    runOffline(job);
 
     EXPECT_EQ(shownTasks(job), QStringList({"Establishing Connection   [DONE]", "Preparing Data   [DONE]",
                                             "Listing Devices   [DONE]", "Programming Lamp [1]   [DONE]",
@@ -99,7 +99,7 @@ TEST(FileTransferJob, BootlynScriptOfASmallProject) {
 
     // The written bytes now count as in the devices: only C is left.
     ProgrammingJob again(f.p, f.options(ProgrammerChoices::Bootlyn));
-    again.run();
+    runOffline(again);
     EXPECT_EQ(shownTasks(again).mid(3), QStringList({"Selected programmer can not program C.   [FAILED]"}));
     EXPECT_EQ(readAll(f.out() + "/bootlyn.txt"), QByteArray("\r\n"));
 }
@@ -113,7 +113,7 @@ TEST(FileTransferJob, AllBytesWithoutOnlyChangesAndOneDataBytePerPacketWithoutBu
     o.onlySelected = true;
     o.selection = std::vector<bool>{true, false, false};
     ProgrammingJob job(f.p, o);
-    job.run();
+    runOffline(job);
     EXPECT_EQ(job.script(), QStringList({"SLamp [1]",
                                          "0102030109011"
                                          "9-DELAY500-010203000901W0102038009011"
@@ -128,7 +128,7 @@ TEST(FileTransferJob, OnlySelectedWithoutSelectionListsNothing) {
     ProgrammingOptions o = f.options(ProgrammerChoices::Bootlyn);
     o.onlySelected = true;
     ProgrammingJob job(f.p, o);
-    job.run();
+    runOffline(job);
     EXPECT_EQ(shownTasks(job), QStringList({"Establishing Connection   [DONE]", "Preparing Data   [DONE]",
                                             "Listing Devices   [DONE]"}));
     EXPECT_EQ(readAll(f.out() + "/bootlyn.txt"), QByteArray("\r\n"));
@@ -142,7 +142,7 @@ TEST(FileTransferJob, UntitledProjectWritesNothingAndSaysWhy) {
         ProgrammingJob job(f.p, f.options(programmer));
         QStringList errors;
         QObject::connect(&job, &ProgrammingJob::errorMessage, [&](const QString& m) { errors << m; });
-        job.run();
+        runOffline(job);
         EXPECT_EQ(shownTasks(job),
                   QStringList({"Establishing Connection   [FAILED]", "Preparing Data", "Listing Devices"}));
         ASSERT_EQ(errors.count(), 1);
@@ -168,7 +168,7 @@ TEST(FileTransferJob, ManualFoldersAndAFailingDeviceGoesOn) {
     ProgrammingJob job(p, o);
     QStringList log;
     QObject::connect(&job, &ProgrammingJob::logLine, [&](const QString& m) { log << m; });
-    job.run();
+    runOffline(job);
     EXPECT_EQ(shownTasks(job).mid(3), QStringList({"Programming Kitchen: Light*1   [DONE]",
                                                    "Programming ..   [FAILED]", "Programming Hall   [DONE]",
                                                    "Selected programmer can not program Relay.   [FAILED]"}));

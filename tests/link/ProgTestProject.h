@@ -4,6 +4,8 @@
 // text, devices with hand-made images and byte states.
 #include "editor/ByteState.h"
 #include "editor/Project.h"
+#include "link/LinkSession.h"
+#include "link/ProgrammingJob.h"
 
 #include <QByteArray>
 #include <QString>
@@ -39,6 +41,12 @@ inline int addDevice(Project& p, const QString& type, int size, std::array<quint
     for (int i = 6; i < 9; ++i)
         states[i] = ByteState::Address;
     return p.appendDevice(std::move(item), states);
+}
+
+// Runs a job that needs no connection device (the file transfers).
+inline void runOffline(ProgrammingJob& job) {
+    LinkSession link(LinkSession::Variant::Full, nullptr);
+    job.run(link);
 }
 
 inline quint8 state(const Project& p, int device, int address) {

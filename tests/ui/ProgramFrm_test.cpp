@@ -46,7 +46,7 @@ struct ProgramFrmTest : ::testing::Test {
 
     ProgramFrmTest() {
         frm.setNodeTextProvider([this](int d) { return names.value(d); });
-        frm.setIP("127.0.0.2");
+        project.Settings.IP = "127.0.0.2";
     }
 };
 

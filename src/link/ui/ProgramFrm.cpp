@@ -1,6 +1,8 @@
 #include "link/ui/ProgramFrm.h"
 
 #include "editor/Project.h"
+#include "link/LinkWorker.h"
+#include "link/ListenerHub.h"
 #include "link/ProgrammerChoices.h"
 #include "link/ProgrammingJob.h"
 
@@ -18,7 +20,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <QThread>
 
 namespace {
 
@@ -74,7 +75,7 @@ TProgramFrm::TProgramFrm(Project& project, QWidget* parent)
     ProgLbl = labelFor(QStringLiteral("Programming Device:"), ProgCmb->toolTip(), ProgCmb, this);
     ProgLbl->setObjectName(QStringLiteral("ProgLbl"));
 
-    IPEdt = new QLineEdit(IP, this);
+    IPEdt = new QLineEdit(project_.Settings.IP, this);
     IPEdt->setObjectName(QStringLiteral("IPEdt"));
     IPEdt->setToolTip(QStringLiteral("Type IP address of programmer device."));
     IPLbl = labelFor(QStringLiteral("IP Address:"), IPEdt->toolTip(), IPEdt, this);
@@ -84,6 +85,7 @@ TProgramFrm::TProgramFrm(Project& project, QWidget* parent)
     KeyEdt = new QLineEdit(this);
     KeyEdt->setObjectName(QStringLiteral("KeyEdt"));
     KeyEdt->setMaxLength(8);
+    KeyEdt->setText(project_.Settings.DefaultAccessKey);
     KeyEdt->setEchoMode(QLineEdit::Password);
     KeyEdt->setToolTip(QStringLiteral("Type network access key."));
     KeyLbl = labelFor(QStringLiteral("tvnt Access Key:"), KeyEdt->toolTip(), KeyEdt, this);
@@ -152,15 +154,8 @@ TProgramFrm::TProgramFrm(Project& project, QWidget* parent)
 }
 
 TProgramFrm::~TProgramFrm() {
-    if (Worker) {
-        Job->requestStop();
-        Worker->wait();
-        delete Worker;
-    }
-}
-
-void TProgramFrm::setDefaultAccessKey(const QString& key) {
-    KeyEdt->setText(key);
+    // The worker stops the job and waits for it before the job goes.
+    Worker.reset();
 }
 
 QColor TProgramFrm::taskColor(TaskState state, bool current) {
@@ -191,7 +186,7 @@ void TProgramFrm::showEvent(QShowEvent* event) {
         ProgCmb->setCurrentIndex(choices.defaultIndex);
     }
     Programmer = choices.Programmer;
-    IPEdt->setText(IP);
+    IPEdt->setText(project_.Settings.IP);
     ProgCmbChange();
     QDialog::showEvent(event);
 }
@@ -204,7 +199,7 @@ void TProgramFrm::hideEvent(QHideEvent* event) {
 void TProgramFrm::closeEvent(QCloseEvent* event) {
     if (ProgMode) {
         // The job stops at its next step; the window closes when it has ended.
-        Job->requestStop();
+        Worker->requestStop();
         ClosePending = true;
         event->ignore();
         return;
@@ -214,7 +209,7 @@ void TProgramFrm::closeEvent(QCloseEvent* event) {
 
 void TProgramFrm::reject() {
     if (ProgMode) {
-        Job->requestStop();
+        Worker->requestStop();
         ClosePending = true;
         return;
     }
@@ -232,7 +227,7 @@ void TProgramFrm::ProgCmbChange() {
 
 void TProgramFrm::ProgramBtnClick() {
     if (ProgMode) {
-        Job->requestStop();
+        Worker->requestStop();
         return;
     }
     DoProgramming();
@@ -261,7 +256,12 @@ void TProgramFrm::DoProgramming() {
         options.nodeTexts.append(nodeText(d));
     options.host = IPEdt->text().trimmed();
     options.accessKey = KeyEdt->text();
-    options.timings = Timings;
+    const AppSettings& settings = project_.Settings;
+    options.timings.TCPTimeOut = settings.TCPTimeOut;
+    options.timings.ResponseTimeOut = settings.ResponseTimeOut;
+    options.timings.MaxSendTries = settings.MaxSendTries;
+    options.timings.MaxWriteTries = settings.MaxWriteTries;
+    options.writeTimings = WriteWaits;
     if (CompileEvents) {
         // The compiler and its warning belong to the GUI thread; the job waits.
         options.compileEvents = [this] {
@@ -281,6 +281,7 @@ void TProgramFrm::DoProgramming() {
     Tasks.clear();
     CurrentTask = -1;
 
+    const LinkTimings timings = options.timings;
     Job = std::make_unique<ProgrammingJob>(project_, std::move(options));
     ProgrammingJob* job = Job.get();
     connect(job, &ProgrammingJob::taskAdded, this, &TProgramFrm::addTaskLine);
@@ -291,24 +292,34 @@ void TProgramFrm::DoProgramming() {
     connect(job, &ProgrammingJob::progressValue, ProgressBr, &QProgressBar::setValue);
     connect(job, &ProgrammingJob::taskbarRange, TaskBr, &QProgressBar::setMaximum);
     connect(job, &ProgrammingJob::taskbarValue, TaskBr, &QProgressBar::setValue);
-    connect(job, &ProgrammingJob::connected, this, [this](const QString& host) {
-        IP = host;
-        emit ipWorked(host);
-    });
-    connect(job, &ProgrammingJob::errorMessage, this, [this](const QString& message) {
-        QMessageBox::critical(this, QStringLiteral("Error"), message);
-    });
+    // The address that worked is the one offered next time.
+    connect(job, &ProgrammingJob::connected, this,
+            [this](const QString& host) { project_.Settings.IP = host; });
+    connect(job, &ProgrammingJob::errorMessage, this, &TProgramFrm::showError);
 
-    Worker = QThread::create([job] { job->run(); });
-    Worker->setObjectName(QStringLiteral("ProgrammingJob"));
-    connect(Worker, &QThread::finished, this, &TProgramFrm::jobEnded);
-    Worker->start();
+    if (!Worker) {
+        if (!Hub) {
+            OwnHub = std::make_unique<ListenerHub>(timings);
+            Hub = OwnHub.get();
+        }
+        Worker = std::make_unique<LinkWorker>(LinkSession::Variant::Full, Hub);
+        connect(Worker.get(), &LinkWorker::logLine, LogMem, &QPlainTextEdit::appendPlainText);
+        connect(Worker.get(), &LinkWorker::errorMessage, this, &TProgramFrm::showError);
+        connect(Worker.get(), &LinkWorker::finished, this, &TProgramFrm::jobEnded);
+    }
+    Worker->session().setUseIndy(settings.UseIndy);
+    Worker->start([job](LinkSession& link) { job->run(link); });
+}
+
+void TProgramFrm::showError(const QString& message) {
+    if (ShowError)
+        ShowError(message);
+    else
+        QMessageBox::critical(this, QStringLiteral("Error"), message);
 }
 
 void TProgramFrm::jobEnded() {
-    Worker->wait();
-    delete Worker;
-    Worker = nullptr;
+    Worker->wait(-1);
     Job.reset();
     ProgMode = false;
     ProgramBtn->setText(StartCaption);

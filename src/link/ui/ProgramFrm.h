@@ -7,6 +7,7 @@
 // window, asks the job to stop; the window closes once the job has ended.
 #include "link/LinkTimings.h"
 #include "link/TaskList.h"
+#include "link/VerifiedWrite.h"
 
 #include <QDialog>
 
@@ -15,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+class LinkWorker;
+class ListenerHub;
 class Project;
 class ProgrammingJob;
 class QCheckBox;
@@ -25,7 +28,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QThread;
 
 class TProgramFrm : public QDialog {
     Q_OBJECT
@@ -43,11 +45,15 @@ public:
     }
     void setCompileEvents(std::function<void()> compile) { CompileEvents = std::move(compile); }
 
-    // The settings the window reads: the programmer address last used, the
-    // access key the key edit starts with, and the link's time-outs.
-    void setIP(const QString& ip) { IP = ip; }
-    void setDefaultAccessKey(const QString& key);
-    void setTimings(const LinkTimings& timings) { Timings = timings; }
+    // The link's time-outs and tries come from the settings; the waits of
+    // verified writes may be shortened (tests, benchmarks).
+    void setWriteTimings(const WriteTimings& timings) { WriteWaits = timings; }
+    // The program's listener; the window makes its own when none is given.
+    void setListenerHub(ListenerHub* hub) { Hub = hub; }
+    // How messages for the user are shown (a message box unless replaced).
+    void setErrorPresenter(std::function<void(const QString&)> presenter) {
+        ShowError = std::move(presenter);
+    }
 
     bool isRunning() const { return ProgMode; }
     const std::vector<int>& programmerMap() const { return Programmer; }
@@ -55,8 +61,6 @@ public:
     static QColor taskColor(TaskState state, bool current);
 
 signals:
-    // A network job reached the programmer at this address.
-    void ipWorked(const QString& ip);
     // A job has ended and the controls are back.
     void jobFinished();
 
@@ -71,6 +75,7 @@ private:
     void ProgramBtnClick();
     void DoProgramming();
     void jobEnded();
+    void showError(const QString& message);
     void setControlsEnabled(bool enabled);
     void setConnectionControlsEnabled(bool enabled);
     void addTaskLine(const QString& text);
@@ -99,11 +104,15 @@ private:
     int CurrentTask = -1;
     std::vector<int> Programmer;
     TaskList Tasks;
-    QString IP;
-    LinkTimings Timings;
+    WriteTimings WriteWaits;
     std::function<QString(int)> NodeText;
     std::function<std::optional<std::vector<bool>>()> Selection;
     std::function<void()> CompileEvents;
+    std::function<void(const QString&)> ShowError;
+    // Destroyed in reverse: the worker (and its session) before the job it
+    // runs and the hub its session is subscribed to.
+    ListenerHub* Hub = nullptr;
+    std::unique_ptr<ListenerHub> OwnHub;
     std::unique_ptr<ProgrammingJob> Job;
-    QThread* Worker = nullptr;
+    std::unique_ptr<LinkWorker> Worker;
 };
