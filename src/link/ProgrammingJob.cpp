@@ -420,7 +420,13 @@ void ProgrammingJob::endOfDevice(int device) {
             Bytes{0x00});
 }
 
-void ProgrammingJob::closeLink() {}
+void ProgrammingJob::closeLink() {
+    if (isFileTransfer())
+        return;
+    Link->UnregisterListener();
+    if (ProgrammerProgrammed)
+        Link->TrySendAndRespect(Bytes{LinkFrames::FinishOwn}, Bytes{0x00});
+}
 
 void ProgrammingJob::finishOutputs() {
     if (!isBootlyn() || OutputFolder.isEmpty())

@@ -20,16 +20,16 @@ inline void addDefinition(Project& p, const QString& type, int size, const QStri
     p.store().LoadDeviceIniFromBytes(type, text.toUtf8());
 }
 
-// A device of `type` with ID 01 02 03 04 05 06, the address, and image byte
+// A device of `type` with the ID (01 02 03 04 05 06 unless given), the address, and image byte
 // a = 0x10 + a from 9 on. States: ID kind 4, address kind 5, the rest
 // `kind`; nothing in sync.
 inline int addDevice(Project& p, const QString& type, int size, std::array<quint8, 3> address,
-                     quint8 kind = ByteState::Definition) {
+                     quint8 kind = ByteState::Definition, const DeviceId& id = {1, 2, 3, 4, 5, 6}) {
     auto item = std::make_unique<TDeviceItem>();
     item->DeviceType = type;
     item->EEPROM.assign(size, 0);
     for (int i = 0; i < 6; ++i)
-        item->EEPROM[i] = quint8(i + 1);
+        item->EEPROM[i] = id[size_t(i)];
     for (int i = 0; i < 3; ++i)
         item->EEPROM[6 + i] = address[i];
     for (int a = 9; a < size; ++a)
