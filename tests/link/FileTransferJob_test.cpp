@@ -180,3 +180,24 @@ TEST(FileTransferJob, ManualFoldersAndAFailingDeviceGoesOn) {
     EXPECT_EQ(state(p, 2, 9), 0x83);
     EXPECT_FALSE(QFile::exists(tmp.path() + "/Villa/bootlyn.txt"));
 }
+
+TEST(FileTransferJob, ARunAcrossFFIsSplitIntoBothAddressForms) {
+    QTemporaryDir tmp;
+    Project p;
+    p.ProjectFileName = tmp.path() + "/Villa.ovp";
+    addDefinition(p, "Big", 0x104, "Protocols=tvnw1\nMaxWrEEBytesAtOnce=8");
+    addDevice(p, "Big", 0x104, {1, 2, 3});
+    p.device(0).tvnwBufferSize = 16;
+    for (int a = 6; a < 0x104; ++a)
+        p.copies().SetActiveEEByteState(0, a, a >= 0xFE && a <= 0x101 ? 0x03 : (a < 9 ? 0x85 : 0x83));
+    ProgrammingOptions o;
+    o.programmer = ProgrammerChoices::Bootlyn;
+    o.nodeTexts = {"Big"};
+    ProgrammingJob job(p, o);
+    runOffline(job);
+    // The image holds 0x10 + a, so 0x0E 0x0F at FE, FF and 0x10 0x11 at 100, 101.
+    EXPECT_EQ(job.script(),
+              QStringList({"SBig", "01020301FE020E0F-DELAY500-01020300FE02W01020380FE020E0F",
+                           "0102030301000210 11-DELAY500-0102030201000 2W010203820100021011", "01020304"})
+                  .replaceInStrings(" ", ""));
+}

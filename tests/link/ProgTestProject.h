@@ -2,6 +2,7 @@
 
 // Small projects for the programming tests, built in memory: definitions from
 // text, devices with hand-made images and byte states.
+#include "ConnectionDeviceSim.h"
 #include "editor/ByteState.h"
 #include "editor/Project.h"
 #include "link/LinkSession.h"
@@ -47,6 +48,19 @@ inline int addDevice(Project& p, const QString& type, int size, std::array<quint
 inline void runOffline(ProgrammingJob& job) {
     LinkSession link(LinkSession::Variant::Full, nullptr);
     job.run(link);
+}
+
+inline Bytes hexBytes(const char* hex) {
+    const QByteArray b = QByteArray::fromHex(hex);
+    return Bytes(b.begin(), b.end());
+}
+
+// The command bytes of every request the simulator received, in order.
+inline std::vector<Bytes> sentCommands(const ConnectionDeviceSim& sim) {
+    std::vector<Bytes> out;
+    for (const auto& r : sim.requests())
+        out.push_back(r.command);
+    return out;
 }
 
 inline quint8 state(const Project& p, int device, int address) {

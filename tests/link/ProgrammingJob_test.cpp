@@ -10,11 +10,6 @@ using namespace progtest;
 
 namespace {
 
-Bytes hexBytes(const char* hex) {
-    const QByteArray b = QByteArray::fromHex(hex);
-    return Bytes(b.begin(), b.end());
-}
-
 const DeviceId IdA{1, 2, 3, 4, 5, 6};
 const DeviceId IdB{1, 2, 3, 4, 5, 7};
 
@@ -59,12 +54,7 @@ struct NetJob {
         return lines;
     }
 
-    std::vector<Bytes> commands() const {
-        std::vector<Bytes> out;
-        for (const auto& r : rig.sim->requests())
-            out.push_back(r.command);
-        return out;
-    }
+    std::vector<Bytes> commands() const { return sentCommands(*rig.sim); }
 };
 
 ConnectionDeviceSim::Config busDevices(std::vector<SimBusDevice> devices) {

@@ -4,12 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-Bytes hexBytes(const char* hex) {
-    const QByteArray b = QByteArray::fromHex(hex);
-    return Bytes(b.begin(), b.end());
-}
-} // namespace
+using namespace progtest;
 
 TEST(WritePacket, ReadBackRequestsAndExpectedAnswers) {
     const Bytes direct = hexBytes("0100060003AABBCC");
@@ -62,14 +57,14 @@ TEST(WritePacket, BuildingCountsEveryByteAndPicksTheAddressForm) {
 
 TEST(WritePacket, RecordingSetsOrClearsSyncWithinTheImageOnly) {
     Project p;
-    progtest::addDefinition(p, "Lamp", 12, "Protocols=tvnw1");
-    const int d = progtest::addDevice(p, "Lamp", 12, {1, 2, 3});
+    addDefinition(p, "Lamp", 12, "Protocols=tvnw1");
+    const int d = addDevice(p, "Lamp", 12, {1, 2, 3});
     WritePacket::recordWritten(p, d, {10, 5}, false); // 10..14, the image ends at 11
-    EXPECT_EQ(progtest::state(p, d, 9), 0x03);
-    EXPECT_EQ(progtest::state(p, d, 10), 0x83);
-    EXPECT_EQ(progtest::state(p, d, 11), 0x83);
+    EXPECT_EQ(state(p, d, 9), 0x03);
+    EXPECT_EQ(state(p, d, 10), 0x83);
+    EXPECT_EQ(state(p, d, 11), 0x83);
     EXPECT_TRUE(p.isModified());
     WritePacket::recordWritten(p, d, {11, 1}, true);
-    EXPECT_EQ(progtest::state(p, d, 11), 0x03);
-    EXPECT_EQ(progtest::state(p, d, 10), 0x83);
+    EXPECT_EQ(state(p, d, 11), 0x03);
+    EXPECT_EQ(state(p, d, 10), 0x83);
 }
