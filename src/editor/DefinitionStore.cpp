@@ -8,6 +8,36 @@
 
 #include <algorithm>
 
+namespace {
+
+// Follows the line scan: only the first block of a section counts, any
+// header ends a block, and the first line of a key wins.
+QHash<QString, QHash<QString, QString>> indexDefinition(const QStringList& lines) {
+    QHash<QString, QHash<QString, QString>> index;
+    QHash<QString, QString>* block = nullptr;
+    for (const QString& line : lines) {
+        if (line.isEmpty())
+            continue;
+        if (line.front() == u'[') {
+            block = nullptr;
+            if (line.size() >= 2) {
+                const QString name = line.mid(1, line.size() - 2);
+                if (!index.contains(name))
+                    block = &index[name];
+            }
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (block && eq >= 0) {
+            const QString key = line.left(eq);
+            if (!block->contains(key))
+                block->insert(key, line.mid(eq + 1));
+        }
+    }
+    return index;
+}
+} // namespace
+
 int DefinitionStore::slotOf(const QString& typeName) const {
     if (typeName.isEmpty())
         return -1;
@@ -43,6 +73,7 @@ bool DefinitionStore::LoadDeviceIniFromBytes(const QString& typeName, const QByt
     if (size < MinEEPROMSize || size > MaxEEPROMSize)
         return false;
     DevIniNames.append(typeName);
+    DevIniIndex.push_back(indexDefinition(lines));
     DevIniLists.push_back(std::move(lines));
     return true;
 }
@@ -53,11 +84,13 @@ void DefinitionStore::UnloadDeviceIni(const QString& typeName) {
         return;
     DevIniNames[slot].clear();
     DevIniLists[slot] = QStringList();
+    DevIniIndex[slot] = SectionIndex();
 }
 
 void DefinitionStore::UnloadAllDeviceInis() {
     DevIniNames.clear();
     DevIniLists.clear();
+    DevIniIndex.clear();
 }
 
 QString DefinitionStore::ReadDeviceIniString(const QString& typeName, const QString& section,
@@ -65,7 +98,19 @@ QString DefinitionStore::ReadDeviceIniString(const QString& typeName, const QStr
     const int slot = slotOf(typeName);
     if (slot < 0)
         return def;
-    return scanDefinitionValue(DevIniLists[slot], section, key, def);
+    return lookup(slot, section, key, def);
+}
+
+QString DefinitionStore::lookup(int slot, const QString& section, const QString& key,
+                                const QString& def) const {
+    // A key holding "=" can match a line by more than its first "=": only
+    // the scan answers that.
+    if (key.contains(QLatin1Char('=')))
+        return scanDefinitionValue(DevIniLists[slot], section, key, def);
+    const auto block = DevIniIndex[slot].constFind(section);
+    if (block == DevIniIndex[slot].cend())
+        return def;
+    return block->value(key, def);
 }
 
 int DefinitionStore::ReadDeviceIniInteger(const QString& typeName, const QString& section, const QString& key,
@@ -73,7 +118,7 @@ int DefinitionStore::ReadDeviceIniInteger(const QString& typeName, const QString
     const int slot = slotOf(typeName);
     if (slot < 0)
         return def;
-    return iniStrToIntDef(scanDefinitionValue(DevIniLists[slot], section, key, QString()), def);
+    return iniStrToIntDef(lookup(slot, section, key, QString()), def);
 }
 
 int DefinitionStore::itemCount(const QString& typeName, const QString& section) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -49,7 +50,13 @@ public:
     int eepromSize(const QString& typeName) const;
 
 private:
+    // Per section name, the keys of its first block with their first values:
+    // what the line scan finds, without scanning on every read.
+    using SectionIndex = QHash<QString, QHash<QString, QString>>;
+    QString lookup(int slot, const QString& section, const QString& key, const QString& def) const;
+
     QString DevicesDir;
     QStringList DevIniNames;
     std::vector<QStringList> DevIniLists;
+    std::vector<SectionIndex> DevIniIndex;
 };

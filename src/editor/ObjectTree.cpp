@@ -1,6 +1,7 @@
 #include "editor/ObjectTree.h"
 
 #include "editor/HexText.h"
+#include "editor/TreeImages.h"
 
 #include <QStringList>
 
@@ -188,6 +189,26 @@ int ObjectTree::NodeKind(NodeId node) const {
     // stands, so that it is handled like its peers under a plain sub-item.
     const NodeId governing = depth <= 4 ? node : ancestorAtLevel(node, 4);
     return stateIndex(governing) >= NodeState::Nested ? depth - 1 : depth;
+}
+
+int ObjectTree::defaultImage(NodeId node) const {
+    const int depth = level(node);
+    if (depth == 0)
+        return TreeImage::Group;
+    if (depth == 1)
+        return TreeImage::Subgroup;
+    if (depth < 3)
+        return -1;
+    switch (stateIndex(node) & 7) {
+    case NodeState::Input:
+        return TreeImage::SubItemI;
+    case NodeState::Output:
+        return TreeImage::SubItemO;
+    case NodeState::PushButton & 7:
+        return TreeImage::PushButton;
+    default:
+        return -1;
+    }
 }
 
 bool ObjectTree::canMoveUp(NodeId node) const {

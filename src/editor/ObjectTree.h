@@ -82,6 +82,10 @@ public:
     // The level, one less below a nested sub-item (see NodeKind); -1 for an
     // unknown node.
     int NodeKind(NodeId node) const;
+    // The built-in image that the icon choice's "(Default)" stands for: the
+    // group or subgroup image, or by the state tag the input, output or push
+    // button image (nested ones alike); -1 for other nodes.
+    int defaultImage(NodeId node) const;
 
     // --- moves -----------------------------------------------------------
     // Groups, subgroups and devices move among their siblings; sub-items

@@ -40,8 +40,10 @@ void Project::DeleteDeviceNode(NodeId node) {
 }
 
 void Project::ClearDevices() {
+    // The copies keep their names; only their device entries go with the devices.
+    for (int d = deviceCount() - 1; d >= 0; --d)
+        Copies.DeleteDevice(d);
     DevicesList.clear();
-    Copies.NewProj();
     Tree.clear();
 }
 
@@ -149,6 +151,7 @@ void Project::clear() {
     ClearDevices();
     Library.clear();
     Store.UnloadAllDeviceInis();
+    Copies.NewProj();
     ProjectFileName.clear();
     ProjMem.clear();
     rawUiScript.clear();

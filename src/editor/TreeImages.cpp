@@ -1,5 +1,7 @@
 #include "editor/TreeImages.h"
 
+#include "editor/IconResampler.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QPainterPath>
@@ -189,13 +191,10 @@ QImage TreeImages::image(int index) const {
 int TreeImages::append(const QImage& image) {
     QImage icon = image.isNull() ? blankIcon() : image;
     if (icon.size() != QSize(IconSize, IconSize)) {
-        // TODO: scale with resampleIcon (IconResampler) once it is in.
-        icon = icon.scaled(IconSize, IconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        QImage framed = blankIcon();
-        QPainter p(&framed);
-        p.drawImage((IconSize - icon.width()) / 2, (IconSize - icon.height()) / 2, icon);
-        p.end();
-        icon = framed;
+        // Our own area-averaging filter: transparent edges do not darken the icon.
+        icon = resampleIcon(icon, IconSize, IconSize);
+        if (icon.isNull())
+            icon = blankIcon();
     }
     Images.push_back(icon.convertToFormat(QImage::Format_ARGB32));
     return count() - 1;

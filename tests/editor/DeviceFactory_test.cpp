@@ -9,7 +9,8 @@
 namespace {
 
 // A 48-byte device whose every kind of field has a place worked out by hand;
-// two items (an event pointer and a property) lie beyond the image.
+// one item of each kind (event pointer, watch, property, push button) lies
+// beyond the image.
 const QStringList SmallDefinition = {
     "[General]",
     "EEPROMSize=48",
@@ -25,9 +26,12 @@ const QStringList SmallDefinition = {
     "Evnt1Name=Lost",
     "Evnt1Rel2=9",
     "[Watches]",
-    "Count=1",
+    "Count=2",
     "Wtch0LAdr=10",
     "Wtch0Name=Level",
+    "Wtch1LAdr=48",
+    "Wtch1Name=Beyond",
+    "Wtch1Rel2=9",
     "[Properties]",
     "Count=7",
     "Prp0SAdr=11|4",
@@ -49,7 +53,10 @@ const QStringList SmallDefinition = {
     "Prp6SAdr=40|20",
     "Prp6DefV=7",
     "[PushButtons]",
-    "Count=1",
+    "Count=2",
+    "Btn1DAdr=44",
+    "Btn1NameSize=4",
+    "Btn1Rel2=9",
     "Btn0DAdr=22",
     "Btn0NameSize=4",
     "Btn0IconSize=2",
@@ -147,7 +154,7 @@ TEST_F(DeviceFactoryTest, NewDeviceImageAndStatesFollowTheDefinition) {
     EXPECT_EQ(device.EEPROMFreeStart, 40);
     EXPECT_EQ(device.tvnwBufferSize, 0x20);
     EXPECT_EQ(device.EventsC, QStringList({"-Pressed", "-Lost"}));
-    EXPECT_EQ(device.WatchesL, QStringList({"-Level"}));
+    EXPECT_EQ(device.WatchesL, QStringList({"-Level", "-Beyond"}));
     EXPECT_EQ(device.EventSameAs, Bytes({0, 1}));
     // The pointer beyond the image is not indexed.
     EXPECT_EQ(device.BytesToZeroBeforeProg, (std::vector<quint16>{9, 0}));
@@ -214,6 +221,24 @@ TEST_F(DeviceFactoryTest, WideImagesHaveTwoBytePointers) {
     EXPECT_EQ(project.copies().GetActiveEEByteState(d, 42), ByteState::Unset);
     EXPECT_TRUE(project.tree().children(device.TreeNode).empty());
     EXPECT_EQ(device.EventsC, QStringList({"-"}));
+    EXPECT_EQ(device.BytesToZeroBeforeProg, (std::vector<quint16>{40}));
+}
+
+TEST_F(DeviceFactoryTest, IdStartWordGivesTheFirstTwoIdBytes) {
+    const std::vector<std::pair<QString, std::pair<int, int>>> cases = {
+        {"IDStartWord=A1B2", {0xA1, 0xB2}}, {"IDStartWord=a1b2", {0xA1, 0xB2}},
+        {"IDStartWord=Z1B2", {0, 0xB2}},    {"IDStartWord=A1", {0xA1, 0}},
+        {"IDStartWord=", {0, 0}},           {"", {0, 0}},
+    };
+    int n = 0;
+    for (const auto& [line, id] : cases) {
+        const QString type = QStringLiteral("Id%1").arg(n++);
+        ASSERT_TRUE(loadDefinition(project, type, {"[General]", "EEPROMSize=9", line}));
+        const int d = factory.createDevice(type, subgroup);
+        ASSERT_GE(d, 0);
+        EXPECT_EQ(project.device(d).EEPROM[0], id.first) << line.toStdString();
+        EXPECT_EQ(project.device(d).EEPROM[1], id.second) << line.toStdString();
+    }
 }
 
 TEST_F(DeviceFactoryTest, UseNeedsALoadedTypeAndASubgroup) {

@@ -113,6 +113,18 @@ TEST(ObjectTree, NodeKindCountsNestedItemsOneLevelHigher) {
     };
     for (const auto& [node, kind] : cases)
         EXPECT_EQ(tree.NodeKind(node), kind) << tree.text(node).toStdString();
+
+    const std::vector<std::pair<NodeId, int>> defaults = {
+        {tree.ancestorAtLevel(device, 0), 0},
+        {tree.ancestorAtLevel(device, 1), 1},
+        {device, -1},
+        {subItem, 4},
+        {button, 12},
+        {nested, 3},
+        {event, -1},
+    };
+    for (const auto& [node, image] : defaults)
+        EXPECT_EQ(tree.defaultImage(node), image) << tree.text(node).toStdString();
 }
 
 } // namespace

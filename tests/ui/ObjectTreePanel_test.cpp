@@ -146,6 +146,35 @@ TEST_F(ObjectTreePanelTest, ShortcutsAndKeysReachTheirCommands) {
     EXPECT_FALSE(button("LibraryTidyLbl")->isEnabled());
 }
 
+TEST_F(ObjectTreePanelTest, AHeldSelectionStaysWhereItIs) {
+    click("ObjectNewGroupLbl");
+    const NodeId first = selected();
+    bool allow = false;
+    treePanel.setSelectionGuard([&] { return allow; });
+    int created = 0;
+    QObject::connect(&treePanel, &ObjectTreePanel::objectCreated, [&] { ++created; });
+
+    click("ObjectNewGroupLbl");
+    EXPECT_EQ(project.tree().children(NoNode).size(), 2u);
+    EXPECT_EQ(selected(), first);
+    EXPECT_EQ(created, 0);
+
+    QTreeView* view = treePanel.tree();
+    const QModelIndex second = treePanel.model()->indexOf(project.tree().children(NoNode).back());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(second).center());
+    EXPECT_EQ(selected(), first);
+
+    allow = true;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(second).center());
+    EXPECT_EQ(selected(), project.tree().children(NoNode).back());
+
+    NodeId rightClicked = NoNode;
+    QObject::connect(&treePanel, &ObjectTreePanel::nodeRightClicked,
+                     [&](NodeId node) { rightClicked = node; });
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, view->visualRect(second).center());
+    EXPECT_EQ(rightClicked, project.tree().children(NoNode).back());
+}
+
 TEST(MainFrm, PlacesTheLibraryAndTheTree) {
     Project project;
     TMainFrm frm(project);

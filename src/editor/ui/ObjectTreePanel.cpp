@@ -4,6 +4,7 @@
 #include "editor/ObjectTreeModel.h"
 #include "editor/Project.h"
 #include "editor/ui/GlyphLabel.h"
+#include "editor/ui/GuardedSelectionModel.h"
 #include "editor/ui/LibraryPanel.h"
 #include "editor/ui/ShortcutAction.h"
 
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -27,6 +29,8 @@ ObjectTreePanel::ObjectTreePanel(Project& project, ObjectCommands& commands, Lib
     ObjectsTre = new QTreeView(this);
     ObjectsTre->setObjectName(QStringLiteral("ObjectsTre"));
     ObjectsTre->setModel(model_);
+    selection_ = new GuardedSelectionModel(model_, this);
+    ObjectsTre->setSelectionModel(selection_);
     ObjectsTre->setHeaderHidden(true);
     ObjectsTre->setIndentation(35);
     ObjectsTre->setIconSize(QSize(24, 24));
@@ -35,6 +39,7 @@ ObjectTreePanel::ObjectTreePanel(Project& project, ObjectCommands& commands, Lib
     ObjectsTre->setToolTip(
         QStringLiteral("Click to select an object, right click to add to event commands."));
     ObjectsTre->installEventFilter(this);
+    ObjectsTre->viewport()->installEventFilter(this);
     label->setBuddy(ObjectsTre);
 
     ObjectNewGroupLbl = addButton("ObjectNewGroupLbl", 0xF0C8, "New Group (F5)|Creates a new group.");
@@ -109,11 +114,16 @@ NodeId ObjectTreePanel::selectedNode() const {
     return model_->nodeId(ObjectsTre->currentIndex());
 }
 
-void ObjectTreePanel::selectNode(NodeId node) {
+bool ObjectTreePanel::selectNode(NodeId node) {
     const QModelIndex index = model_->indexOf(node);
     ObjectsTre->setCurrentIndex(index);
-    if (index.isValid())
+    if (index.isValid() && selectedNode() == node)
         ObjectsTre->scrollTo(index);
+    return selectedNode() == node;
+}
+
+void ObjectTreePanel::setSelectionGuard(std::function<bool()> allowChange) {
+    selection_->setGuard(std::move(allowChange));
 }
 
 void ObjectTreePanel::refreshFlags() {
@@ -136,8 +146,9 @@ void ObjectTreePanel::ObjectsTreChange() {
 void ObjectTreePanel::selectCreated(NodeId node) {
     if (node == NoNode)
         return;
-    selectNode(node);
-    if (selectedNode() == node)
+    // A held selection leaves the new object created but unselected, and
+    // the name edit then keeps what it was editing.
+    if (selectNode(node))
         emit objectCreated(node);
 }
 
@@ -203,5 +214,11 @@ bool ObjectTreePanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ObjectsTre && event->type() == QEvent::KeyRelease &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
         ObjectDeleteLblClick();
+    if (watched == ObjectsTre->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const NodeId node = model_->nodeId(ObjectsTre->indexAt(press->position().toPoint()));
+        if (press->button() == Qt::RightButton && node != NoNode)
+            emit nodeRightClicked(node);
+    }
     return QWidget::eventFilter(watched, event);
 }

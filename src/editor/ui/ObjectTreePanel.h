@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class GlyphLabel;
+class GuardedSelectionModel;
 class LibraryPanel;
 class ObjectCommands;
 class ObjectTreeModel;
@@ -24,7 +27,11 @@ public:
     QTreeView* tree() const { return ObjectsTre; }
     ObjectTreeModel* model() const { return model_; }
     NodeId selectedNode() const;
-    void selectNode(NodeId node);
+    // False when the selection guard kept the selection where it was.
+    bool selectNode(NodeId node);
+    // `ObjectsTreChanging`: asked before the selection moves; while it
+    // answers false the selection stays (an uncommitted property edit).
+    void setSelectionGuard(std::function<bool()> allowChange);
     // Sets the availability of every tree and library button from the
     // current selections.
     void refreshFlags();
@@ -45,6 +52,9 @@ signals:
     void selectionChanged(NodeId node);
     // A new object is selected; its name is the thing to type next.
     void objectCreated(NodeId node);
+    // `ObjectsTreMouseDown` with the right button on a node: the event and
+    // push-button panels assign the command or variable it names.
+    void nodeRightClicked(NodeId node);
 
 private:
     GlyphLabel* addButton(const char* name, char16_t glyph, const char* hint);
@@ -58,6 +68,7 @@ private:
     LibraryPanel& library_;
     ObjectTreeModel* model_;
     QTreeView* ObjectsTre;
+    GuardedSelectionModel* selection_;
     GlyphLabel* ObjectNewGroupLbl;
     GlyphLabel* ObjectNewSubgroupLbl;
     GlyphLabel* ObjectMoveUpLbl;
