@@ -140,6 +140,8 @@ void ProgrammingJob::run(LinkSession& link) {
             }
         } catch (const std::exception& e) {
             emit errorMessage(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            emit errorMessage(QStringLiteral("The programming job ended with an unexpected error."));
         }
     }
     finishOutputs();

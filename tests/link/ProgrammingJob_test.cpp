@@ -243,3 +243,25 @@ TEST(ProgrammingJob, StopBeforeTheDataPhaseLeavesTheLineOpenAndUnregisters) {
     EXPECT_EQ(f.commands(), (std::vector<Bytes>{hexBytes("024F56"), hexBytes("2800"), hexBytes("2A01")}));
     EXPECT_TRUE(f.rig.sim->listeners().empty());
 }
+
+TEST(ProgrammingJob, DeviceProgrammerWithNothingToWriteSendsNoFinish) {
+    ConnectionDeviceSim::Config config = busDevices({SimBusDevice(IdB, {1, 1, 2})});
+    std::copy(IdA.begin(), IdA.end(), config.ownMemory.begin());
+    NetJob f(config);
+    ASSERT_TRUE(f.rig.sim);
+    addDefinition(f.p, "Prog", 10, "Protocols=tvnt1\ntvnwBufferSize=8");
+    addDefinition(f.p, "Lamp", 10, "Protocols=tvnw1");
+    addDevice(f.p, "Prog", 10, {1, 1, 1}, ByteState::Definition, IdA);
+    addDevice(f.p, "Lamp", 10, {1, 1, 2}, ByteState::Definition, IdB);
+    setStates(f.p, 0, 6, 8, 0x85);
+    setStates(f.p, 0, 9, 9, 0x83); // the programmer is up to date
+    setStates(f.p, 1, 6, 8, 0x85);
+    f.p.device(1).tvnwBufferSize = 8;
+
+    const QStringList tasks = f.run(f.options(0));
+    EXPECT_EQ(tasks.mid(3), QStringList({"Programming D1   [DONE]"}));
+    const std::vector<Bytes> commands = f.commands();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.back(), hexBytes("2A01"));
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), hexBytes("03")), 0);
+}
