@@ -123,38 +123,47 @@ TEST_F(ProgramFrmTest, TaskLinesAreColouredByTheirOutcomeNotTheirText) {
     EXPECT_EQ(TProgramFrm::taskColor(TaskState::Failed, true), maroon);
 }
 
-TEST_F(ProgramFrmTest, ClosingDuringAJobStopsItAndClosesWhenItHasEnded) {
-    // A connection device that takes requests and never answers.
-    std::unique_ptr<ConnectionDeviceSim> sim;
-    QString address;
-    for (int attempt = 0; attempt < 50 && !sim; ++attempt) {
-        ConnectionDeviceSim::Config config;
-        config.listenAddress =
-            QHostAddress(0x7F000002u | (QRandomGenerator::global()->bounded(1u, 0xFFFFu) << 8));
-        address = config.listenAddress.toString();
-        auto candidate = std::make_unique<ConnectionDeviceSim>(config);
-        if (candidate->start())
-            sim = std::move(candidate);
-    }
-    ASSERT_TRUE(sim);
-    sim->setFault(ConnectionDeviceSim::Fault::Silent);
-    project.Settings.IP = address;
-    project.Settings.TCPTimeOut = 200;
-    project.Settings.MaxSendTries = 50;
-    QStringList errors;
-    frm.setErrorPresenter([&errors](const QString& m) { errors << m; });
-    frm.show();
-    choices->setCurrentIndex(0);
-    QSignalSpy finished(&frm, &TProgramFrm::jobFinished);
-    start->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sim->requests().empty(); }, 5000));
+TEST_F(ProgramFrmTest, StopButtonOrClosingEndsARunningJob) {
+    for (const bool byClosing : {false, true}) {
+        // A connection device that takes requests and never answers.
+        std::unique_ptr<ConnectionDeviceSim> sim;
+        QString address;
+        for (int attempt = 0; attempt < 50 && !sim; ++attempt) {
+            ConnectionDeviceSim::Config config;
+            config.listenAddress =
+                QHostAddress(0x7F000002u | (QRandomGenerator::global()->bounded(1u, 0xFFFFu) << 8));
+            address = config.listenAddress.toString();
+            auto candidate = std::make_unique<ConnectionDeviceSim>(config);
+            if (candidate->start())
+                sim = std::move(candidate);
+        }
+        ASSERT_TRUE(sim);
+        sim->setFault(ConnectionDeviceSim::Fault::Silent);
+        project.Settings.IP = address;
+        project.Settings.TCPTimeOut = 200;
+        project.Settings.MaxSendTries = 50;
+        QStringList errors;
+        frm.setErrorPresenter([&errors](const QString& m) { errors << m; });
+        frm.show();
+        choices->setCurrentIndex(0);
+        QSignalSpy finished(&frm, &TProgramFrm::jobFinished);
+        start->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sim->requests().empty(); }, 5000));
 
-    frm.close();
-    EXPECT_TRUE(frm.isVisible()); // until the job has ended
-    ASSERT_TRUE(finished.wait(5000));
-    EXPECT_FALSE(frm.isVisible());
-    EXPECT_LT(sim->requests().size(), 10u); // stopped long before its 50 attempts
-    EXPECT_EQ(tasks->item(0)->text(), "Establishing Connection   [FAILED]");
-    EXPECT_EQ(start->text(), "Start Programming...");
-    EXPECT_EQ(project.Settings.IP, address); // only an answer updates it
+        if (byClosing) {
+            frm.close();
+            EXPECT_TRUE(frm.isVisible()); // until the job has ended
+        } else {
+            start->click();
+            EXPECT_EQ(start->text(), "Stop Programming"); // until the job has ended
+        }
+        ASSERT_TRUE(finished.wait(5000));
+        EXPECT_EQ(frm.isVisible(), !byClosing);
+        EXPECT_LT(sim->requests().size(), 10u); // stopped long before its 50 attempts
+        EXPECT_EQ(tasks->item(0)->text(), "Establishing Connection   [FAILED]");
+        EXPECT_EQ(start->text(), "Start Programming...");
+        EXPECT_TRUE(choices->isEnabled());
+        EXPECT_EQ(project.Settings.IP, address); // only an answer updates it
+        frm.hide(); // the next showing takes the next address
+    }
 }
