@@ -5,27 +5,14 @@
 #include "link/LinkSession.h"
 #include "link/ListenerHub.h"
 
-#include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
 
-// The link needs an application object for its threads' event loops.
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "ovira_bench";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(argc, argv);
-}
-
 struct Rig {
     Rig() {
-        ensureApplication();
         ConnectionDeviceSim::Config config;
         config.listenAddress = QHostAddress(QStringLiteral("127.77.1.2"));
         config.devices = {SimBusDevice({0, 1, 0, 0, 0, 1}, {1, 1, 1})};

@@ -35,8 +35,8 @@ TEST_F(MainFrmTest, ShortcutsRunTheirButtonsOnlyWhenEnabled) {
         act->trigger();
         EXPECT_EQ(clicked.count(), 0) << c.action;
         glyph->setEnabled(true);
-        if (std::string_view(c.glyph) == "CloneLbl")
-            continue; // would open the modal copies dialog
+        if (std::string_view(c.glyph) == "CloneLbl" || std::string_view(c.glyph) == "TransferLbl")
+            continue; // would open a modal dialog
         act->trigger();
         EXPECT_EQ(clicked.count(), 1) << c.action;
     }

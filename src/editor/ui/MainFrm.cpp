@@ -14,6 +14,8 @@
 #include "editor/ui/GlyphLabel.h"
 #include "editor/ui/LibraryPanel.h"
 #include "editor/ui/ObjectTreePanel.h"
+#include "link/ProgrammerChoices.h"
+#include "link/ui/ProgramFrm.h"
 
 #include <QAction>
 #include <QEvent>
@@ -110,6 +112,13 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
     RecentPMn->setObjectName(QStringLiteral("RecentPMn"));
 
     connect(CloneFrm, &TCloneFrm::copyRenamed, this, &TMainFrm::UpdateMainFormCaption);
+    ProgramFrm = new TProgramFrm(project_, this);
+    ProgramFrm->setNodeTextProvider(
+        [this](int d) { return project_.tree().text(project_.device(d).TreeNode); });
+    ProgramFrm->setSelectionProvider(
+        [this] { return ProgrammerChoices::selectionFor(project_, ObjectsPnl->selectedNode()); });
+    ProgramFrm->setCompileEvents([this] { EventsLst2EEPROM(); });
+    connect(glyph("TransferLbl"), &GlyphLabel::clicked, ProgramFrm, &QDialog::exec);
     connect(&project_, &Project::modifiedChanged, this, &TMainFrm::UpdateMainFormCaption);
     connect(SettingsFrm, &TSettingsFrm::settingsApplied, this, &TMainFrm::applySettings);
     UpdateMainFormCaption();
@@ -182,7 +191,6 @@ void TMainFrm::createGlyphs() {
                                     "Saves project, right click to save project as a new one.", ToolbarBvl);
     modified->move(saveRight, 8);
     modified->hide();
-
 
     connect(glyph("CloneLbl"), &GlyphLabel::clicked, this, &TMainFrm::CloneLblClick);
     connect(glyph("ToolsLbl"), &GlyphLabel::clicked, this, &TMainFrm::ToolsLblClick);
@@ -364,8 +372,7 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TMainFrm::SearchEdtKeyPress()
-{
+bool TMainFrm::SearchEdtKeyPress() {
     const std::vector<NodeId> nodes = project_.tree().preOrder();
     QStringList texts;
     texts.reserve(int(nodes.size()));

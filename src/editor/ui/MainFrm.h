@@ -16,6 +16,7 @@ class Project;
 class TAddFrm;
 class TAboutFrm;
 class TCloneFrm;
+class TProgramFrm;
 class TLowEEFrm;
 class TOptionsFrm;
 class TSettingsFrm;
@@ -42,6 +43,7 @@ public:
 
     Project& project() { return project_; }
     TCloneFrm* cloneFrm() const { return CloneFrm; }
+    TProgramFrm* programFrm() const { return ProgramFrm; }
     TAddFrm* addFrm() const { return AddFrm; }
     TLowEEFrm* lowEEFrm() const { return LowEEFrm; }
     TAboutFrm* aboutFrm() const { return AboutFrm; }
@@ -115,6 +117,7 @@ private:
     MessageBoxPrompts Prompts{this};
     ObjectCommands ObjectCmds{project_, Prompts};
     TCloneFrm* CloneFrm = nullptr;
+    TProgramFrm* ProgramFrm = nullptr;
     TAddFrm* AddFrm = nullptr;
     TLowEEFrm* LowEEFrm = nullptr;
     TAboutFrm* AboutFrm = nullptr;

@@ -1,0 +1,86 @@
+// Programming a generated project of 50 bus devices through the simulated
+// connection device on loopback, with the waits of verified writes at zero:
+// what the job itself costs on top of the round trips.
+#include "ConnectionDeviceSim.h"
+#include "editor/ByteState.h"
+#include "editor/Project.h"
+#include "link/LinkSession.h"
+#include "link/ListenerHub.h"
+#include "link/ProgrammerChoices.h"
+#include "link/ProgrammingJob.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int Devices = 50;
+constexpr int ImageSize = 64;
+
+DeviceId idOf(int d) {
+    return {0x0B, 0x01, 0, 0, 0, quint8(d + 1)};
+}
+
+void fillProject(Project& p) {
+    p.store().LoadDeviceIniFromBytes(
+        "Bench", QByteArray("[General]\nEEPROMSize=64\nProtocols=tvnw1\nMaxWrEEBytesAtOnce=8\n"));
+    for (int d = 0; d < Devices; ++d) {
+        auto item = std::make_unique<TDeviceItem>();
+        item->DeviceType = QStringLiteral("Bench");
+        item->EEPROM.assign(ImageSize, 0);
+        const DeviceId id = idOf(d);
+        std::copy(id.begin(), id.end(), item->EEPROM.begin());
+        item->EEPROM[6] = 1;
+        item->EEPROM[7] = 1;
+        item->EEPROM[8] = quint8(d + 1);
+        for (int a = 9; a < ImageSize; ++a)
+            item->EEPROM[size_t(a)] = quint8(a * 7 + d);
+        item->tvnwBufferSize = 16;
+        item->EEPROMFreeStart = ImageSize;
+        Bytes states(ImageSize, ByteState::Definition);
+        std::fill(states.begin(), states.begin() + 6, ByteState::DeviceId);
+        std::fill(states.begin() + 6, states.begin() + 9, ByteState::Address);
+        p.appendDevice(std::move(item), states);
+    }
+}
+
+void BM_ProgramFiftyDevices(benchmark::State& state) {
+    ConnectionDeviceSim::Config config;
+    config.listenAddress = QHostAddress(QStringLiteral("127.77.2.2"));
+    for (int d = 0; d < Devices; ++d)
+        config.devices.push_back(SimBusDevice(idOf(d), {1, 1, quint8(d + 1)}));
+    ConnectionDeviceSim sim(config);
+    if (!sim.start()) {
+        state.SkipWithError("simulator address in use");
+        return;
+    }
+    ListenerHub hub;
+    LinkSession link(LinkSession::Variant::Full, &hub);
+    link.setLocalAddress(QHostAddress(QStringLiteral("127.77.2.1")));
+    Project project;
+    fillProject(project);
+
+    ProgrammingOptions options;
+    options.programmer = ProgrammerChoices::External;
+    options.onlyChanges = false; // every run writes every image whole
+    options.host = config.listenAddress.toString();
+    options.accessKey = QStringLiteral("1234ABCD");
+    options.writeTimings = {0, 0, 0, 0};
+    for (int d = 0; d < Devices; ++d)
+        options.nodeTexts << QStringLiteral("Device %1").arg(d + 1);
+
+    for (auto _ : state) {
+        ProgrammingJob job(project, options);
+        job.run(link);
+        if (job.tasks().state(job.tasks().size() - 1) != TaskState::Done) {
+            state.SkipWithError("a device failed");
+            return;
+        }
+    }
+    state.counters["devices/s"] =
+        benchmark::Counter(double(Devices), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ProgramFiftyDevices)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,25 @@
+#pragma once
+
+// What a device definition says about programming: the protocols it speaks
+// and the commands it lists.
+#include <QString>
+
+class DefinitionStore;
+
+namespace DeviceProtocols {
+
+inline const QString Network = QStringLiteral("tvnt1"); // speaks to a programmer over the network
+inline const QString Bus = QStringLiteral("tvnw1");     // a bus device
+inline const QString FileEntry = QStringLiteral("file(*");
+
+// Whether a Protocols list names protocol `p`: "p," occurs in the list with a
+// "," appended, or, for a `p` ending in "*", the rest of `p` occurs anywhere.
+// Case-sensitive; so "tvnt1" also matches the end of an entry "xtvnt1".
+bool HasProtocol(const QString& protocols, const QString& p);
+
+QString protocolsOf(const DefinitionStore& store, const QString& deviceType);
+
+// Whether the definition's Commands section has an entry of value `cmd`.
+bool DeviceHasCommand(const DefinitionStore& store, const QString& deviceType, int cmd);
+
+} // namespace DeviceProtocols
