@@ -6,8 +6,10 @@
 #include "editor/ui/ObjectTreePanel.h"
 #include "editor/ui/PropertyPanel.h"
 #include "editor/ui/PropertyPanelStack.h"
+#include "editor/ui/SelectedItemPanel.h"
 #include "editor/ui/SelectionPanel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -19,6 +21,24 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Stands in for an item panel: records what it was asked to show.
+class RecordingItemPanel : public SelectedItemPanel {
+public:
+    QWidget* widget() override { return &Widget; }
+    void showItem(const SelectionView& view) override {
+        shownItem = view.itemNode;
+        wasFilling = owner->FillingPropertiesBox();
+        Widget.show();
+    }
+    void treeNodeRightClicked(NodeId node) override { rightClicked = node; }
+
+    QWidget Widget;
+    const SelectionPanel* owner = nullptr;
+    NodeId shownItem = NoNode;
+    NodeId rightClicked = NoNode;
+    bool wasFilling = false;
+};
 
 class SelectionPanelTest : public ::testing::Test {
 protected:
@@ -206,14 +226,56 @@ TEST_F(SelectionPanelTest, PushButtonsGetNamesAndCommands) {
     EXPECT_EQ(kind(d, 54), ByteState::Definition);
     EXPECT_TRUE(commandEdt->text().isEmpty());
     EXPECT_TRUE(project.isModified());
+
+    // Del in the command edit clears it as well.
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualRect(index).center());
+    ASSERT_EQ(bytes(d, 54, 4), Bytes({1, 1, 1, 16}));
+    QTest::keyClick(commandEdt, Qt::Key_Delete);
+    EXPECT_EQ(bytes(d, 54, 4), Bytes(4, 0));
 }
 
-TEST_F(SelectionPanelTest, NewObjectPutsItsNameUpForTyping) {
+TEST_F(SelectionPanelTest, NewObjectPutsItsNameUpForTypingAndFieldsDescribeThemselves) {
+    QApplication::setActiveWindow(&frm);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
     frm.objectTreePanel()->ObjectNewGroupLblClick();
     auto* name = find<QLineEdit>("PropNameEdt");
     EXPECT_EQ(frm.focusWidget(), name);
     EXPECT_FALSE(name->text().isEmpty());
     EXPECT_EQ(name->selectedText(), name->text());
+
+    auto* memo = find<QPlainTextEdit>("ProperyDescMem");
+    EXPECT_EQ(memo->toPlainText(), "Specifies object name.");
+    find<QLineEdit>("PropAddressEdt")->setFocus();
+    EXPECT_EQ(memo->toPlainText(), "This is the object address. (1-255)");
+    frm.objectTreePanel()->tree()->setFocus();
+    EXPECT_EQ(memo->toPlainText(), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SelectionPanelTest, ItemPanelsShowTheirItemsAndHearRightClicks) {
+    RecordingItemPanel commands;
+    commands.owner = frm.selectionPanel();
+    frm.selectionPanel()->setItemPanel(ItemPanelKind::Command, &commands);
+    const int d = addDevice("Relay4");
+    const NodeId getStates = child(project.device(d).TreeNode, {0, 4});
+    ASSERT_EQ(project.tree().text(getStates), "Get States");
+
+    // An entry of the command's return list leads to the command.
+    ASSERT_TRUE(select(child(getStates, {0})));
+    EXPECT_EQ(commands.shownItem, getStates);
+    EXPECT_TRUE(commands.wasFilling);
+    EXPECT_FALSE(frm.selectionPanel()->FillingPropertiesBox());
+    EXPECT_FALSE(shown("GeneralPropsPnl"));
+    frm.selectionPanel()->ObjectsTreMouseDown(project.device(d).TreeNode);
+    EXPECT_EQ(commands.rightClicked, project.device(d).TreeNode);
+
+    ASSERT_TRUE(select(project.device(d).TreeNode));
+    EXPECT_TRUE(commands.Widget.isHidden());
+    // Removed again before it goes out of scope.
+    frm.selectionPanel()->setItemPanel(ItemPanelKind::Command, nullptr);
 }
 
 } // namespace

@@ -142,8 +142,12 @@ void SelectionPanel::createButtonPanel() {
 }
 
 void SelectionPanel::setItemPanel(ItemPanelKind kind, SelectedItemPanel* panel) {
-    if (!panel || kind == ItemPanelKind::None)
+    if (kind == ItemPanelKind::None)
         return;
+    if (!panel) {
+        ItemPanels.erase(kind);
+        return;
+    }
     ItemPanels[kind] = panel;
     // Item panels sit between the property panels and the push-button row.
     Layout->insertWidget(Layout->indexOf(ControlButtonPnl), panel->widget());

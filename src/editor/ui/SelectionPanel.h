@@ -46,6 +46,7 @@ public:
     void newProjectReset();
 
     // Places an item panel in the box; it is shown for items of `kind`.
+    // Null forgets the panel of that kind.
     void setItemPanel(ItemPanelKind kind, SelectedItemPanel* panel);
 
     bool FillingPropertiesBox() const { return Filling; }
