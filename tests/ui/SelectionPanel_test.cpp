@@ -227,6 +227,16 @@ TEST_F(SelectionPanelTest, PushButtonsGetNamesAndCommands) {
     EXPECT_TRUE(commandEdt->text().isEmpty());
     EXPECT_TRUE(project.isModified());
 
+    // A name of 16-bit characters in a keypad's first button.
+    const int keypad = addDevice("Keypad6");
+    const NodeId wide = child(project.device(keypad).TreeNode, {1, 2});
+    ASSERT_TRUE(select(wide));
+    ASSERT_TRUE(shown("ControlButtonPnl"));
+    EXPECT_EQ(name->maxLength(), 8);
+    name->setText("AB");
+    EXPECT_EQ(bytes(keypad, 20, 6), Bytes({0x00, 0x41, 0x00, 0x42, 0x00, 0x00}));
+    ASSERT_TRUE(select(button));
+
     // Del in the command edit clears it as well.
     QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualRect(index).center());
     ASSERT_EQ(bytes(d, 54, 4), Bytes({1, 1, 1, 16}));
