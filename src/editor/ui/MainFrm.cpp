@@ -12,6 +12,7 @@
 #include "editor/ui/GlyphLabel.h"
 #include "editor/ui/LibraryPanel.h"
 #include "editor/ui/ObjectTreePanel.h"
+#include "editor/ui/SelectionPanel.h"
 #include "link/ProgrammerChoices.h"
 #include "link/ui/ProgramFrm.h"
 
@@ -269,10 +270,22 @@ void TMainFrm::createPanels() {
     LibraryPnl = new LibraryPanel(project_, ObjectCmds, centralWidget());
     ObjectsPnl = new ObjectTreePanel(project_, ObjectCmds, *LibraryPnl, centralWidget());
     LibraryPnl->setTypeChooser([this] { return AddFrm->chooseDevices().value(0); });
+    createSelectionPanel();
     for (GlyphLabel* label : centralWidget()->findChildren<GlyphLabel*>()) {
         if (!glyphs_.contains(label->objectName()))
             connect(label, &GlyphLabel::hintChanged, this, &TMainFrm::showHint);
     }
+}
+
+void TMainFrm::createSelectionPanel() {
+    Selection = new SelectionPanel(project_, *ProperyDescMem, [this](quint8 g, quint8 s, quint8 d, quint8 c) {
+        return CommandToText(g, s, d, c, true);
+    });
+    PropertiesBox->setWidget(Selection);
+    ObjectsPnl->setSelectionGuard([this] { return Selection->ObjectsTreChanging(); });
+    connect(ObjectsPnl, &ObjectTreePanel::selectionChanged, Selection, &SelectionPanel::ObjectsTreChange);
+    connect(ObjectsPnl, &ObjectTreePanel::objectCreated, Selection, &SelectionPanel::focusName);
+    connect(ObjectsPnl, &ObjectTreePanel::nodeRightClicked, Selection, &SelectionPanel::ObjectsTreMouseDown);
 }
 
 int TMainFrm::splitterLeft() const {
@@ -433,4 +446,5 @@ QString TMainFrm::AddressToText(quint8 group, quint8 subgroup, quint8 device) co
 void TMainFrm::setRightToLeftNames(bool on) {
     namesOptions.rightToLeft = on;
     LowEEFrm->setReadingDirection(on ? Qt::RightToLeft : Qt::LeftToRight);
+    Selection->setRightToLeft(on);
 }

@@ -21,6 +21,7 @@ class TSettingsFrm;
 class GlyphLabel;
 class LibraryPanel;
 class ObjectTreePanel;
+class SelectionPanel;
 class QAction;
 class QActionGroup;
 class QFrame;
@@ -57,6 +58,7 @@ public:
     ObjectCommands& objectCommands() { return ObjectCmds; }
     QScrollArea* propertiesBox() const { return PropertiesBox; }
     QPlainTextEdit* descriptionMemo() const { return ProperyDescMem; }
+    SelectionPanel* selectionPanel() const { return Selection; }
 
     int splitterLeft() const;
     // Moves the splitter as a drag would, within its limits, and re-lays out.
@@ -94,6 +96,8 @@ protected:
 private:
     void createGlyphs();
     void createPanels();
+    // The properties box follows the tree's selection.
+    void createSelectionPanel();
     bool SearchEdtKeyPress();
     void createActions();
     void createToolsMenu();
@@ -126,6 +130,7 @@ private:
     QLabel* PropertiesLbl = nullptr;
     QScrollArea* PropertiesBox = nullptr;
     QPlainTextEdit* ProperyDescMem = nullptr;
+    SelectionPanel* Selection = nullptr;
     QFrame* SplitterPnl = nullptr;
     QMenu* ToolsPMn = nullptr;
     QMenu* RecentPMn = nullptr;

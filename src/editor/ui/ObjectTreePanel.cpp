@@ -55,7 +55,7 @@ ObjectTreePanel::ObjectTreePanel(Project& project, ObjectCommands& commands, Lib
 
     auto* buttons = new QHBoxLayout;
     for (GlyphLabel* b : {ObjectNewGroupLbl, ObjectNewSubgroupLbl, ObjectMoveUpLbl, ObjectMoveDownLbl,
-                           ObjectDuplicateLbl, ObjectDeleteLbl, ObjectCollapseLbl, ObjectExpandLbl})
+                          ObjectDuplicateLbl, ObjectDeleteLbl, ObjectCollapseLbl, ObjectExpandLbl})
         buttons->addWidget(b);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
@@ -217,8 +217,13 @@ bool ObjectTreePanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ObjectsTre->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);
         const NodeId node = model_->nodeId(ObjectsTre->indexAt(press->position().toPoint()));
-        if (press->button() == Qt::RightButton && node != NoNode)
-            emit nodeRightClicked(node);
+        if (press->button() == Qt::RightButton) {
+            if (node != NoNode)
+                emit nodeRightClicked(node);
+            // A right click assigns the node to the panel on the right; the
+            // selection stays on the object that panel edits.
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
