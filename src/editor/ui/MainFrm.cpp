@@ -2,6 +2,7 @@
 
 #include "editor/MainLayout.h"
 #include "editor/Project.h"
+#include "editor/ProjectFileNames.h"
 #include "editor/QuorselCode.h"
 #include "editor/ui/AddFrm.h"
 #include "editor/ui/AboutFrm.h"
@@ -105,9 +106,11 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
     createToolsMenu();
     RecentPMn = new QMenu(this);
     RecentPMn->setObjectName(QStringLiteral("RecentPMn"));
+    connectProjectFile();
 
     connect(CloneFrm, &TCloneFrm::copyRenamed, this, &TMainFrm::UpdateMainFormCaption);
-    connect(&project_, &Project::modifiedChanged, this, &TMainFrm::UpdateMainFormCaption);
+    connect(&project_, &Project::modifiedChanged, glyph("ModifiedLbl"), &QWidget::setVisible);
+    connect(&project_, &Project::activeCopyChanged, this, &TMainFrm::UpdateMainFormCaption);
     connect(SettingsFrm, &TSettingsFrm::settingsApplied, this, &TMainFrm::applySettings);
     UpdateMainFormCaption();
     applySettings();
@@ -363,10 +366,8 @@ void TMainFrm::MarkAsModified() {
 
 void TMainFrm::UpdateMainFormCaption() {
     const auto& copies = project_.copies();
-    QString caption = QStringLiteral("Ovira");
-    if (copies.count() > 0)
-        caption += QStringLiteral(" - ") + copies.active().Name;
-    setWindowTitle(caption);
+    setWindowTitle(
+        projectCaption(project_.ProjectFileName, copies.count() > 0 ? copies.active().Name : QString()));
     glyph("ModifiedLbl")->setVisible(project_.isModified());
 }
 
