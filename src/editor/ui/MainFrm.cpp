@@ -94,7 +94,6 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
             statusBar()->showMessage(Ready);
     });
 
-    AddFrm = new TAddFrm(project_.store().devicesDir(), this);
     LowEEFrm = new TLowEEFrm(this);
     AboutFrm = new TAboutFrm(this);
     OptionsFrm = new TOptionsFrm(this);
@@ -132,6 +131,12 @@ void TMainFrm::storeSettings() {
 }
 
 TMainFrm::~TMainFrm() = default;
+
+TAddFrm* TMainFrm::addFrm() {
+    if (!AddFrm)
+        AddFrm = new TAddFrm(project_.store().devicesDir(), this);
+    return AddFrm;
+}
 
 GlyphLabel* TMainFrm::addGlyph(const QString& name, char16_t glyph, int size, const QString& title,
                                const QString& longText, QWidget* parent) {
@@ -263,7 +268,7 @@ void TMainFrm::createPanels() {
     // window places them and shows their hints.
     LibraryPnl = new LibraryPanel(project_, ObjectCmds, centralWidget());
     ObjectsPnl = new ObjectTreePanel(project_, ObjectCmds, *LibraryPnl, centralWidget());
-    LibraryPnl->setTypeChooser([this] { return AddFrm->chooseDevices().value(0); });
+    LibraryPnl->setTypeChooser([this] { return addFrm()->chooseDevices().value(0); });
     for (GlyphLabel* label : centralWidget()->findChildren<GlyphLabel*>()) {
         if (!glyphs_.contains(label->objectName()))
             connect(label, &GlyphLabel::hintChanged, this, &TMainFrm::showHint);

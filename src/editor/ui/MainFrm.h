@@ -42,7 +42,9 @@ public:
 
     Project& project() { return project_; }
     TCloneFrm* cloneFrm() const { return CloneFrm; }
-    TAddFrm* addFrm() const { return AddFrm; }
+    // Made when first needed: reading every definition for its tiles would
+    // slow the start with a large devices folder.
+    TAddFrm* addFrm();
     TLowEEFrm* lowEEFrm() const { return LowEEFrm; }
     TAboutFrm* aboutFrm() const { return AboutFrm; }
     TOptionsFrm* optionsFrm() const { return OptionsFrm; }
