@@ -91,13 +91,40 @@ void BM_OpenProject(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenProject)->Arg(100)->Arg(1000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
-void BM_StartUp(benchmark::State& state) {
+void startApplication() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "ovira_bench";
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv);
+}
+
+// The same open in the shown main window, whose tree view follows every
+// node that the rebuild adds.
+void BM_OpenProjectInWindow(benchmark::State& state) {
+    startApplication();
+    SavedProject saved(int(state.range(0)));
+    Project project;
+    project.store().setDevicesDir(saved.dir.path() + '/');
+    TMainFrm frm(project);
+    frm.projectFile().setPrompts(saved.prompts);
+    frm.show();
+    for (auto _ : state) {
+        if (!frm.projectFile().openFile(saved.file) || project.deviceCount() != state.range(0))
+            state.SkipWithError("open failed");
+        QApplication::processEvents();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_OpenProjectInWindow)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_StartUp(benchmark::State& state) {
+    startApplication();
 
     QTemporaryDir devices;
     for (int i = 0; i < state.range(0); ++i)

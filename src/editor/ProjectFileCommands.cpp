@@ -35,6 +35,26 @@ private:
     bool shown_;
 };
 
+// The views learn of a rebuilt tree once, by a reset, instead of node by
+// node, which would make opening a large project slow.
+class QuietTree {
+public:
+    explicit QuietTree(ObjectTree& tree)
+        : tree_(tree) {
+        emit tree_.aboutToBeReset();
+        tree_.blockSignals(true);
+    }
+    ~QuietTree() {
+        tree_.blockSignals(false);
+        emit tree_.wasReset();
+    }
+    QuietTree(const QuietTree&) = delete;
+    QuietTree& operator=(const QuietTree&) = delete;
+
+private:
+    ObjectTree& tree_;
+};
+
 } // namespace
 
 ProjectFileCommands::ProjectFileCommands(Project& project, ProjectFilePrompts& prompts, QObject* parent)
@@ -144,6 +164,7 @@ bool ProjectFileCommands::readProject(const QString& fileName) {
         };
         read = readProjectFile(fileName, hooks);
         if (read.status == ProjectFileReadResult::Status::Ok) {
+            const QuietTree quiet(project_.tree());
             applyProjectFile(project_, read.data);
             DeviceFactory factory(project_, prompts_);
             built = rebuildTree(project_, read.data.Tree, factory);
