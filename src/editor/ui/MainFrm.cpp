@@ -2,6 +2,7 @@
 
 #include "editor/MainLayout.h"
 #include "editor/Project.h"
+#include "editor/ProjectFileNames.h"
 #include "editor/QuorselCode.h"
 #include "editor/ui/AddFrm.h"
 #include "editor/ui/AboutFrm.h"
@@ -96,7 +97,6 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
             statusBar()->showMessage(Ready);
     });
 
-    AddFrm = new TAddFrm(project_.store().devicesDir(), this);
     LowEEFrm = new TLowEEFrm(this);
     AboutFrm = new TAboutFrm(this);
     OptionsFrm = new TOptionsFrm(this);
@@ -108,6 +108,7 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
     createToolsMenu();
     RecentPMn = new QMenu(this);
     RecentPMn->setObjectName(QStringLiteral("RecentPMn"));
+    connectProjectFile();
 
     connect(CloneFrm, &TCloneFrm::copyRenamed, this, &TMainFrm::UpdateMainFormCaption);
     ProgramFrm = new TProgramFrm(project_, this);
@@ -117,7 +118,8 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
         [this] { return ProgrammerChoices::selectionFor(project_, ObjectsPnl->selectedNode()); });
     ProgramFrm->setCompileEvents([this] { EventsLst2EEPROM(); });
     connect(glyph("TransferLbl"), &GlyphLabel::clicked, ProgramFrm, &QDialog::exec);
-    connect(&project_, &Project::modifiedChanged, this, &TMainFrm::UpdateMainFormCaption);
+    connect(&project_, &Project::modifiedChanged, glyph("ModifiedLbl"), &QWidget::setVisible);
+    connect(&project_, &Project::activeCopyChanged, this, &TMainFrm::UpdateMainFormCaption);
     connect(SettingsFrm, &TSettingsFrm::settingsApplied, this, &TMainFrm::applySettings);
     UpdateMainFormCaption();
     applySettings();
@@ -139,6 +141,12 @@ void TMainFrm::storeSettings() {
 }
 
 TMainFrm::~TMainFrm() = default;
+
+TAddFrm* TMainFrm::addFrm() {
+    if (!AddFrm)
+        AddFrm = new TAddFrm(project_.store().devicesDir(), this);
+    return AddFrm;
+}
 
 GlyphLabel* TMainFrm::addGlyph(const QString& name, char16_t glyph, int size, const QString& title,
                                const QString& longText, QWidget* parent) {
@@ -269,7 +277,7 @@ void TMainFrm::createPanels() {
     // window places them and shows their hints.
     LibraryPnl = new LibraryPanel(project_, ObjectCmds, centralWidget());
     ObjectsPnl = new ObjectTreePanel(project_, ObjectCmds, *LibraryPnl, centralWidget());
-    LibraryPnl->setTypeChooser([this] { return AddFrm->chooseDevices().value(0); });
+    LibraryPnl->setTypeChooser([this] { return addFrm()->chooseDevices().value(0); });
     createSelectionPanel();
     for (GlyphLabel* label : centralWidget()->findChildren<GlyphLabel*>()) {
         if (!glyphs_.contains(label->objectName()))
@@ -383,10 +391,8 @@ void TMainFrm::MarkAsModified() {
 
 void TMainFrm::UpdateMainFormCaption() {
     const auto& copies = project_.copies();
-    QString caption = QStringLiteral("Ovira");
-    if (copies.count() > 0)
-        caption += QStringLiteral(" - ") + copies.active().Name;
-    setWindowTitle(caption);
+    setWindowTitle(
+        projectCaption(project_.ProjectFileName, copies.count() > 0 ? copies.active().Name : QString()));
     glyph("ModifiedLbl")->setVisible(project_.isModified());
 }
 

@@ -3,9 +3,11 @@
 #include "editor/CommandNames.h"
 #include "editor/EventChain.h"
 #include "editor/ObjectCommands.h"
+#include "editor/ProjectFileCommands.h"
 #include "editor/TreeNameSource.h"
 #include "editor/TreeSearch.h"
 #include "editor/ui/MessageBoxPrompts.h"
+#include "editor/ui/ProjectFileDialogs.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -43,7 +45,9 @@ public:
     Project& project() { return project_; }
     TCloneFrm* cloneFrm() const { return CloneFrm; }
     TProgramFrm* programFrm() const { return ProgramFrm; }
-    TAddFrm* addFrm() const { return AddFrm; }
+    // Made when first needed: reading every definition for its tiles would
+    // slow the start with a large devices folder.
+    TAddFrm* addFrm();
     TLowEEFrm* lowEEFrm() const { return LowEEFrm; }
     TAboutFrm* aboutFrm() const { return AboutFrm; }
     TOptionsFrm* optionsFrm() const { return OptionsFrm; }
@@ -66,6 +70,13 @@ public:
 
     void UpdateMainFormCaption();
     void MarkAsModified();
+
+    // New, Open, Save, Save As and the recent list.
+    ProjectFileCommands& projectFile() { return FileCmds; }
+    void UpdateRecentMenu();
+    // Once all windows exist: a new project, then the project that the
+    // command line names, if any.
+    void BeforeAppRun(const QStringList& arguments);
 
     // Compiles every device's event lists into its image; commands that do
     // not fit are shown in the low-EEPROM warning before it returns.
@@ -91,6 +102,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -109,11 +121,14 @@ private:
     void CloneLblClick();
     void ToolsLblClick();
     void RecentLblClick();
+    void connectProjectFile();
     void QuorselGeneratorMnIClick();
 
     Project& project_;
     MessageBoxPrompts Prompts{this};
     ObjectCommands ObjectCmds{project_, Prompts};
+    ProjectFileDialogs FileDialogs{this};
+    ProjectFileCommands FileCmds{project_, FileDialogs};
     TCloneFrm* CloneFrm = nullptr;
     TProgramFrm* ProgramFrm = nullptr;
     TAddFrm* AddFrm = nullptr;
