@@ -97,11 +97,14 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
             statusBar()->showMessage(Ready);
     });
 
+    // The windows in their creation order (the add-device dialog is made on
+    // first use); the destructor closes them in the reverse order.
+    SettingsFrm = new TSettingsFrm(project_.Settings, this);
     LowEEFrm = new TLowEEFrm(this);
     AboutFrm = new TAboutFrm(this);
     OptionsFrm = new TOptionsFrm(this);
+    ProgramFrm = new TProgramFrm(project_, this);
     CloneFrm = new TCloneFrm(project_, this);
-    SettingsFrm = new TSettingsFrm(project_.Settings, this);
     createGlyphs();
     createPanels();
     createActions();
@@ -111,7 +114,6 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
     connectProjectFile();
 
     connect(CloneFrm, &TCloneFrm::copyRenamed, this, &TMainFrm::UpdateMainFormCaption);
-    ProgramFrm = new TProgramFrm(project_, this);
     ProgramFrm->setNodeTextProvider(
         [this](int d) { return project_.tree().text(project_.device(d).TreeNode); });
     ProgramFrm->setSelectionProvider(
@@ -140,7 +142,18 @@ void TMainFrm::storeSettings() {
     project_.Settings.SplitterLeft = splitterLeft_;
 }
 
-TMainFrm::~TMainFrm() = default;
+TMainFrm::~TMainFrm() {
+    // Each window is hidden before it goes, so its hide handling runs (a
+    // tool disconnects, a dialog empties its lists), the last made first.
+    const std::initializer_list<QWidget*> windows{CloneFrm, ProgramFrm, OptionsFrm, AboutFrm,
+                                                  LowEEFrm,  SettingsFrm, AddFrm};
+    for (QWidget* window : windows) {
+        if (window) {
+            window->hide();
+            delete window;
+        }
+    }
+}
 
 TAddFrm* TMainFrm::addFrm() {
     if (!AddFrm)
