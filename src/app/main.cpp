@@ -16,6 +16,7 @@ int main(int argc, char* argv[]) {
     project.store().setDevicesDir(defaultDevicesDir());
     readAppSettings(QSettingsStore(), project.Settings);
     TMainFrm mainFrm(project);
+    mainFrm.BeforeAppRun(QCoreApplication::arguments());
     showWithPlacement(mainFrm, project.Settings);
     const int result = app.exec();
 

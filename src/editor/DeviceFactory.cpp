@@ -242,17 +242,22 @@ void DeviceFactory::buildSubTree(NodeId deviceNode, const QString& typeName) {
     auto addRelated = [&](NodeId subItem, int index) {
         for (size_t i = 0; i < eventRel.size(); ++i) {
             if (eventRel[i] == index)
-                tree.addNode(subItem, def.text(Events, itemKey("Evnt", int(i), "Name")), TreeImage::Event);
+                tree.setItemIndex(tree.addNode(subItem, def.text(Events, itemKey("Evnt", int(i), "Name")),
+                                               TreeImage::Event),
+                                  int(i));
         }
         for (size_t i = 0; i < watchRel.size(); ++i) {
             if (watchRel[i] == index)
-                tree.addNode(subItem, def.text(Watches, itemKey("Wtch", int(i), "Name")), TreeImage::Watch);
+                tree.setItemIndex(tree.addNode(subItem, def.text(Watches, itemKey("Wtch", int(i), "Name")),
+                                               TreeImage::Watch),
+                                  int(i));
         }
         for (size_t i = 0; i < commandRel.size(); ++i) {
             if (commandRel[i] != index)
                 continue;
             const NodeId node =
                 tree.addNode(subItem, def.text(Commands, itemKey("Cmd", int(i), "Name")), TreeImage::Command);
+            tree.setItemIndex(node, int(i));
             addList(node, def.text(Commands, itemKey("Cmd", int(i), "Rtrn"), QStringLiteral("-")));
         }
         for (size_t i = 0; i < broadcastRel.size(); ++i) {
@@ -269,17 +274,20 @@ void DeviceFactory::buildSubTree(NodeId deviceNode, const QString& typeName) {
             const bool outgoing = def.text(Broadcast, itemKey("Msg", b, "Type")) == QLatin1String("Outgoing");
             const NodeId node =
                 tree.addNode(subItem, name, outgoing ? TreeImage::BroadcastOut : TreeImage::Broadcast);
+            tree.setItemIndex(node, b);
             addList(node, def.text(Broadcast, itemKey("Msg", b, "Pram"), QStringLiteral("-")));
         }
         for (size_t i = 0; i < variableRel.size(); ++i) {
             if (variableRel[i] == index)
-                tree.addNode(subItem, def.text(PublicVars, itemKey("Var", int(i), "Name")),
-                             TreeImage::PublicVar);
+                tree.setItemIndex(tree.addNode(subItem, def.text(PublicVars, itemKey("Var", int(i), "Name")),
+                                               TreeImage::PublicVar),
+                                  int(i));
         }
         for (size_t i = 0; i < buttonRel.size(); ++i) {
             if (buttonRel[i] == index)
-                tree.addNode(subItem, QStringLiteral("<Buttons%1>").arg(i), TreeImage::PushButton,
-                             NodeState::PushButton);
+                tree.setItemIndex(tree.addNode(subItem, QStringLiteral("<Buttons%1>").arg(i),
+                                               TreeImage::PushButton, NodeState::PushButton),
+                                  int(i));
         }
     };
 
@@ -330,6 +338,7 @@ void DeviceFactory::buildSubTree(NodeId deviceNode, const QString& typeName) {
         if (nesting)
             state += NodeState::Nested;
         const NodeId node = tree.addNode(parent, shown, image, state);
+        tree.setItemIndex(node, index);
         if (!nesting)
             lastMade = node;
         addRelated(node, index);

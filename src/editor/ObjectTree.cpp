@@ -39,7 +39,7 @@ NodeId ObjectTree::addNode(NodeId parent, const QString& text, int image, int st
     std::vector<NodeId>& siblings = parent == NoNode ? Roots : Nodes.at(parent).children;
     emit nodeAboutToBeInserted(parent, int(siblings.size()));
     const NodeId id = NextId++;
-    Nodes.emplace(id, Node{text, image, stateIndex, parent, {}});
+    Nodes.emplace(id, Node{text, image, stateIndex, -1, parent, {}});
     siblings.push_back(id);
     emit nodeInserted(id);
     return id;
@@ -179,6 +179,16 @@ int ObjectTree::stateIndex(NodeId node) const {
 void ObjectTree::setStateIndex(NodeId node, int stateIndex) {
     if (Node* n = find(node))
         n->stateIndex = stateIndex;
+}
+
+int ObjectTree::itemIndex(NodeId node) const {
+    const Node* n = find(node);
+    return n ? n->itemIndex : -1;
+}
+
+void ObjectTree::setItemIndex(NodeId node, int index) {
+    if (Node* n = find(node))
+        n->itemIndex = index;
 }
 
 int ObjectTree::NodeKind(NodeId node) const {

@@ -78,6 +78,11 @@ public:
     void setImage(NodeId node, int image);
     int stateIndex(NodeId node) const;
     void setStateIndex(NodeId node, int stateIndex);
+    // The definition entry a device's node was made from: the SubItems entry
+    // of a sub-item, the item's number in its section for an item; -1 for
+    // other nodes. Node texts can be renamed, this cannot.
+    int itemIndex(NodeId node) const;
+    void setItemIndex(NodeId node, int index);
 
     // The level, one less below a nested sub-item (see NodeKind); -1 for an
     // unknown node.
@@ -129,6 +134,7 @@ private:
         QString text;
         int image = -1;
         int stateIndex = -1;
+        int itemIndex = -1;
         NodeId parent = NoNode;
         std::vector<NodeId> children;
     };

@@ -157,5 +157,6 @@ void Project::clear() {
     rawUiScript.clear();
     ProjMem.clear();
     clearModified();
+    emit cleared();
     emit activeCopyChanged();
 }

@@ -107,6 +107,9 @@ public:
 signals:
     void modifiedChanged(bool modified);
     void activeCopyChanged();
+    // The new-project reset has run: windows drop what they built for the
+    // old project.
+    void cleared();
 
 private:
     std::vector<std::unique_ptr<TDeviceItem>> DevicesList;

@@ -368,9 +368,14 @@ bool ProgrammingJob::dataPhase(int device) {
     if (freeArea) {
         ZeroingBeforWrite = true;
         std::vector<int> zeros;
+        // A two-byte chain pointer is cleared whole: with only its high byte
+        // zeroed, the low byte could still lead the device into old records.
+        const int width = item.pointerWidth();
         for (const quint16 a : item.BytesToZeroBeforeProg) {
-            if (a >= ImageHeader::Size && a < length)
-                zeros.push_back(a);
+            for (int b = a; b < a + width; ++b) {
+                if (b >= ImageHeader::Size && b < length)
+                    zeros.push_back(b);
+            }
         }
         for (size_t k = 0; k < zeros.size(); ++k) {
             const int a = zeros[k];

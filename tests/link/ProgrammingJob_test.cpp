@@ -265,3 +265,40 @@ TEST(ProgrammingJob, DeviceProgrammerWithNothingToWriteSendsNoFinish) {
     EXPECT_EQ(commands.back(), hexBytes("2A01"));
     EXPECT_EQ(std::count(commands.begin(), commands.end(), hexBytes("03")), 0);
 }
+
+TEST(ProgrammingJob, ZeroingClearsBothBytesOfATwoBytePointer) {
+    NetJob f(busDevices({SimBusDevice(IdA, {1, 1, 1})}));
+    ASSERT_TRUE(f.rig.sim);
+    addDefinition(f.p, "Logic", 300, "Protocols=tvnw1\nMaxWrEEBytesAtOnce=8");
+    addDevice(f.p, "Logic", 300, {1, 1, 1});
+    TDeviceItem& item = f.p.device(0);
+    item.tvnwBufferSize = 16;
+    item.BytesToZeroBeforeProg = {40};
+    item.EEPROMFreeStart = 42;
+    setStates(f.p, 0, 0, 299, 0x83);
+    f.p.SetEEPROMByte(0, 42, 0x55, ByteState::UserData); // a record in the free area
+
+    const QStringList tasks = f.run(f.options());
+    EXPECT_EQ(tasks.value(3), "Programming D0   [DONE]");
+    const std::vector<Bytes> sent = f.commands();
+    ASSERT_GE(sent.size(), 3u);
+    // The first write is the zeroing pass: two zero bytes from address 40.
+    EXPECT_EQ(sent[2], hexBytes("0A010101 05 01 28 02 0000"));
+}
+
+TEST(ProgrammingJob, ASimulatorThatAdoptsNewIdsTakesAFreshProject) {
+    ConnectionDeviceSim::Config config;
+    config.adoptUnknownIds = true;
+    NetJob f(std::move(config));
+    ASSERT_TRUE(f.rig.sim);
+    addDefinition(f.p, "Lamp", 12, "Protocols=tvnw1\nMaxWrEEBytesAtOnce=4");
+    addDevice(f.p, "Lamp", 12, {1, 1, 5});
+    f.p.device(0).tvnwBufferSize = 8;
+    f.p.SetEEPROMByte(0, 9, 0x42, ByteState::UserData);
+
+    const QStringList tasks = f.run(f.options());
+    EXPECT_EQ(tasks.value(3), "Programming D0   [DONE]");
+    ASSERT_EQ(f.rig.sim->deviceCount(), 1);
+    EXPECT_EQ(f.rig.sim->device(0).address(), (std::array<quint8, 3>{1, 1, 5}));
+    EXPECT_EQ(f.rig.sim->device(0).eeprom[9], 0x42);
+}

@@ -239,6 +239,11 @@ SimBusDevice ConnectionDeviceSim::device(int index) const {
     return Cfg.devices.at(size_t(index));
 }
 
+int ConnectionDeviceSim::deviceCount() const {
+    const QMutexLocker lock(&Mutex);
+    return int(Cfg.devices.size());
+}
+
 void ConnectionDeviceSim::setDevice(int index, const SimBusDevice& device) {
     const QMutexLocker lock(&Mutex);
     Cfg.devices.at(size_t(index)) = device;
@@ -349,9 +354,18 @@ Bytes ConnectionDeviceSim::dispatch(quint32 key, const Bytes& command, const QHo
     case 0x0C: { // set the bus address of the device with this ID
         if (args.size() != 9)
             return {CommandError};
-        for (SimBusDevice& d : Cfg.devices)
-            if (std::equal(args.begin(), args.begin() + 6, d.eeprom.begin()))
+        bool found = false;
+        for (SimBusDevice& d : Cfg.devices) {
+            if (std::equal(args.begin(), args.begin() + 6, d.eeprom.begin())) {
                 d.setAddress({args[6], args[7], args[8]});
+                found = true;
+            }
+        }
+        if (!found && Cfg.adoptUnknownIds) {
+            std::array<quint8, 6> id{};
+            std::copy(args.begin(), args.begin() + 6, id.begin());
+            Cfg.devices.push_back(SimBusDevice(id, {args[6], args[7], args[8]}, AdoptedDeviceSize));
+        }
         return {Accepted};
     }
     case 0x28: { // register a listener: 00 a job, 01 a monitor

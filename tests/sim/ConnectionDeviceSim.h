@@ -49,6 +49,9 @@ public:
     };
     enum class AliveAnswer { Short, Long }; // 01, or AC 01
 
+    // Memory of a device brought onto the bus by a set-address request.
+    static constexpr int AdoptedDeviceSize = 65536;
+
     struct Config {
         QHostAddress listenAddress{QStringLiteral("127.0.0.2")};
         quint16 port = 3187;
@@ -58,6 +61,10 @@ public:
         int slowReplyMs = 500;
         Bytes ownMemory = Bytes(1024, 0xFF); // the connection device's own memory, its ID first
         std::vector<SimBusDevice> devices;
+        // A set-address request for an ID that no device has brings a new
+        // device with that ID onto the bus, as installing one would; the
+        // program turns this on so any project can be tried.
+        bool adoptUnknownIds = false;
     };
 
     struct Request {
@@ -92,6 +99,7 @@ public:
     // Waits until at least `count` messages have been delivered.
     bool waitForForwarded(size_t count, int milliseconds) const;
     SimBusDevice device(int index) const;
+    int deviceCount() const;
     void setDevice(int index, const SimBusDevice& device);
     Bytes ownMemory() const;
     std::vector<quint8> listeners() const; // the granted listener numbers still registered

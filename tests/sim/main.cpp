@@ -62,6 +62,7 @@ int main(int argc, char* argv[]) {
     config.alive = parser.isSet(longAlive) ? ConnectionDeviceSim::AliveAnswer::Long
                                            : ConnectionDeviceSim::AliveAnswer::Short;
     config.devices = defaultDevices(deviceCount);
+    config.adoptUnknownIds = true;
     std::fill(config.ownMemory.begin(), config.ownMemory.begin() + 6, 0x00);
     config.ownMemory[1] = 0x02; // the connection device's own ID: 00 02 00 00 00 00
 
@@ -73,7 +74,7 @@ int main(int argc, char* argv[]) {
     }
     QTextStream(stdout) << "ovira-sim listening on " << config.listenAddress.toString() << ':' << config.port
                         << " with " << deviceCount << " bus devices (1.1.1 to 1.1." << deviceCount
-                        << "), access key "
+                        << "; any other device ID joins the bus when its address is set), access key "
                         << QString::number(config.accessKey, 16).toUpper().rightJustified(8, '0') << Qt::endl;
     return app.exec();
 }

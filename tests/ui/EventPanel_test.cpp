@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeView>
 
@@ -232,8 +233,10 @@ protected:
         const NodeId b = tree.addNode(hall, "Switch B");
         project.device(0).TreeNode = a;
         project.device(1).TreeNode = b;
-        tree.addNode(tree.addNode(a, "Buttons", TreeImage::SubItemI, NodeState::Input), "Pressed",
-                     TreeImage::Event);
+        const NodeId buttons = tree.addNode(a, "Buttons", TreeImage::SubItemI, NodeState::Input);
+        tree.addNode(buttons, "Pressed", TreeImage::Event);
+        held = tree.addNode(buttons, "Held", TreeImage::Event);
+        level = tree.addNode(buttons, "Level", TreeImage::PublicVar);
         const NodeId relay = tree.addNode(b, "Relay", TreeImage::SubItemO, NodeState::Output);
         setLevel = tree.addNode(relay, "Set level", TreeImage::Command);
         allOff = tree.addNode(relay, "All off", TreeImage::Broadcast);
@@ -253,7 +256,11 @@ protected:
         QTest::mouseClick(treeView()->viewport(), Qt::RightButton, {}, rect.center());
     }
 
+    ObjectTreePanel* treePanel() { return window.findChild<ObjectTreePanel*>(); }
+
     TMainFrm window{project};
+    NodeId held = NoNode;
+    NodeId level = NoNode;
     NodeId setLevel = NoNode;
     NodeId allOff = NoNode;
     NodeId toggle = NoNode;
@@ -265,16 +272,16 @@ TEST_F(MainFrmEventTest, RightClickOnTheTreeAddsToTheShownEvent) {
     rightClick(setLevel); // no event panel shown: nothing
     EXPECT_EQ(lines(0).size(), 5);
 
-    ASSERT_TRUE(panel->showEvent(0, 2)); // Held of Switch A
-    panel->show();
-    const NodeId selectedBefore = window.findChild<ObjectTreePanel*>()->selectedNode();
+    treePanel()->selectNode(held);
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->model().SelectedEvent(), 2);
     rightClick(setLevel);
     rightClick(toggle);
     rightClick(allOff);
     EXPECT_EQ(lines(0), (QStringList{"-Pressed", "000001020411", "0206010204201234", "-Released", "-Held",
                                      "0204010204200000", "000001020411", "00000000000C"}));
     EXPECT_EQ(lines(1), (QStringList{"-Pressed", "-Released", "-Held"}));
-    EXPECT_EQ(window.findChild<ObjectTreePanel*>()->selectedNode(), selectedBefore);
+    EXPECT_EQ(treePanel()->selectedNode(), held);
     // Entries carry the names the tree gives: a command below a nested entry
     // is named by number, an unrelated broadcast has an empty name.
     auto* list = panel->findChild<QListWidget*>("EventCmdLst");
@@ -284,10 +291,32 @@ TEST_F(MainFrmEventTest, RightClickOnTheTreeAddsToTheShownEvent) {
     EXPECT_EQ(list->item(2)->text(), "");
 }
 
+TEST_F(MainFrmEventTest, SelectingItemsShowsTheirPanels) {
+    CommandPanel* commands = window.commandPanel();
+    treePanel()->selectNode(setLevel);
+    EXPECT_TRUE(commands->isVisible());
+    EXPECT_FALSE(window.eventPanel()->isVisible());
+    EXPECT_EQ(project.CurrentCmd2Exec, "House::Hall::Switch B::Relay::Set level");
+    EXPECT_TRUE(window.descriptionMemo()->toPlainText().contains("Command Code: 0x20"));
+
+    treePanel()->selectNode(level);
+    EXPECT_TRUE(commands->isVisible());
+    EXPECT_EQ(commands->parameterText(), "0-100\r\npercent");
+    EXPECT_EQ(project.CurrentCmd2Exec, "House::Hall::Switch B::Relay::Set level");
+
+    treePanel()->selectNode(allOff);
+    EXPECT_EQ(project.CurrentCmd2Exec, "BROADCAST::All off");
+
+    treePanel()->selectNode(held);
+    EXPECT_FALSE(commands->isVisible());
+    EXPECT_TRUE(window.eventPanel()->isVisible());
+}
+
 TEST_F(MainFrmEventTest, MoveKeysInTheFocusedListMoveCommandsNotObjects) {
     EventPanel* panel = window.eventPanel();
     ASSERT_TRUE(panel->showEvent(0, 0));
     panel->show();
+    // Pressed of Switch A is shown; the tree keeps its selection elsewhere.
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     auto* list = panel->findChild<QListWidget*>("EventCmdLst");

@@ -1,6 +1,7 @@
 #include "editor/Project.h"
 #include "editor/ui/GlyphLabel.h"
 #include "editor/ui/MainFrm.h"
+#include "support/FakeFilePrompts.h"
 
 #include <QAction>
 #include <QSignalSpy>
@@ -12,8 +13,10 @@
 namespace {
 
 struct MainFrmTest : ::testing::Test {
+    MainFrmTest() { frm.projectFile().setPrompts(prompts); }
     Project project;
     TMainFrm frm{project};
+    FakeFilePrompts prompts;
 };
 
 TEST_F(MainFrmTest, ShortcutsRunTheirButtonsOnlyWhenEnabled) {

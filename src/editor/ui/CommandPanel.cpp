@@ -1,6 +1,7 @@
 #include "editor/ui/CommandPanel.h"
 
 #include "editor/Project.h"
+#include "editor/SelectionStep.h"
 #include "editor/ui/GlyphLabel.h"
 
 #include <QHBoxLayout>
@@ -44,6 +45,15 @@ void CommandPanel::setExecuteHandler(std::function<void()> handler) {
 
 QString CommandPanel::parameterText() const {
     return CommandInfoLbl->text();
+}
+
+void CommandPanel::showItem(const SelectionView& view) {
+    using CommandInfo::Kind;
+    const Kind kind = view.itemPanel == ItemPanelKind::Broadcast  ? Kind::Broadcast
+                      : view.itemPanel == ItemPanelKind::Variable ? Kind::Variable
+                                                                  : Kind::Command;
+    showItemNamed(view.SelectedDeviceIndex, kind, Proj.tree().text(view.itemNode));
+    show();
 }
 
 bool CommandPanel::showCommand(int device, int commandIndex) {

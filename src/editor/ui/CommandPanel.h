@@ -2,6 +2,7 @@
 
 #include "editor/CommandInfo.h"
 #include "editor/CommandNamer.h"
+#include "editor/ui/SelectedItemPanel.h"
 
 #include <QWidget>
 
@@ -14,7 +15,7 @@ class QLabel;
 // the execute button. Showing a command or broadcast sets the project's
 // `CurrentCmd2Exec`; a variable keeps it; an item that the definition does
 // not have clears the panel and it.
-class CommandPanel : public QWidget {
+class CommandPanel : public QWidget, public SelectedItemPanel {
     Q_OBJECT
 public:
     explicit CommandPanel(Project& project, QWidget* parent = nullptr);
@@ -29,6 +30,10 @@ public:
     bool showVariable(int device, int variableIndex);
     // The same for a tree node's text (the first item with that Name).
     bool showItemNamed(int device, CommandInfo::Kind kind, const QString& name);
+
+    // The selection panel's hook: a command, broadcast or variable node.
+    QWidget* widget() override { return this; }
+    void showItem(const SelectionView& view) override;
 
     QString parameterText() const;
 

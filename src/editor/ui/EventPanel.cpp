@@ -1,6 +1,7 @@
 #include "editor/ui/EventPanel.h"
 
 #include "editor/Project.h"
+#include "editor/SelectionStep.h"
 #include "editor/ui/GlyphLabel.h"
 
 #include <QComboBox>
@@ -119,6 +120,11 @@ void EventPanel::setRightToLeft(bool rtl) {
 
 bool EventPanel::listHasFocus() const {
     return EventCmdLst->hasFocus();
+}
+
+void EventPanel::showItem(const SelectionView& view) {
+    showEventNamed(view.SelectedDeviceIndex, Proj.tree().text(view.itemNode));
+    show();
 }
 
 bool EventPanel::showEventNamed(int device, const QString& name) {

@@ -4,6 +4,7 @@
 #include "editor/EventListModel.h"
 #include "editor/NodeId.h"
 #include "editor/TreeImages.h"
+#include "editor/ui/SelectedItemPanel.h"
 
 #include <QWidget>
 
@@ -19,8 +20,8 @@ class QMenu;
 // the command list of the shown event with its up, down and delete buttons,
 // the extra-data edit and the device-variable menu. A thin view over
 // EventListModel; it fills itself through showEvent and edits only through
-// the model.
-class EventPanel : public QWidget {
+// the model. The selection panel shows it for an event node.
+class EventPanel : public QWidget, public SelectedItemPanel {
     Q_OBJECT
 public:
     explicit EventPanel(Project& project, QWidget* parent = nullptr);
@@ -41,6 +42,12 @@ public:
     // The same for an item of device `targetDevice` with its tree image
     // (TreeImage::Command or TreeImage::Broadcast) and text.
     bool addTreeItem(int targetDevice, int image, const QString& nodeText);
+
+    // The selection panel's hook: the selected event node, and a right click
+    // on a tree node while the panel shows.
+    QWidget* widget() override { return this; }
+    void showItem(const SelectionView& view) override;
+    void treeNodeRightClicked(NodeId node) override { addTreeNode(node); }
 
     const EventListModel& model() const { return Model; }
     bool listHasFocus() const;

@@ -2,6 +2,7 @@
 
 #include "editor/MainLayout.h"
 #include "editor/Project.h"
+#include "editor/ProjectFileNames.h"
 #include "editor/QuorselCode.h"
 #include "editor/ui/AddFrm.h"
 #include "editor/ui/AboutFrm.h"
@@ -14,6 +15,7 @@
 #include "editor/ui/GlyphLabel.h"
 #include "editor/ui/LibraryPanel.h"
 #include "editor/ui/ObjectTreePanel.h"
+#include "editor/ui/SelectionPanel.h"
 #include "link/ProgrammerChoices.h"
 #include "link/ui/ProgramFrm.h"
 
@@ -97,12 +99,14 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
             statusBar()->showMessage(Ready);
     });
 
-    AddFrm = new TAddFrm(project_.store().devicesDir(), this);
+    // The windows in their creation order (the add-device dialog is made on
+    // first use); the destructor closes them in the reverse order.
+    SettingsFrm = new TSettingsFrm(project_.Settings, this);
     LowEEFrm = new TLowEEFrm(this);
     AboutFrm = new TAboutFrm(this);
     OptionsFrm = new TOptionsFrm(this);
+    ProgramFrm = new TProgramFrm(project_, this);
     CloneFrm = new TCloneFrm(project_, this);
-    SettingsFrm = new TSettingsFrm(project_.Settings, this);
     createGlyphs();
     createPanels();
     createActions();
@@ -110,16 +114,17 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
     createSelectionPanels();
     RecentPMn = new QMenu(this);
     RecentPMn->setObjectName(QStringLiteral("RecentPMn"));
+    connectProjectFile();
 
     connect(CloneFrm, &TCloneFrm::copyRenamed, this, &TMainFrm::UpdateMainFormCaption);
-    ProgramFrm = new TProgramFrm(project_, this);
     ProgramFrm->setNodeTextProvider(
         [this](int d) { return project_.tree().text(project_.device(d).TreeNode); });
     ProgramFrm->setSelectionProvider(
         [this] { return ProgrammerChoices::selectionFor(project_, ObjectsPnl->selectedNode()); });
     ProgramFrm->setCompileEvents([this] { EventsLst2EEPROM(); });
     connect(glyph("TransferLbl"), &GlyphLabel::clicked, ProgramFrm, &QDialog::exec);
-    connect(&project_, &Project::modifiedChanged, this, &TMainFrm::UpdateMainFormCaption);
+    connect(&project_, &Project::modifiedChanged, glyph("ModifiedLbl"), &QWidget::setVisible);
+    connect(&project_, &Project::activeCopyChanged, this, &TMainFrm::UpdateMainFormCaption);
     connect(SettingsFrm, &TSettingsFrm::settingsApplied, this, &TMainFrm::applySettings);
     UpdateMainFormCaption();
     applySettings();
@@ -140,7 +145,24 @@ void TMainFrm::storeSettings() {
     project_.Settings.SplitterLeft = splitterLeft_;
 }
 
-TMainFrm::~TMainFrm() = default;
+TMainFrm::~TMainFrm() {
+    // Each window is hidden before it goes, so its hide handling runs (a
+    // tool disconnects, a dialog empties its lists), the last made first.
+    const std::initializer_list<QWidget*> windows{CloneFrm, ProgramFrm, OptionsFrm, AboutFrm,
+                                                  LowEEFrm,  SettingsFrm, AddFrm};
+    for (QWidget* window : windows) {
+        if (window) {
+            window->hide();
+            delete window;
+        }
+    }
+}
+
+TAddFrm* TMainFrm::addFrm() {
+    if (!AddFrm)
+        AddFrm = new TAddFrm(project_.store().devicesDir(), this);
+    return AddFrm;
+}
 
 GlyphLabel* TMainFrm::addGlyph(const QString& name, char16_t glyph, int size, const QString& title,
                                const QString& longText, QWidget* parent) {
@@ -263,7 +285,7 @@ void TMainFrm::createToolsMenu() {
 }
 
 void TMainFrm::createSelectionPanels() {
-    // Hidden until the selection step places one in the properties box.
+    // The selection panel places them and shows the one an item node asks for.
     EventPnl = new EventPanel(project_, this);
     CommandPnl = new CommandPanel(project_, this);
     const CommandNamer fullName = [this](quint8 group, quint8 subgroup, quint8 device, quint8 code) {
@@ -271,17 +293,13 @@ void TMainFrm::createSelectionPanels() {
     };
     EventPnl->setCommandNamer(fullName);
     CommandPnl->setCommandNamer(fullName);
-    for (QWidget* panel : std::initializer_list<QWidget*>{EventPnl, CommandPnl})
-        panel->hide();
     connect(EventPnl, &EventPanel::descriptionChanged, ProperyDescMem, &QPlainTextEdit::setPlainText);
     connect(CommandPnl, &CommandPanel::descriptionChanged, ProperyDescMem, &QPlainTextEdit::setPlainText);
     connect(EventPnl, &EventPanel::hintChanged, this, &TMainFrm::showHint);
     connect(CommandPnl, &CommandPanel::hintChanged, this, &TMainFrm::showHint);
-    // A right click in the tree adds to the shown event list.
-    connect(ObjectsPnl, &ObjectTreePanel::nodeRightClicked, EventPnl, [this](NodeId node) {
-        if (EventPnl->isVisible())
-            EventPnl->addTreeNode(node);
-    });
+    Selection->setItemPanel(ItemPanelKind::Event, EventPnl);
+    for (ItemPanelKind kind : {ItemPanelKind::Command, ItemPanelKind::Broadcast, ItemPanelKind::Variable})
+        Selection->setItemPanel(kind, CommandPnl);
 }
 
 void TMainFrm::showHint(const QString& longText) {
@@ -293,11 +311,23 @@ void TMainFrm::createPanels() {
     // window places them and shows their hints.
     LibraryPnl = new LibraryPanel(project_, ObjectCmds, centralWidget());
     ObjectsPnl = new ObjectTreePanel(project_, ObjectCmds, *LibraryPnl, centralWidget());
-    LibraryPnl->setTypeChooser([this] { return AddFrm->chooseDevices().value(0); });
+    LibraryPnl->setTypeChooser([this] { return addFrm()->chooseDevices().value(0); });
+    createSelectionPanel();
     for (GlyphLabel* label : centralWidget()->findChildren<GlyphLabel*>()) {
         if (!glyphs_.contains(label->objectName()))
             connect(label, &GlyphLabel::hintChanged, this, &TMainFrm::showHint);
     }
+}
+
+void TMainFrm::createSelectionPanel() {
+    Selection = new SelectionPanel(project_, *ProperyDescMem, [this](quint8 g, quint8 s, quint8 d, quint8 c) {
+        return CommandToText(g, s, d, c, true);
+    });
+    PropertiesBox->setWidget(Selection);
+    ObjectsPnl->setSelectionGuard([this] { return Selection->ObjectsTreChanging(); });
+    connect(ObjectsPnl, &ObjectTreePanel::selectionChanged, Selection, &SelectionPanel::ObjectsTreChange);
+    connect(ObjectsPnl, &ObjectTreePanel::objectCreated, Selection, &SelectionPanel::focusName);
+    connect(ObjectsPnl, &ObjectTreePanel::nodeRightClicked, Selection, &SelectionPanel::ObjectsTreMouseDown);
 }
 
 int TMainFrm::splitterLeft() const {
@@ -395,10 +425,8 @@ void TMainFrm::MarkAsModified() {
 
 void TMainFrm::UpdateMainFormCaption() {
     const auto& copies = project_.copies();
-    QString caption = QStringLiteral("Ovira");
-    if (copies.count() > 0)
-        caption += QStringLiteral(" - ") + copies.active().Name;
-    setWindowTitle(caption);
+    setWindowTitle(
+        projectCaption(project_.ProjectFileName, copies.count() > 0 ? copies.active().Name : QString()));
     glyph("ModifiedLbl")->setVisible(project_.isModified());
 }
 
@@ -459,4 +487,5 @@ void TMainFrm::setRightToLeftNames(bool on) {
     namesOptions.rightToLeft = on;
     LowEEFrm->setReadingDirection(on ? Qt::RightToLeft : Qt::LeftToRight);
     EventPnl->setRightToLeft(on);
+    Selection->setRightToLeft(on);
 }

@@ -3,9 +3,11 @@
 #include "editor/CommandNames.h"
 #include "editor/EventChain.h"
 #include "editor/ObjectCommands.h"
+#include "editor/ProjectFileCommands.h"
 #include "editor/TreeNameSource.h"
 #include "editor/TreeSearch.h"
 #include "editor/ui/MessageBoxPrompts.h"
+#include "editor/ui/ProjectFileDialogs.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -23,6 +25,7 @@ class TSettingsFrm;
 class GlyphLabel;
 class LibraryPanel;
 class ObjectTreePanel;
+class SelectionPanel;
 class QAction;
 class QActionGroup;
 class QFrame;
@@ -44,7 +47,9 @@ public:
     Project& project() { return project_; }
     TCloneFrm* cloneFrm() const { return CloneFrm; }
     TProgramFrm* programFrm() const { return ProgramFrm; }
-    TAddFrm* addFrm() const { return AddFrm; }
+    // Made when first needed: reading every definition for its tiles would
+    // slow the start with a large devices folder.
+    TAddFrm* addFrm();
     TLowEEFrm* lowEEFrm() const { return LowEEFrm; }
     TAboutFrm* aboutFrm() const { return AboutFrm; }
     TOptionsFrm* optionsFrm() const { return OptionsFrm; }
@@ -59,9 +64,10 @@ public:
     ObjectCommands& objectCommands() { return ObjectCmds; }
     QScrollArea* propertiesBox() const { return PropertiesBox; }
     QPlainTextEdit* descriptionMemo() const { return ProperyDescMem; }
-    // The panels that the selection step shows in the properties box.
+    // The item panels that the selection panel shows.
     EventPanel* eventPanel() const { return EventPnl; }
     CommandPanel* commandPanel() const { return CommandPnl; }
+    SelectionPanel* selectionPanel() const { return Selection; }
 
     int splitterLeft() const;
     // Moves the splitter as a drag would, within its limits, and re-lays out.
@@ -69,6 +75,13 @@ public:
 
     void UpdateMainFormCaption();
     void MarkAsModified();
+
+    // New, Open, Save, Save As and the recent list.
+    ProjectFileCommands& projectFile() { return FileCmds; }
+    void UpdateRecentMenu();
+    // Once all windows exist: a new project, then the project that the
+    // command line names, if any.
+    void BeforeAppRun(const QStringList& arguments);
 
     // Compiles every device's event lists into its image; commands that do
     // not fit are shown in the low-EEPROM warning before it returns.
@@ -94,11 +107,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createGlyphs();
     void createPanels();
+    // The properties box follows the tree's selection.
+    void createSelectionPanel();
     bool SearchEdtKeyPress();
     void createActions();
     void createToolsMenu();
@@ -111,11 +127,14 @@ private:
     void CloneLblClick();
     void ToolsLblClick();
     void RecentLblClick();
+    void connectProjectFile();
     void QuorselGeneratorMnIClick();
 
     Project& project_;
     MessageBoxPrompts Prompts{this};
     ObjectCommands ObjectCmds{project_, Prompts};
+    ProjectFileDialogs FileDialogs{this};
+    ProjectFileCommands FileCmds{project_, FileDialogs};
     TCloneFrm* CloneFrm = nullptr;
     TProgramFrm* ProgramFrm = nullptr;
     TAddFrm* AddFrm = nullptr;
@@ -134,6 +153,7 @@ private:
     QPlainTextEdit* ProperyDescMem = nullptr;
     EventPanel* EventPnl = nullptr;
     CommandPanel* CommandPnl = nullptr;
+    SelectionPanel* Selection = nullptr;
     QFrame* SplitterPnl = nullptr;
     QMenu* ToolsPMn = nullptr;
     QMenu* RecentPMn = nullptr;

@@ -216,12 +216,12 @@ bool ObjectTreePanel::eventFilter(QObject* watched, QEvent* event) {
         ObjectDeleteLblClick();
     if (watched == ObjectsTre->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);
+        const NodeId node = model_->nodeId(ObjectsTre->indexAt(press->position().toPoint()));
         if (press->button() == Qt::RightButton) {
-            const NodeId node = model_->nodeId(ObjectsTre->indexAt(press->position().toPoint()));
             if (node != NoNode)
                 emit nodeRightClicked(node);
-            // A right click hands a node to the panel that is shown; selecting
-            // it would replace that panel.
+            // A right click assigns the node to the panel on the right; the
+            // selection stays on the object that panel edits.
             return true;
         }
     }

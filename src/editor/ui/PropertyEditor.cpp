@@ -1,5 +1,7 @@
 #include "editor/ui/PropertyEditor.h"
 
+#include "editor/MainLayout.h"
+
 #include "editor/WrapText.h"
 
 #include <QCheckBox>
@@ -119,10 +121,10 @@ public:
     }
     int place(int top, int panelWidth) override {
         const int c = int(Combos.size());
-        const int width = std::max(0, (panelWidth - ControlLeft - Margin) / c - 4);
         int bottom = placeLabel(Label, top);
         for (int j = 0; j < c; ++j) {
-            Combos[j]->setGeometry(ControlLeft + j * (width + 4), top, width, Combos[j]->sizeHint().height());
+            const MainLayout::Span span = MainLayout::comboInRow(panelWidth, c, j);
+            Combos[j]->setGeometry(span.left, top, std::max(0, span.width), Combos[j]->sizeHint().height());
             bottom = std::max(bottom, Combos[j]->geometry().bottom());
         }
         return bottom;
@@ -156,7 +158,7 @@ public:
     QString typedText() const override { return Edit->text(); }
     bool isEdit() const override { return true; }
     int place(int top, int panelWidth) override {
-        Edit->setGeometry(ControlLeft, top, std::max(0, panelWidth - ControlLeft - Margin),
+        Edit->setGeometry(ControlLeft, top, std::max(0, MainLayout::stretchedWidth(panelWidth, ControlLeft)),
                           Edit->sizeHint().height());
         return std::max(placeLabel(Label, top), Edit->geometry().bottom());
     }
