@@ -1,3 +1,6 @@
+#include "editor/DeviceFactory.h"
+#include "editor/EventChain.h"
+#include "editor/ObjectCommands.h"
 #include "editor/ObjectTreeModel.h"
 #include "editor/ui/CommandPanel.h"
 #include "editor/ui/EventPanel.h"
@@ -328,6 +331,51 @@ TEST_F(MainFrmEventTest, MoveKeysInTheFocusedListMoveCommandsNotObjects) {
     QTest::keyClick(list, Qt::Key_F7);
     EXPECT_EQ(lines(0)[1], "000001020411");
     EXPECT_EQ(project.tree().children(project.tree().children(NoNode).front()), roots);
+}
+
+// Two sample dimmers made the way the user makes them; one's event gets the
+// other's command by a right click, and the compiler lays it into the image.
+TEST(EventEditorInTheProgram, SampleDimmerCommandReachesTheChain) {
+    Project project;
+    project.store().setDevicesDir(QStringLiteral(OVIRA_SAMPLES "/devices"));
+    ASSERT_TRUE(project.store().LoadDeviceIni("Dimmer2"));
+    TMainFrm window{project};
+    window.resize(900, 700);
+    window.show();
+    ObjectCommands& commands = window.objectCommands();
+    const NodeId subgroup = commands.newSubgroup(commands.newGroup());
+    DeviceFactory factory(project);
+    const int a = factory.createDevice("Dimmer2", subgroup);
+    const int b = factory.createDevice("Dimmer2", subgroup);
+    ASSERT_TRUE(a >= 0 && b >= 0);
+    const auto find = [&](int device, const QString& text) {
+        const ObjectTree& tree = project.tree();
+        for (NodeId node : tree.preOrder()) {
+            if (tree.text(node) == text &&
+                tree.ancestorAtLevel(node, NodeKind::Device) == project.device(device).TreeNode)
+                return node;
+        }
+        return NoNode;
+    };
+    ObjectTreePanel* treePanel = window.objectTreePanel();
+    treePanel->tree()->expandAll();
+    treePanel->selectNode(find(a, "Channel 1 reached level"));
+    ASSERT_TRUE(window.eventPanel()->isVisible());
+
+    const QRect rect = treePanel->tree()->visualRect(treePanel->model()->indexOf(find(b, "Set level")));
+    QTest::mouseClick(treePanel->tree()->viewport(), Qt::RightButton, {}, rect.center());
+    const Bytes& target = project.device(b).EEPROM;
+    const QString address = QString::asprintf("%02X%02X%02X", target[6], target[7], target[8]);
+    EXPECT_EQ(project.device(a).EventsC, (QStringList{"-Channel 1 reached level", "0202" + address + "200000",
+                                                      "-Channel 2 reached level"}));
+
+    ASSERT_TRUE(window.EventsLst2EEPROM().ok());
+    const Bytes& image = project.device(a).EEPROM;
+    const int record = image[20];
+    ASSERT_GE(record, EventChain::MinPointer);
+    ASSERT_LT(record + 8, int(image.size()));
+    EXPECT_EQ(Bytes(image.begin() + record, image.begin() + record + 9),
+              (Bytes{target[6], target[7], target[8], 0, 3, 0x20, 0, 0, 0}));
 }
 
 class CommandPanelTest : public EventProjectFixture {
