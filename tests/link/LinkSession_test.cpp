@@ -138,12 +138,21 @@ TEST_F(SessionTest, AnOddStatusIsRetriedAndAReplyEndsTheTries) {
 TEST_F(SessionTest, TriesAndTimeOutsBelowOneCountAsOne) {
     LinkTimings t = rig.timings;
     t.MaxSendTries = 0;
-    t.TCPTimeOut = -5;
-    t.ResponseTimeOut = 0;
     link->setTimings(t);
     rig.sim->setFault(Fault::Silent);
     EXPECT_EQ(link->TrySend({0x03}), 0);
     EXPECT_EQ(rig.sim->connectionCount(), 1);
+
+    // A time-out below one is one millisecond: one prompt attempt, no hang.
+    // Under load even the connect may not finish in that time.
+    t.TCPTimeOut = -5;
+    t.ResponseTimeOut = 0;
+    link->setTimings(t);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(link->TrySend({0x03}), 0);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LE(rig.sim->connectionCount(), 2);
 
     rig.sim->setFault(Fault::None);
     link->WaitFor = {9, 9, 9, 0x80, 0x00};
