@@ -6,8 +6,7 @@
 
 namespace {
 
-QString decodeText(const QByteArray& bytes)
-{
+QString decodeText(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
     if (bytes.startsWith("\xFF\xFE")) {

@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-int hexDigitValue(QChar c)
-{
+int hexDigitValue(QChar c) {
     const char16_t u = c.unicode();
     if (u >= '0' && u <= '9')
         return u - '0';
@@ -15,8 +14,7 @@ int hexDigitValue(QChar c)
     return -1;
 }
 
-int strToIntDef(const QString& text, int def)
-{
+int strToIntDef(const QString& text, int def) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && text[i] == u' ')
@@ -70,8 +68,7 @@ int strToIntDef(const QString& text, int def)
     return static_cast<int>(negative ? -value : value);
 }
 
-int iniStrToIntDef(const QString& text, int def)
-{
+int iniStrToIntDef(const QString& text, int def) {
     if (text.size() > 2 && text.startsWith(QLatin1String("0x")))
         return strToIntDef(QLatin1Char('$') + text.mid(2), def);
     return strToIntDef(text, def);

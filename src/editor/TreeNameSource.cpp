@@ -3,16 +3,14 @@
 #include "editor/ObjectTree.h"
 #include "editor/Project.h"
 
-NodeId TreeNameSource::deviceNode(int device) const
-{
+NodeId TreeNameSource::deviceNode(int device) const {
     if (!project_.isDeviceIndex(device))
         return NoNode;
     const NodeId node = project_.device(device).TreeNode;
     return project_.tree().contains(node) ? node : NoNode;
 }
 
-QStringList TreeNameSource::childTexts(NodeId node) const
-{
+QStringList TreeNameSource::childTexts(NodeId node) const {
     QStringList texts;
     if (node == NoNode)
         return texts;
@@ -21,20 +19,17 @@ QStringList TreeNameSource::childTexts(NodeId node) const
     return texts;
 }
 
-QString TreeNameSource::deviceText(int device) const
-{
+QString TreeNameSource::deviceText(int device) const {
     const NodeId node = deviceNode(device);
     return node == NoNode ? QString() : project_.tree().text(node);
 }
 
-QString TreeNameSource::subgroupText(int device) const
-{
+QString TreeNameSource::subgroupText(int device) const {
     const NodeId node = deviceNode(device);
     return node == NoNode ? QString() : project_.tree().text(project_.tree().parent(node));
 }
 
-QString TreeNameSource::groupText(int device) const
-{
+QString TreeNameSource::groupText(int device) const {
     const NodeId node = deviceNode(device);
     if (node == NoNode)
         return QString();
@@ -42,13 +37,11 @@ QString TreeNameSource::groupText(int device) const
     return tree.text(tree.parent(tree.parent(node)));
 }
 
-QStringList TreeNameSource::subItemTexts(int device) const
-{
+QStringList TreeNameSource::subItemTexts(int device) const {
     return childTexts(deviceNode(device));
 }
 
-QStringList TreeNameSource::subItemChildTexts(int device, int subItem) const
-{
+QStringList TreeNameSource::subItemChildTexts(int device, int subItem) const {
     const NodeId node = deviceNode(device);
     if (node == NoNode)
         return {};

@@ -10,9 +10,7 @@ class Project;
 class TreeNameSource : public NameSource {
 public:
     explicit TreeNameSource(const Project& project)
-        : project_(project)
-    {
-    }
+        : project_(project) {}
 
     QString deviceText(int device) const override;
     QString subgroupText(int device) const override;

@@ -27,5 +27,3 @@ public:
 inline bool loadDefinition(Project& project, const QString& type, const QStringList& lines) {
     return project.store().LoadDeviceIniFromBytes(type, lines.join(QLatin1Char('\n')).toUtf8());
 }
-
-

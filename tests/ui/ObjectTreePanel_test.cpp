@@ -6,13 +6,13 @@
 #include "editor/ui/MainFrm.h"
 #include "editor/ui/ObjectTreePanel.h"
 
+#include "editor/ui/GlyphLabel.h"
 #include <QAction>
 #include <QFile>
 #include <QImage>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
-#include "editor/ui/GlyphLabel.h"
 #include <QTreeView>
 
 #include <gtest/gtest.h>

@@ -164,6 +164,6 @@ TEST_F(ProgramFrmTest, StopButtonOrClosingEndsARunningJob) {
         EXPECT_EQ(start->text(), "Start Programming...");
         EXPECT_TRUE(choices->isEnabled());
         EXPECT_EQ(project.Settings.IP, address); // only an answer updates it
-        frm.hide(); // the next showing takes the next address
+        frm.hide();                              // the next showing takes the next address
     }
 }

@@ -156,8 +156,7 @@ TEST(MainFrmDialogs, HelpAndOptionsAreReachableFromTheMenusAndKeys) {
     EXPECT_TRUE(aboutShown);
 }
 
-TEST(MainFrmDialogs, RightToLeftNamesTurnTheWarningsListToo)
-{
+TEST(MainFrmDialogs, RightToLeftNamesTurnTheWarningsListToo) {
     Project project;
     TMainFrm main(project);
     main.setRightToLeftNames(true);

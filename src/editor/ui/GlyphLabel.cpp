@@ -47,15 +47,13 @@ GlyphLabel::GlyphLabel(const QString& objectName, char16_t glyph, int pixelHeigh
     setColorRole(QPalette::WindowText);
 }
 
-GlyphLabel* GlyphLabel::fromHint(const QString& objectName, char16_t glyph, const QString& hint, int pixelHeight,
-                                 QWidget* parent)
-{
+GlyphLabel* GlyphLabel::fromHint(const QString& objectName, char16_t glyph, const QString& hint,
+                                 int pixelHeight, QWidget* parent) {
     return new GlyphLabel(objectName, glyph, pixelHeight, hint.section(QLatin1Char('|'), 0, 0),
                           hint.section(QLatin1Char('|'), 1), parent);
 }
 
-void GlyphLabel::click()
-{
+void GlyphLabel::click() {
     if (isEnabled())
         emit clicked();
 }

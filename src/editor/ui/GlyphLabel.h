@@ -12,8 +12,8 @@ public:
                const QString& hintLong, QWidget* parent);
 
     // The same from a hint written "Title|Long text".
-    static GlyphLabel* fromHint(const QString& objectName, char16_t glyph, const QString& hint, int pixelHeight,
-                                QWidget* parent);
+    static GlyphLabel* fromHint(const QString& objectName, char16_t glyph, const QString& hint,
+                                int pixelHeight, QWidget* parent);
 
     const QString& hintLong() const { return hintLong_; }
     // A click as the mouse gives it: nothing while disabled.

@@ -32,13 +32,13 @@ LibraryPanel::LibraryPanel(Project& project, ObjectCommands& commands, QWidget* 
     label->setBuddy(LibraryLst);
 
     LibraryAddLbl = GlyphLabel::fromHint(QStringLiteral("LibraryAddLbl"), 0xF055,
-                                    QStringLiteral("Add (Ins)|Adds new devices to library."), 32, this);
+                                         QStringLiteral("Add (Ins)|Adds new devices to library."), 32, this);
     LibraryTidyLbl =
         GlyphLabel::fromHint(QStringLiteral("LibraryTidyLbl"), 0xF014,
-                        QStringLiteral("Tidy (Del)|Removes unused devices from the library."), 32, this);
+                             QStringLiteral("Tidy (Del)|Removes unused devices from the library."), 32, this);
     LibraryUseLbl =
         GlyphLabel::fromHint(QStringLiteral("LibraryUseLbl"), 0xF0AB,
-                        QStringLiteral("Use (F9)|Uses selected device in the project."), 32, this);
+                             QStringLiteral("Use (F9)|Uses selected device in the project."), 32, this);
     LibraryTidyLbl->setEnabled(false);
     LibraryUseLbl->setEnabled(false);
 

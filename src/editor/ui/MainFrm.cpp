@@ -4,18 +4,18 @@
 #include "editor/Project.h"
 #include "editor/ProjectFileNames.h"
 #include "editor/QuorselCode.h"
-#include "editor/ui/AddFrm.h"
 #include "editor/ui/AboutFrm.h"
+#include "editor/ui/AddFrm.h"
 #include "editor/ui/CloneFrm.h"
 #include "editor/ui/CommandPanel.h"
 #include "editor/ui/EventPanel.h"
-#include "editor/ui/LowEEFrm.h"
-#include "editor/ui/OptionsFrm.h"
-#include "editor/ui/SettingsFrm.h"
 #include "editor/ui/GlyphLabel.h"
 #include "editor/ui/LibraryPanel.h"
+#include "editor/ui/LowEEFrm.h"
 #include "editor/ui/ObjectTreePanel.h"
+#include "editor/ui/OptionsFrm.h"
 #include "editor/ui/SelectionPanel.h"
+#include "editor/ui/SettingsFrm.h"
 #include "link/ProgrammerChoices.h"
 #include "link/ui/ProgramFrm.h"
 
@@ -148,8 +148,8 @@ void TMainFrm::storeSettings() {
 TMainFrm::~TMainFrm() {
     // Each window is hidden before it goes, so its hide handling runs (a
     // tool disconnects, a dialog empties its lists), the last made first.
-    const std::initializer_list<QWidget*> windows{CloneFrm, ProgramFrm, OptionsFrm, AboutFrm,
-                                                  LowEEFrm,  SettingsFrm, AddFrm};
+    const std::initializer_list<QWidget*> windows{CloneFrm, ProgramFrm,  OptionsFrm, AboutFrm,
+                                                  LowEEFrm, SettingsFrm, AddFrm};
     for (QWidget* window : windows) {
         if (window) {
             window->hide();
