@@ -6,8 +6,11 @@
 #include "editor/Project.h"
 #include "link/LinkSession.h"
 #include "link/ListenerHub.h"
+#include "link/ListenerMailbox.h"
 #include "link/ProgrammerChoices.h"
 #include "link/ProgrammingJob.h"
+
+#include <QTcpSocket>
 
 #include <benchmark/benchmark.h>
 
@@ -82,5 +85,78 @@ void BM_ProgramFiftyDevices(benchmark::State& state) {
         benchmark::Counter(double(Devices), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ProgramFiftyDevices)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor under the job: the same request frames sent by a bare client,
+// one connection each, waiting only for each reply and, after a bus read, for
+// its answer through the listener, as any client must.
+void BM_ReplayFiftyDevicesRequests(benchmark::State& state) {
+    ConnectionDeviceSim::Config config;
+    config.listenAddress = QHostAddress(QStringLiteral("127.77.3.2"));
+    for (int d = 0; d < Devices; ++d)
+        config.devices.push_back(SimBusDevice(idOf(d), {1, 1, quint8(d + 1)}));
+    const QHostAddress local(QStringLiteral("127.77.3.1"));
+
+    // Record what the job sends.
+    std::vector<ConnectionDeviceSim::Request> requests;
+    {
+        ConnectionDeviceSim sim(config);
+        if (!sim.start()) {
+            state.SkipWithError("simulator address in use");
+            return;
+        }
+        ListenerHub hub;
+        LinkSession link(LinkSession::Variant::Full, &hub);
+        link.setLocalAddress(local);
+        Project project;
+        fillProject(project);
+        ProgrammingOptions options;
+        options.programmer = ProgrammerChoices::External;
+        options.onlyChanges = false;
+        options.host = config.listenAddress.toString();
+        options.accessKey = QStringLiteral("1234ABCD");
+        options.writeTimings = {0, 0, 0, 0};
+        for (int d = 0; d < Devices; ++d)
+            options.nodeTexts << QStringLiteral("Device %1").arg(d + 1);
+        ProgrammingJob job(project, options);
+        job.run(link);
+        requests = sim.requests();
+    }
+
+    ConnectionDeviceSim sim(config);
+    if (!sim.start()) {
+        state.SkipWithError("simulator address in use");
+        return;
+    }
+    ListenerHub hub;
+    const auto mailbox = std::make_shared<ListenerMailbox>(6, 256);
+    if (!hub.activate(mailbox, local, config.listenAddress)) {
+        state.SkipWithError("listener address in use");
+        return;
+    }
+    const auto isBusRead = [](const Bytes& command) {
+        return command.size() > 5 && command[0] == 0x0A && (command[5] == 0x00 || command[5] == 0x02);
+    };
+    for (auto _ : state) {
+        for (const ConnectionDeviceSim::Request& r : requests) {
+            QTcpSocket socket;
+            socket.bind(local);
+            socket.connectToHost(config.listenAddress, config.port);
+            if (!socket.waitForConnected(3000)) {
+                state.SkipWithError("connection refused");
+                return;
+            }
+            socket.write(reinterpret_cast<const char*>(r.frame.data()), qint64(r.frame.size()));
+            while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(3000))
+                socket.readAll();
+            if (isBusRead(r.command) && !mailbox->take(QDeadlineTimer(3000))) {
+                state.SkipWithError("a read-back did not arrive");
+                return;
+            }
+        }
+    }
+    hub.deactivate(mailbox);
+    state.counters["requests"] = double(requests.size());
+}
+BENCHMARK(BM_ReplayFiftyDevicesRequests)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
