@@ -4,6 +4,7 @@
 #include "ConnectionDeviceSim.h"
 #include "editor/ByteState.h"
 #include "editor/Project.h"
+#include "link/LinkFrames.h"
 #include "link/LinkSession.h"
 #include "link/ListenerHub.h"
 #include "link/ListenerMailbox.h"
@@ -25,10 +26,10 @@ DeviceId idOf(int d) {
     return {0x0B, 0x01, 0, 0, 0, quint8(d + 1)};
 }
 
-void fillProject(Project& p) {
+void fillProject(Project& p, int devices = Devices) {
     p.store().LoadDeviceIniFromBytes(
         "Bench", QByteArray("[General]\nEEPROMSize=64\nProtocols=tvnw1\nMaxWrEEBytesAtOnce=8\n"));
-    for (int d = 0; d < Devices; ++d) {
+    for (int d = 0; d < devices; ++d) {
         auto item = std::make_unique<TDeviceItem>();
         item->DeviceType = QStringLiteral("Bench");
         item->EEPROM.assign(ImageSize, 0);
@@ -158,5 +159,55 @@ void BM_ReplayFiftyDevicesRequests(benchmark::State& state) {
     state.counters["requests"] = double(requests.size());
 }
 BENCHMARK(BM_ReplayFiftyDevicesRequests)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// With the real waits the job should cost little beyond the waits that every
+// bus write demands before its read-back and every address set by ID demands
+// for the device to settle (five devices: some tens of seconds).
+void BM_ProgramFiveDevicesRealWaits(benchmark::State& state) {
+    constexpr int Few = 5;
+    ConnectionDeviceSim::Config config;
+    config.listenAddress = QHostAddress(QStringLiteral("127.77.4.2"));
+    for (int d = 0; d < Few; ++d)
+        config.devices.push_back(SimBusDevice(idOf(d), {1, 1, quint8(d + 1)}));
+    ConnectionDeviceSim sim(config);
+    if (!sim.start()) {
+        state.SkipWithError("simulator address in use");
+        return;
+    }
+    ListenerHub hub;
+    LinkSession link(LinkSession::Variant::Full, &hub);
+    link.setLocalAddress(QHostAddress(QStringLiteral("127.77.4.1")));
+    Project project;
+    fillProject(project, Few);
+    ProgrammingOptions options;
+    options.programmer = ProgrammerChoices::External;
+    options.onlyChanges = false;
+    options.host = config.listenAddress.toString();
+    options.accessKey = QStringLiteral("1234ABCD");
+    for (int d = 0; d < Few; ++d)
+        options.nodeTexts << QStringLiteral("Device %1").arg(d + 1);
+
+    double demandedMs = 0;
+    for (auto _ : state) {
+        ProgrammingJob job(project, options);
+        job.run(link);
+        if (job.tasks().state(job.tasks().size() - 1) != TaskState::Done) {
+            state.SkipWithError("a device failed");
+            return;
+        }
+    }
+    // Every bus write waits before its read-back; every address set by ID
+    // waits for the device to settle.
+    const WriteTimings& waits = options.writeTimings;
+    for (const ConnectionDeviceSim::Request& r : sim.requests()) {
+        const Bytes& c = r.command;
+        if (c.size() > 5 && c[0] == 0x0A && (c[5] == 0x01 || c[5] == 0x03))
+            demandedMs += waits.AfterWrite + waits.BusReadBack;
+        else if (!c.empty() && c[0] == LinkFrames::SetAddress)
+            demandedMs += waits.AddressSettle;
+    }
+    state.counters["waits_ms"] = demandedMs / double(state.iterations());
+}
+BENCHMARK(BM_ProgramFiveDevicesRealWaits)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
