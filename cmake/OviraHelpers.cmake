@@ -6,11 +6,19 @@ function(ovira_sources out dir)
   set(${out} ${_src} PARENT_SCOPE)
 endfunction()
 
+# A configure run (new or removed files change the globs) must make moc look
+# at every header again; with Ninja the autogen step otherwise keeps its old
+# result and a new Q_OBJECT class links without its meta-object code.
+function(ovira_refresh_autogen target)
+  file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+endfunction()
+
 # A model library links no widgets: building it without QtWidgets on the
 # include path proves that no widget header slipped in.
 function(ovira_model_library name dir)
   ovira_sources(_src ${dir})
   add_library(${name} STATIC ${_src})
+  ovira_refresh_autogen(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml ${ARGN})
 endfunction()
@@ -20,6 +28,7 @@ endfunction()
 function(ovira_test name dir)
   ovira_sources(_src ${dir})
   add_executable(${name} ${_src} ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
+  ovira_refresh_autogen(${name})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${ARGN})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/QtPrinters.h)
