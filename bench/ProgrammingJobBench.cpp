@@ -49,11 +49,30 @@ void fillProject(Project& p, int devices = Devices) {
     }
 }
 
-void BM_ProgramFiftyDevices(benchmark::State& state) {
+// A simulated connection device at `address` with `devices` bus devices
+// 1.1.1, 1.1.2, ... carrying the generated IDs.
+ConnectionDeviceSim::Config simulatorWith(const char* address, int devices) {
     ConnectionDeviceSim::Config config;
-    config.listenAddress = QHostAddress(QStringLiteral("127.77.2.2"));
-    for (int d = 0; d < Devices; ++d)
+    config.listenAddress = QHostAddress(QString::fromLatin1(address));
+    for (int d = 0; d < devices; ++d)
         config.devices.push_back(SimBusDevice(idOf(d), {1, 1, quint8(d + 1)}));
+    return config;
+}
+
+// The external programmer at `host`; every run writes every image whole.
+ProgrammingOptions optionsFor(const QHostAddress& host, int devices) {
+    ProgrammingOptions options;
+    options.programmer = ProgrammerChoices::External;
+    options.onlyChanges = false;
+    options.host = host.toString();
+    options.accessKey = QStringLiteral("1234ABCD");
+    for (int d = 0; d < devices; ++d)
+        options.nodeTexts << QStringLiteral("Device %1").arg(d + 1);
+    return options;
+}
+
+void BM_ProgramFiftyDevices(benchmark::State& state) {
+    const ConnectionDeviceSim::Config config = simulatorWith("127.77.2.2", Devices);
     ConnectionDeviceSim sim(config);
     if (!sim.start()) {
         state.SkipWithError("simulator address in use");
@@ -65,14 +84,8 @@ void BM_ProgramFiftyDevices(benchmark::State& state) {
     Project project;
     fillProject(project);
 
-    ProgrammingOptions options;
-    options.programmer = ProgrammerChoices::External;
-    options.onlyChanges = false; // every run writes every image whole
-    options.host = config.listenAddress.toString();
-    options.accessKey = QStringLiteral("1234ABCD");
+    ProgrammingOptions options = optionsFor(config.listenAddress, Devices);
     options.writeTimings = {0, 0, 0, 0};
-    for (int d = 0; d < Devices; ++d)
-        options.nodeTexts << QStringLiteral("Device %1").arg(d + 1);
 
     for (auto _ : state) {
         ProgrammingJob job(project, options);
@@ -91,10 +104,7 @@ BENCHMARK(BM_ProgramFiftyDevices)->Unit(benchmark::kMillisecond)->Iterations(3);
 // one connection each, waiting only for each reply and, after a bus read, for
 // its answer through the listener, as any client must.
 void BM_ReplayFiftyDevicesRequests(benchmark::State& state) {
-    ConnectionDeviceSim::Config config;
-    config.listenAddress = QHostAddress(QStringLiteral("127.77.3.2"));
-    for (int d = 0; d < Devices; ++d)
-        config.devices.push_back(SimBusDevice(idOf(d), {1, 1, quint8(d + 1)}));
+    const ConnectionDeviceSim::Config config = simulatorWith("127.77.3.2", Devices);
     const QHostAddress local(QStringLiteral("127.77.3.1"));
 
     // Record what the job sends.
@@ -110,14 +120,8 @@ void BM_ReplayFiftyDevicesRequests(benchmark::State& state) {
         link.setLocalAddress(local);
         Project project;
         fillProject(project);
-        ProgrammingOptions options;
-        options.programmer = ProgrammerChoices::External;
-        options.onlyChanges = false;
-        options.host = config.listenAddress.toString();
-        options.accessKey = QStringLiteral("1234ABCD");
+        ProgrammingOptions options = optionsFor(config.listenAddress, Devices);
         options.writeTimings = {0, 0, 0, 0};
-        for (int d = 0; d < Devices; ++d)
-            options.nodeTexts << QStringLiteral("Device %1").arg(d + 1);
         ProgrammingJob job(project, options);
         job.run(link);
         requests = sim.requests();
@@ -165,10 +169,7 @@ BENCHMARK(BM_ReplayFiftyDevicesRequests)->Unit(benchmark::kMillisecond)->Iterati
 // for the device to settle (five devices: some tens of seconds).
 void BM_ProgramFiveDevicesRealWaits(benchmark::State& state) {
     constexpr int Few = 5;
-    ConnectionDeviceSim::Config config;
-    config.listenAddress = QHostAddress(QStringLiteral("127.77.4.2"));
-    for (int d = 0; d < Few; ++d)
-        config.devices.push_back(SimBusDevice(idOf(d), {1, 1, quint8(d + 1)}));
+    const ConnectionDeviceSim::Config config = simulatorWith("127.77.4.2", Few);
     ConnectionDeviceSim sim(config);
     if (!sim.start()) {
         state.SkipWithError("simulator address in use");
@@ -179,13 +180,7 @@ void BM_ProgramFiveDevicesRealWaits(benchmark::State& state) {
     link.setLocalAddress(QHostAddress(QStringLiteral("127.77.4.1")));
     Project project;
     fillProject(project, Few);
-    ProgrammingOptions options;
-    options.programmer = ProgrammerChoices::External;
-    options.onlyChanges = false;
-    options.host = config.listenAddress.toString();
-    options.accessKey = QStringLiteral("1234ABCD");
-    for (int d = 0; d < Few; ++d)
-        options.nodeTexts << QStringLiteral("Device %1").arg(d + 1);
+    const ProgrammingOptions options = optionsFor(config.listenAddress, Few);
 
     double demandedMs = 0;
     for (auto _ : state) {
