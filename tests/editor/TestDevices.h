@@ -12,6 +12,7 @@
 
 #include <QMap>
 
+#include <algorithm>
 #include <memory>
 
 inline int addTestDevice(Project& project, const QString& type, quint8 group, quint8 subgroup,
