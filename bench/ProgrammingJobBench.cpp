@@ -71,25 +71,38 @@ ProgrammingOptions optionsFor(const QHostAddress& host, int devices) {
     return options;
 }
 
+// The simulator, a listener hub and a link to it from `local`, and a
+// generated project of `devices` devices.
+struct ProgrammingRig {
+    ProgrammingRig(const char* simulator, const char* local, int devices)
+        : config(simulatorWith(simulator, devices))
+        , sim(config)
+        , link(LinkSession::Variant::Full, &hub) {
+        started = sim.start();
+        link.setLocalAddress(QHostAddress(QString::fromLatin1(local)));
+        fillProject(project, devices);
+    }
+
+    const ConnectionDeviceSim::Config config;
+    ConnectionDeviceSim sim;
+    ListenerHub hub;
+    LinkSession link;
+    Project project;
+    bool started = false;
+};
+
 void BM_ProgramFiftyDevices(benchmark::State& state) {
-    const ConnectionDeviceSim::Config config = simulatorWith("127.77.2.2", Devices);
-    ConnectionDeviceSim sim(config);
-    if (!sim.start()) {
+    ProgrammingRig rig("127.77.2.2", "127.77.2.1", Devices);
+    if (!rig.started) {
         state.SkipWithError("simulator address in use");
         return;
     }
-    ListenerHub hub;
-    LinkSession link(LinkSession::Variant::Full, &hub);
-    link.setLocalAddress(QHostAddress(QStringLiteral("127.77.2.1")));
-    Project project;
-    fillProject(project);
-
-    ProgrammingOptions options = optionsFor(config.listenAddress, Devices);
+    ProgrammingOptions options = optionsFor(rig.config.listenAddress, Devices);
     options.writeTimings = {0, 0, 0, 0};
 
     for (auto _ : state) {
-        ProgrammingJob job(project, options);
-        job.run(link);
+        ProgrammingJob job(rig.project, options);
+        job.run(rig.link);
         if (job.tasks().state(job.tasks().size() - 1) != TaskState::Done) {
             state.SkipWithError("a device failed");
             return;
@@ -98,7 +111,7 @@ void BM_ProgramFiftyDevices(benchmark::State& state) {
     state.counters["devices/s"] =
         benchmark::Counter(double(Devices), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_ProgramFiftyDevices)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProgramFiftyDevices)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // The floor under the job: the same request frames sent by a bare client,
 // one connection each, waiting only for each reply and, after a bus read, for
@@ -110,21 +123,16 @@ void BM_ReplayFiftyDevicesRequests(benchmark::State& state) {
     // Record what the job sends.
     std::vector<ConnectionDeviceSim::Request> requests;
     {
-        ConnectionDeviceSim sim(config);
-        if (!sim.start()) {
+        ProgrammingRig rig("127.77.3.2", "127.77.3.1", Devices);
+        if (!rig.started) {
             state.SkipWithError("simulator address in use");
             return;
         }
-        ListenerHub hub;
-        LinkSession link(LinkSession::Variant::Full, &hub);
-        link.setLocalAddress(local);
-        Project project;
-        fillProject(project);
         ProgrammingOptions options = optionsFor(config.listenAddress, Devices);
         options.writeTimings = {0, 0, 0, 0};
-        ProgrammingJob job(project, options);
-        job.run(link);
-        requests = sim.requests();
+        ProgrammingJob job(rig.project, options);
+        job.run(rig.link);
+        requests = rig.sim.requests();
     }
 
     ConnectionDeviceSim sim(config);
@@ -151,8 +159,10 @@ void BM_ReplayFiftyDevicesRequests(benchmark::State& state) {
                 return;
             }
             socket.write(reinterpret_cast<const char*>(r.frame.data()), qint64(r.frame.size()));
-            while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(3000))
-                socket.readAll();
+            // The device closes once it has replied.
+            if (socket.state() == QAbstractSocket::ConnectedState)
+                socket.waitForDisconnected(3000);
+            socket.readAll();
             if (isBusRead(r.command) && !mailbox->take(QDeadlineTimer(3000))) {
                 state.SkipWithError("a read-back did not arrive");
                 return;
@@ -162,30 +172,24 @@ void BM_ReplayFiftyDevicesRequests(benchmark::State& state) {
     hub.deactivate(mailbox);
     state.counters["requests"] = double(requests.size());
 }
-BENCHMARK(BM_ReplayFiftyDevicesRequests)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReplayFiftyDevicesRequests)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // With the real waits the job should cost little beyond the waits that every
 // bus write demands before its read-back and every address set by ID demands
 // for the device to settle (five devices: some tens of seconds).
 void BM_ProgramFiveDevicesRealWaits(benchmark::State& state) {
     constexpr int Few = 5;
-    const ConnectionDeviceSim::Config config = simulatorWith("127.77.4.2", Few);
-    ConnectionDeviceSim sim(config);
-    if (!sim.start()) {
+    ProgrammingRig rig("127.77.4.2", "127.77.4.1", Few);
+    if (!rig.started) {
         state.SkipWithError("simulator address in use");
         return;
     }
-    ListenerHub hub;
-    LinkSession link(LinkSession::Variant::Full, &hub);
-    link.setLocalAddress(QHostAddress(QStringLiteral("127.77.4.1")));
-    Project project;
-    fillProject(project, Few);
-    const ProgrammingOptions options = optionsFor(config.listenAddress, Few);
+    const ProgrammingOptions options = optionsFor(rig.config.listenAddress, Few);
 
     double demandedMs = 0;
     for (auto _ : state) {
-        ProgrammingJob job(project, options);
-        job.run(link);
+        ProgrammingJob job(rig.project, options);
+        job.run(rig.link);
         if (job.tasks().state(job.tasks().size() - 1) != TaskState::Done) {
             state.SkipWithError("a device failed");
             return;
@@ -194,7 +198,7 @@ void BM_ProgramFiveDevicesRealWaits(benchmark::State& state) {
     // Every bus write waits before its read-back; every address set by ID
     // waits for the device to settle.
     const WriteTimings& waits = options.writeTimings;
-    for (const ConnectionDeviceSim::Request& r : sim.requests()) {
+    for (const ConnectionDeviceSim::Request& r : rig.sim.requests()) {
         const Bytes& c = r.command;
         if (c.size() > 5 && c[0] == 0x0A && (c[5] == 0x01 || c[5] == 0x03))
             demandedMs += waits.AfterWrite + waits.BusReadBack;
