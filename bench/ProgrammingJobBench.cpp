@@ -83,6 +83,13 @@ struct ProgrammingRig {
         fillProject(project, devices);
     }
 
+    // One run of the job; false when a device failed.
+    bool program(const ProgrammingOptions& options) {
+        ProgrammingJob job(project, options);
+        job.run(link);
+        return job.tasks().state(job.tasks().size() - 1) == TaskState::Done;
+    }
+
     const ConnectionDeviceSim::Config config;
     ConnectionDeviceSim sim;
     ListenerHub hub;
@@ -101,9 +108,7 @@ void BM_ProgramFiftyDevices(benchmark::State& state) {
     options.writeTimings = {0, 0, 0, 0};
 
     for (auto _ : state) {
-        ProgrammingJob job(rig.project, options);
-        job.run(rig.link);
-        if (job.tasks().state(job.tasks().size() - 1) != TaskState::Done) {
+        if (!rig.program(options)) {
             state.SkipWithError("a device failed");
             return;
         }
@@ -130,8 +135,7 @@ void BM_ReplayFiftyDevicesRequests(benchmark::State& state) {
         }
         ProgrammingOptions options = optionsFor(config.listenAddress, Devices);
         options.writeTimings = {0, 0, 0, 0};
-        ProgrammingJob job(rig.project, options);
-        job.run(rig.link);
+        rig.program(options);
         requests = rig.sim.requests();
     }
 
@@ -188,9 +192,7 @@ void BM_ProgramFiveDevicesRealWaits(benchmark::State& state) {
 
     double demandedMs = 0;
     for (auto _ : state) {
-        ProgrammingJob job(rig.project, options);
-        job.run(rig.link);
-        if (job.tasks().state(job.tasks().size() - 1) != TaskState::Done) {
+        if (!rig.program(options)) {
             state.SkipWithError("a device failed");
             return;
         }
