@@ -1,4 +1,4 @@
-#include "editor/DefinitionStore.h"
+#include "editor/definitions/DefinitionStore.h"
 
 #include <benchmark/benchmark.h>
 

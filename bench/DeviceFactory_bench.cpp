@@ -1,9 +1,9 @@
 // Target: making or reopening 1,000 devices of a definition of realistic
 // size takes well under a second.
-#include "editor/DeviceFactory.h"
-#include "editor/EditorPrompts.h"
-#include "editor/ObjectCommands.h"
-#include "editor/Project.h"
+#include "editor/common/EditorPrompts.h"
+#include "editor/project/DeviceFactory.h"
+#include "editor/project/Project.h"
+#include "editor/tree/ObjectCommands.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Compiling every event list of a generated project: devices of one type with
 // eight events of four commands each, all lists laid out afresh per run.
 
-#include "editor/AddressNameSource.h"
-#include "editor/EventChain.h"
+#include "editor/chains/EventChain.h"
+#include "editor/names/AddressNameSource.h"
 
 #include "../tests/editor/TestDevices.h"
 

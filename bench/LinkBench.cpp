@@ -1,9 +1,9 @@
 // Request round trips against the simulated connection device on loopback:
 // the floor under every programming and relay job.
 #include "ConnectionDeviceSim.h"
-#include "link/LinkFrames.h"
-#include "link/LinkSession.h"
-#include "link/ListenerHub.h"
+#include "link/frames/LinkFrames.h"
+#include "link/session/LinkSession.h"
+#include "link/session/ListenerHub.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,14 +2,14 @@
 // connection device on loopback, with the waits of verified writes at zero:
 // what the job itself costs on top of the round trips.
 #include "ConnectionDeviceSim.h"
-#include "editor/ByteState.h"
-#include "editor/Project.h"
-#include "link/LinkFrames.h"
-#include "link/LinkSession.h"
-#include "link/ListenerHub.h"
-#include "link/ListenerMailbox.h"
-#include "link/ProgrammerChoices.h"
-#include "link/ProgrammingJob.h"
+#include "editor/project/ByteState.h"
+#include "editor/project/Project.h"
+#include "link/frames/LinkFrames.h"
+#include "link/programming/ProgrammerChoices.h"
+#include "link/programming/ProgrammingJob.h"
+#include "link/session/LinkSession.h"
+#include "link/session/ListenerHub.h"
+#include "link/session/ListenerMailbox.h"
 
 #include <QTcpSocket>
 

@@ -3,9 +3,9 @@
 // tree rebuild, chain decode), takes under a second and grows linearly; the
 // main window starts with 500 definitions in the devices folder within 1.5
 // times the start with an empty folder.
-#include "editor/Project.h"
-#include "editor/ProjectFileCommands.h"
-#include "editor/ui/MainFrm.h"
+#include "editor/mainwindow/ui/MainFrm.h"
+#include "editor/project/Project.h"
+#include "editor/projectfile/ProjectFileCommands.h"
 
 #include "../tests/support/FakeFilePrompts.h"
 #include "../tests/support/GeneratedProject.h"

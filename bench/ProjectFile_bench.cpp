@@ -1,7 +1,7 @@
 // Saving and opening a large project: 1,000 devices of 1 KiB images with 16
 // events each, three copies, a tree of 50 groups with 4 subgroups of 5 devices.
-#include "editor/ProjectFileReader.h"
-#include "editor/ProjectFileWriter.h"
+#include "editor/projectfile/ProjectFileReader.h"
+#include "editor/projectfile/ProjectFileWriter.h"
 
 #include <benchmark/benchmark.h>
 

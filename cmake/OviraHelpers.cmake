@@ -1,8 +1,22 @@
 # Each folder's sources are collected by glob so that a new unit needs no
 # CMake edit; CONFIGURE_DEPENDS makes the build notice added files.
 function(ovira_sources out dir)
-  file(GLOB _src CONFIGURE_DEPENDS
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS
     ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui ${dir}/*.qrc)
+  set(${out} ${_src} PARENT_SCOPE)
+endfunction()
+
+# A model folder's sources are everything below it but its ui/ folders; the
+# windows of every folder (its ui/ sub-folders) make one library of their own.
+function(ovira_model_sources out dir)
+  ovira_sources(_src ${dir})
+  list(FILTER _src EXCLUDE REGEX "/ui/[^/]*$")
+  set(${out} ${_src} PARENT_SCOPE)
+endfunction()
+
+function(ovira_window_sources out dir)
+  ovira_sources(_src ${dir})
+  list(FILTER _src INCLUDE REGEX "/ui/[^/]*$")
   set(${out} ${_src} PARENT_SCOPE)
 endfunction()
 
@@ -16,7 +30,7 @@ endfunction()
 # A model library links no widgets: building it without QtWidgets on the
 # include path proves that no widget header slipped in.
 function(ovira_model_library name dir)
-  ovira_sources(_src ${dir})
+  ovira_model_sources(_src ${dir})
   add_library(${name} STATIC ${_src})
   ovira_refresh_autogen(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)

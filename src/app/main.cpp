@@ -1,9 +1,9 @@
-#include "editor/AppSettingsIo.h"
-#include "editor/DevicesFolder.h"
-#include "editor/Project.h"
-#include "editor/QSettingsStore.h"
-#include "editor/ui/MainFrm.h"
-#include "editor/ui/WindowPlacement.h"
+#include "editor/definitions/DevicesFolder.h"
+#include "editor/mainwindow/ui/MainFrm.h"
+#include "editor/mainwindow/ui/WindowPlacement.h"
+#include "editor/project/Project.h"
+#include "editor/settings/AppSettingsIo.h"
+#include "editor/settings/QSettingsStore.h"
 
 #include <QApplication>
 

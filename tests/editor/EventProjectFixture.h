@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Project.h"
+#include "editor/project/Project.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/SettingsStore.h"
+#include "editor/settings/SettingsStore.h"
 
 #include <QMap>
 #include <QStringList>

@@ -4,11 +4,11 @@
 // with FF, the ID and address bytes in front, every event pointer 0 with kind
 // 3, each event its own list, and one header line per event in EventsC.
 
-#include "editor/ByteState.h"
-#include "editor/DeviceItem.h"
-#include "editor/EventChain.h"
-#include "editor/NameSource.h"
-#include "editor/Project.h"
+#include "editor/chains/EventChain.h"
+#include "editor/names/NameSource.h"
+#include "editor/project/ByteState.h"
+#include "editor/project/DeviceItem.h"
+#include "editor/project/Project.h"
 
 #include <QMap>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/EditorPrompts.h"
-#include "editor/Project.h"
+#include "editor/common/EditorPrompts.h"
+#include "editor/project/Project.h"
 
 #include <QStringList>
 

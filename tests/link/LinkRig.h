@@ -4,9 +4,9 @@
 // 127.x.y.0 block (device .2, program .1), both on port 3187, so that tests
 // running at the same time never meet.
 #include "ConnectionDeviceSim.h"
-#include "link/LinkSession.h"
-#include "link/ListenerHub.h"
-#include "link/ListenerMailbox.h"
+#include "link/session/LinkSession.h"
+#include "link/session/ListenerHub.h"
+#include "link/session/ListenerMailbox.h"
 
 #include <QRandomGenerator>
 #include <QStringList>

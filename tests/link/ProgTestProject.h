@@ -3,10 +3,10 @@
 // Small projects for the programming tests, built in memory: definitions from
 // text, devices with hand-made images and byte states.
 #include "ConnectionDeviceSim.h"
-#include "editor/ByteState.h"
-#include "editor/Project.h"
-#include "link/LinkSession.h"
-#include "link/ProgrammingJob.h"
+#include "editor/project/ByteState.h"
+#include "editor/project/Project.h"
+#include "link/programming/ProgrammingJob.h"
+#include "link/session/LinkSession.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "ConnectionDeviceSim.h"
 
-#include "link/LinkHandshake.h"
+#include "link/frames/LinkHandshake.h"
 
 #include <QDeadlineTimer>
 #include <QMetaObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/ProjectFilePrompts.h"
+#include "editor/projectfile/ProjectFilePrompts.h"
 
 #include <QStringList>
 

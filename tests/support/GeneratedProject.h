@@ -4,11 +4,11 @@
 // tree commands, devices through the library and the device creation, with
 // renamed nodes, user icons, event commands, property bytes and copies.
 
-#include "editor/ByteState.h"
-#include "editor/EventChain.h"
-#include "editor/ObjectCommands.h"
-#include "editor/Project.h"
-#include "editor/TreeNameSource.h"
+#include "editor/chains/EventChain.h"
+#include "editor/names/TreeNameSource.h"
+#include "editor/project/ByteState.h"
+#include "editor/project/Project.h"
+#include "editor/tree/ObjectCommands.h"
 
 #include <QStringList>
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "editor/chains/EventChain.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class NameSource;
+class Project;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// "Warning": the event commands that did not fit into their device's EEPROM,
+// one per line, shown after a compilation that left some out.
+class TLowEEFrm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TLowEEFrm(QWidget* parent = nullptr);
+
+    void setLines(const QStringList& lines);
+    QStringList lines() const;
+    // The list follows the reading direction of the event command lists.
+    void setReadingDirection(Qt::LayoutDirection direction);
+
+    // Played every time the dialog appears; replaceable so that tests can
+    // count it.
+    std::function<void()> Sound;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* Img;
+    QLabel* Lbl;
+    QPushButton* Btn;
+    QPlainTextEdit* Mem;
+};
+
+// Compiles every device's event lists; when some commands did not fit, lists
+// them in `warning` and shows it modally before returning. A malformed line
+// is returned in the result's error for the caller to report.
+ChainCompileResult compileAllWithWarning(Project& project, const NameSource& names, TLowEEFrm& warning);

@@ -1,0 +1,130 @@
+#include "editor/definitions/DefinitionStore.h"
+
+#include "editor/definitions/DefinitionText.h"
+#include "editor/definitions/IniInteger.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+namespace {
+
+// Follows the line scan: only the first block of a section counts, any
+// header ends a block, and the first line of a key wins.
+QHash<QString, QHash<QString, QString>> indexDefinition(const QStringList& lines) {
+    QHash<QString, QHash<QString, QString>> index;
+    QHash<QString, QString>* block = nullptr;
+    for (const QString& line : lines) {
+        if (line.isEmpty())
+            continue;
+        if (line.front() == u'[') {
+            block = nullptr;
+            if (line.size() >= 2) {
+                const QString name = line.mid(1, line.size() - 2);
+                if (!index.contains(name))
+                    block = &index[name];
+            }
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (block && eq >= 0) {
+            const QString key = line.left(eq);
+            if (!block->contains(key))
+                block->insert(key, line.mid(eq + 1));
+        }
+    }
+    return index;
+}
+} // namespace
+
+int DefinitionStore::slotOf(const QString& typeName) const {
+    if (typeName.isEmpty())
+        return -1;
+    for (int i = 0; i < DevIniNames.size(); ++i) {
+        if (!DevIniNames[i].isEmpty() && DevIniNames[i].compare(typeName, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool DefinitionStore::LoadDeviceIni(const QString& typeName) {
+    if (slotOf(typeName) >= 0)
+        return true;
+    if (!isValidTypeName(typeName) || DevIniNames.size() >= MaxSlots)
+        return false;
+    QFile file(QDir(DevicesDir).filePath(typeName + QStringLiteral(".ini")));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    return LoadDeviceIniFromBytes(typeName, bytes);
+}
+
+bool DefinitionStore::LoadDeviceIniFromBytes(const QString& typeName, const QByteArray& bytes) {
+    if (slotOf(typeName) >= 0)
+        return true;
+    if (!isValidTypeName(typeName) || DevIniNames.size() >= MaxSlots || bytes.size() > MaxFileSize)
+        return false;
+    QStringList lines = decodeDefinitionLines(bytes);
+    const int size = iniStrToIntDef(
+        scanDefinitionValue(lines, QStringLiteral("General"), QStringLiteral("EEPROMSize"), QString()), 0);
+    if (size < MinEEPROMSize || size > MaxEEPROMSize)
+        return false;
+    DevIniNames.append(typeName);
+    DevIniIndex.push_back(indexDefinition(lines));
+    DevIniLists.push_back(std::move(lines));
+    return true;
+}
+
+void DefinitionStore::UnloadDeviceIni(const QString& typeName) {
+    const int slot = slotOf(typeName);
+    if (slot < 0)
+        return;
+    DevIniNames[slot].clear();
+    DevIniLists[slot] = QStringList();
+    DevIniIndex[slot] = SectionIndex();
+}
+
+void DefinitionStore::UnloadAllDeviceInis() {
+    DevIniNames.clear();
+    DevIniLists.clear();
+    DevIniIndex.clear();
+}
+
+QString DefinitionStore::ReadDeviceIniString(const QString& typeName, const QString& section,
+                                             const QString& key, const QString& def) const {
+    const int slot = slotOf(typeName);
+    if (slot < 0)
+        return def;
+    return lookup(slot, section, key, def);
+}
+
+QString DefinitionStore::lookup(int slot, const QString& section, const QString& key,
+                                const QString& def) const {
+    // A key holding "=" can match a line by more than its first "=": only
+    // the scan answers that.
+    if (key.contains(QLatin1Char('=')))
+        return scanDefinitionValue(DevIniLists[slot], section, key, def);
+    const auto block = DevIniIndex[slot].constFind(section);
+    if (block == DevIniIndex[slot].cend())
+        return def;
+    return block->value(key, def);
+}
+
+int DefinitionStore::ReadDeviceIniInteger(const QString& typeName, const QString& section, const QString& key,
+                                          int def) const {
+    const int slot = slotOf(typeName);
+    if (slot < 0)
+        return def;
+    return iniStrToIntDef(lookup(slot, section, key, QString()), def);
+}
+
+int DefinitionStore::itemCount(const QString& typeName, const QString& section) const {
+    return std::clamp(ReadDeviceIniInteger(typeName, section, QStringLiteral("Count"), 0), 0, MaxItemCount);
+}
+
+int DefinitionStore::eepromSize(const QString& typeName) const {
+    return ReadDeviceIniInteger(typeName, QStringLiteral("General"), QStringLiteral("EEPROMSize"), 0);
+}

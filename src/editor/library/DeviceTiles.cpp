@@ -1,0 +1,102 @@
+#include "editor/library/DeviceTiles.h"
+
+#include "editor/definitions/DefinitionStore.h"
+#include "editor/definitions/DefinitionText.h"
+#include "editor/definitions/OrdinaryIni.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+
+namespace {
+
+const QString IniSuffix = QStringLiteral(".ini");
+
+QByteArray readSmallFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > DefinitionStore::MaxFileSize)
+        return {};
+    return file.readAll();
+}
+
+} // namespace
+
+QString DeviceTile::infoText() const {
+    const QString gap(5, u' ');
+    return QStringLiteral("Manufacturer: ") + Manufacturer + gap + QStringLiteral("Version: ") + Version +
+           gap + QStringLiteral("Protocols: ") + Protocols;
+}
+
+int TileGeometry::rowAt(int contentY, int count) const {
+    if (count <= 0)
+        return -1;
+    const int row = (contentY - scaled(FrameMargin)) / pitch();
+    return std::clamp(row, 0, count - 1);
+}
+
+DeviceTile DeviceTiles::readTile(const QString& typeName, const QByteArray& definition,
+                                 const QString& iconPath) {
+    const OrdinaryIniSection general(decodeDefinitionLines(definition), QStringLiteral("General"));
+    DeviceTile t;
+    t.fileName = typeName + IniSuffix;
+    t.typeName = typeName;
+    t.PartID = general.value(QStringLiteral("PartID"), typeName);
+    t.PartIDFull = general.value(QStringLiteral("PartIDFull"));
+    t.Manufacturer = general.value(QStringLiteral("Manufacturer"));
+    t.Version = general.value(QStringLiteral("Version"));
+    t.Protocols = general.value(QStringLiteral("Protocols"));
+    t.Description = general.value(QStringLiteral("Description"));
+    // Only a regular file is read: a pipe or device under an icon's name
+    // would block the dialog.
+    if (QFileInfo(iconPath).isFile()) {
+        QImageReader reader(iconPath);
+        reader.read(&t.icon); // leaves the icon null on any failure
+    }
+    return t;
+}
+
+void DeviceTiles::scan(const QString& devicesDir) {
+    Tiles.clear();
+    if (devicesDir.isEmpty()) // not the working folder
+        return;
+    const QDir dir(devicesDir);
+    QStringList names = dir.entryList({QStringLiteral("*") + IniSuffix}, QDir::Files | QDir::CaseSensitive);
+    // Directory order differs between file systems; tiles go by name, and
+    // names differing only in case keep a fixed order too.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    for (const QString& name : names) {
+        const QString typeName = name.left(name.size() - IniSuffix.size());
+        if (!name.endsWith(IniSuffix) || !isValidTypeName(typeName))
+            continue;
+        Tiles.push_back(readTile(typeName, readSmallFile(dir.filePath(name)),
+                                 dir.filePath(typeName + QStringLiteral(".png"))));
+    }
+}
+
+int DeviceTiles::clampSelection(int selected) const {
+    if (Tiles.empty())
+        return -1;
+    return std::clamp(selected, 0, count() - 1);
+}
+
+int DeviceTiles::selectionAfterKey(int selected, int key) const {
+    if (key == Qt::Key_Up) {
+        --selected;
+    } else if (key == Qt::Key_Down) {
+        ++selected;
+    } else if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        const QChar letter(u'A' + (key - Qt::Key_A));
+        const auto it = std::find_if(Tiles.begin(), Tiles.end(), [&](const DeviceTile& t) {
+            return t.fileName.startsWith(letter, Qt::CaseInsensitive);
+        });
+        if (it != Tiles.end())
+            selected = int(it - Tiles.begin());
+    }
+    return clampSelection(selected);
+}

@@ -1,0 +1,74 @@
+#include "editor/names/CommandNames.h"
+
+#include "editor/definitions/FindDefEntry.h"
+#include "editor/names/NameSource.h"
+#include "editor/project/DeviceAddressIndex.h"
+#include "editor/project/Project.h"
+
+namespace {
+
+const QString Separator = QStringLiteral("::");
+
+QString numericAddress(quint8 group, quint8 subgroup, quint8 device) {
+    return QStringLiteral("%1.%2.%3").arg(group).arg(subgroup).arg(device);
+}
+
+// The sub-item's own name: "<Relay 1>" gives "Relay 1", "Channel A <2>"
+// gives "Channel A".
+QString subItemName(const QString& text) {
+    if (text.startsWith(QLatin1Char('<'))) {
+        const qsizetype close = text.indexOf(QLatin1Char('>'));
+        return close < 0 ? text.mid(1) : text.mid(1, close - 1);
+    }
+    const qsizetype open = text.indexOf(QLatin1Char('<'));
+    return open < 0 ? text : text.left(open).trimmed();
+}
+
+} // namespace
+
+QString CommandNames::deviceName(int device) const {
+    QString result = Nodes.deviceText(device);
+    if (Options.IncludeSubgroupName)
+        result.prepend(Nodes.subgroupText(device) + Separator);
+    if (Options.IncludeGroupName)
+        result.prepend(Nodes.groupText(device) + Separator);
+    return result;
+}
+
+QString CommandNames::CommandToText(quint8 group, quint8 subgroup, quint8 device, quint8 code,
+                                    bool full) const {
+    QString result = numericAddress(group, subgroup, device) + Separator + QString::number(code);
+    if (group == 0 && subgroup == 0 && device == 0 && code >= Project::BroadcastFirst &&
+        code < Project::BroadcastFirst + Project::BroadcastCount)
+        return P.BroadcastNames.value(code - Project::BroadcastFirst);
+    const int target = findDeviceByAddress(P, group, subgroup, device);
+    if (target < 0)
+        return result;
+    QStringList keys{QStringLiteral("Name")};
+    if (FindCommandEntry(P.store(), P.device(target).DeviceType, code, &keys).isEmpty())
+        return result;
+    const QString& name = keys.first();
+
+    const QStringList subItems = Nodes.subItemTexts(target);
+    for (int s = 0; s < subItems.size(); ++s) {
+        for (const QString& child : Nodes.subItemChildTexts(target, s)) {
+            if (child != name)
+                continue;
+            const QString item = subItemName(subItems[s]);
+            const QString text = !full                 ? name
+                                 : Options.rightToLeft ? name + Separator + item
+                                                       : item + Separator + name;
+            result = deviceName(target) + Separator + text; // a later match names it anew
+        }
+    }
+    return result;
+}
+
+QString CommandNames::AddressToText(quint8 group, quint8 subgroup, quint8 device) const {
+    if (group == 0 && subgroup == 0 && device == 0)
+        return QStringLiteral("All Devices");
+    const int target = findDeviceByAddress(P, group, subgroup, device);
+    if (target < 0)
+        return numericAddress(group, subgroup, device);
+    return deviceName(target);
+}

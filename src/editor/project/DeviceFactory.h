@@ -1,0 +1,52 @@
+#pragma once
+
+#include "editor/common/Bytes.h"
+#include "editor/tree/NodeId.h"
+
+#include <QString>
+
+class EditorPrompts;
+class ObjectTree;
+class Project;
+struct TDeviceItem;
+
+// Makes the devices of a project from their definitions: a new device with
+// its first image and byte states, the rebuild of a device read from a file,
+// and the duplicate of a device. Every definition place is checked against
+// the image, so a malformed definition can never make us read or write
+// outside it: an item whose place does not fit is skipped.
+class DeviceFactory {
+public:
+    // `prompts` may be null; warnings are then dropped.
+    explicit DeviceFactory(Project& project, EditorPrompts* prompts = nullptr);
+
+    // A new device of a loaded type as the last device of the subgroup of
+    // `selected` (the subgroup itself or any node below it). Returns its
+    // device index, or -1 when the type is not loaded or there is no
+    // subgroup. The device has its entries in every copy when this returns.
+    int createDevice(const QString& typeName, NodeId selected);
+
+    // For the project reader: the device at `deviceIndex` has its image,
+    // `EventSameAs`, `DeviceType` and `TreeNode` from the file. Computes what
+    // the file does not store and builds the node's sub-tree; the image, the
+    // states and the copies are left alone. False when the device, its node
+    // or its definition is missing.
+    bool setUpOpenedDevice(int deviceIndex);
+
+    // Copies the device of `sourceNode` into a new device of its type, as the
+    // last device of the same subgroup. Returns the new device index, or -1.
+    int duplicateDevice(NodeId sourceNode);
+
+    // Node texts from `source` onto `destination` and, position by position,
+    // onto their children as far as both have them.
+    static void CopyNodeTexts(ObjectTree& tree, NodeId source, NodeId destination);
+
+private:
+    // New mode writes defaults into `states` and the image; open mode
+    // (null `states`) only computes the device's layout fields.
+    void setUpImage(TDeviceItem& device, Bytes* states) const;
+    void buildSubTree(NodeId deviceNode, const QString& typeName);
+
+    Project& project_;
+    EditorPrompts* prompts_;
+};

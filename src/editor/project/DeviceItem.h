@@ -1,0 +1,44 @@
+#pragma once
+
+#include "editor/common/Bytes.h"
+#include "editor/tree/NodeId.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Image header shared by every device: ID, then the bus address.
+namespace ImageHeader {
+inline constexpr int IdFirst = 0;
+inline constexpr int IdLast = 5;
+inline constexpr int Group = 6;
+inline constexpr int Subgroup = 7;
+inline constexpr int Device = 8;
+inline constexpr int Size = 9; // the definition's fields begin here
+} // namespace ImageHeader
+
+// One device of the project. Its position in the project's DevicesList is its
+// device index.
+struct TDeviceItem {
+    Bytes EEPROM;                                // the configuration image
+    Bytes EventSameAs;                           // per event: the event whose chain it uses
+    Bytes EEByteStateX;                          // sized to the image on open; nothing reads it
+    std::vector<quint16> BytesToZeroBeforeProg;  // per event: address of its chain pointer
+    NodeId TreeNode = NoNode;                    // the device's node in the object tree
+    QString DeviceType;                          // name of the device definition
+    quint16 EEPROMFreeStart = ImageHeader::Size; // first byte after the fixed fields
+    QStringList EventsC;                         // event command lists as text lines
+    QStringList WatchesL;                        // watch lines as text
+    quint8 tvnwBufferSize = 0;                   // receive buffer size, 0 when not given
+
+    // An image longer than 256 bytes has two-byte (big-endian) chain pointers.
+    static constexpr int pointerWidthFor(qsizetype imageSize) { return imageSize > 256 ? 2 : 1; }
+    int pointerWidth() const { return pointerWidthFor(qsizetype(EEPROM.size())); }
+    bool hasHeader() const { return EEPROM.size() >= ImageHeader::Size; }
+    bool contains(int address, int length = 1) const {
+        return address >= 0 && length >= 0 && qsizetype(address) + length <= qsizetype(EEPROM.size());
+    }
+};
+
+using PDeviceItem = TDeviceItem*;

@@ -1,0 +1,216 @@
+#include "editor/projectfile/ProjectFileCommands.h"
+
+#include "editor/names/TreeNameSource.h"
+#include "editor/project/DeviceFactory.h"
+#include "editor/project/Project.h"
+#include "editor/projectfile/ProjectDocument.h"
+#include "editor/projectfile/ProjectFileIo.h"
+#include "editor/projectfile/ProjectFileNames.h"
+#include "editor/projectfile/ProjectTreeRecords.h"
+#include "editor/tree/ObjectCommands.h"
+
+#include <QCursor>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace {
+
+// The busy cursor for as long as a command works, also when it fails.
+class BusyCursor {
+public:
+    BusyCursor()
+        : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+        if (shown_)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyCursor() {
+        if (shown_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    bool shown_;
+};
+
+// The views learn of a rebuilt tree once, by a reset, instead of node by
+// node, which would make opening a large project slow.
+class QuietTree {
+public:
+    explicit QuietTree(ObjectTree& tree)
+        : tree_(tree) {
+        emit tree_.aboutToBeReset();
+        tree_.blockSignals(true);
+    }
+    ~QuietTree() {
+        tree_.blockSignals(false);
+        emit tree_.wasReset();
+    }
+    QuietTree(const QuietTree&) = delete;
+    QuietTree& operator=(const QuietTree&) = delete;
+
+private:
+    ObjectTree& tree_;
+};
+
+} // namespace
+
+ProjectFileCommands::ProjectFileCommands(Project& project, ProjectFilePrompts& prompts, QObject* parent)
+    : QObject(parent)
+    , project_(project)
+    , prompts_(&prompts) {}
+
+bool ProjectFileCommands::AskSaveChanges() {
+    if (!project_.isModified())
+        return true;
+    switch (prompts_->askYesNoCancel(saveChangesQuestion(project_.ProjectFileName))) {
+    case ProjectFilePrompts::Answer::Yes:
+        return SaveProject(false);
+    case ProjectFilePrompts::Answer::No:
+        return true;
+    case ProjectFilePrompts::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool ProjectFileCommands::NewProject(bool ask) {
+    if (ask && !AskSaveChanges())
+        return false;
+    resetProject();
+    emit projectFileChanged();
+    return true;
+}
+
+void ProjectFileCommands::resetProject() {
+    project_.clear();
+    project_.ProjMem = newProjectMemo(QDateTime::currentDateTime());
+    if (resetWindowParts)
+        resetWindowParts();
+    project_.clearModified();
+}
+
+QStringList ProjectFileCommands::libraryNames() const {
+    QStringList names;
+    for (const LibraryEntry& entry : project_.library().entries())
+        names.append(entry.Caption);
+    return names;
+}
+
+bool ProjectFileCommands::SaveProject(bool saveAs) {
+    QString name = project_.ProjectFileName;
+    QString seed;
+    if (saveAs)
+        seed = std::exchange(name, QString());
+    if (name.isEmpty())
+        name = prompts_->chooseSaveFile(seed);
+    if (name.isEmpty())
+        return false;
+
+    bool saved = false;
+    {
+        const BusyCursor busy;
+        project_.ProjectFileName = name;
+        // The images take the event lists first; a list that cannot be
+        // compiled fails the save like a write error, with nothing changed.
+        const ChainCompileResult compiled =
+            compileEvents ? compileEvents() : EventsLst2EEPROM(project_, TreeNameSource(project_));
+        if (compiled.ok()) {
+            saved = saveProjectTo(
+                project_, name,
+                collectProjectFile(project_, libraryNames(), collectTreeRecords(project_), project_.ProjMem));
+        }
+    }
+    if (!saved) {
+        project_.MarkAsModified();
+        prompts_->error(ProjectFileText::CouldNotSave);
+        return false;
+    }
+    emit recentListChanged();
+    emit projectFileChanged();
+    return true;
+}
+
+bool ProjectFileCommands::OpenLblClick() {
+    // The dialog comes before the question.
+    const QString fileName = prompts_->chooseOpenFile();
+    if (fileName.isEmpty() || !AskSaveChanges())
+        return false;
+    return readProject(fileName);
+}
+
+bool ProjectFileCommands::openFile(const QString& fileName) {
+    if (!AskSaveChanges())
+        return false;
+    return readProject(fileName);
+}
+
+bool ProjectFileCommands::readProject(const QString& fileName) {
+    ProjectFileReadResult read;
+    bool built = false;
+    {
+        const BusyCursor busy;
+        resetProject();
+        // Library types join the library as the add-device dialog adds them;
+        // one that cannot be loaded gives its own message, and the devices of
+        // that type then fail the open.
+        QStringList failedTypes;
+        ObjectCommands library(project_, *prompts_);
+        ProjectFileHooks hooks = definitionHooks(project_.store(), failedTypes);
+        hooks.addLibraryType = [&library](const QString& type) {
+            library.addToLibrary(type);
+        };
+        read = readProjectFile(fileName, hooks);
+        if (read.status == ProjectFileReadResult::Status::Ok) {
+            const QuietTree quiet(project_.tree());
+            applyProjectFile(project_, read.data);
+            DeviceFactory factory(project_, prompts_);
+            built = rebuildTree(project_, read.data.Tree, factory);
+        }
+        if (built) {
+            decodeAllDeviceEvents(project_);
+            project_.ProjMem = read.data.ProjMem;
+            project_.ProjectFileName = fileName;
+            project_.clearModified();
+            AddToRecent(project_.Settings.RecentList, fileName);
+        } else {
+            // Nothing of a file that could not be read whole stays.
+            resetProject();
+        }
+    }
+    if (!built) {
+        const QString message =
+            read.status == ProjectFileReadResult::Status::Ok ? ProjectFileText::CouldNotOpen : read.message();
+        emit projectFileChanged();
+        prompts_->error(message);
+        return false;
+    }
+    emit recentListChanged();
+    emit projectFileChanged();
+    return true;
+}
+
+bool ProjectFileCommands::openRecent(int index) {
+    QStringList& recent = project_.Settings.RecentList;
+    if (index < 0 || index >= recent.size() || recent[index].isEmpty())
+        return false;
+    const QString fileName = recent[index];
+    if (QFileInfo(fileName).isFile())
+        return openFile(fileName);
+    if (prompts_->ask(missingRecentQuestion(fileName))) {
+        recent.removeAt(index);
+        emit recentListChanged();
+    }
+    return false;
+}
+
+QString ProjectFileCommands::commandLineProject(const QStringList& arguments) {
+    if (arguments.size() < 2)
+        return {};
+    const QFileInfo file(arguments[1]);
+    if (file.suffix().toUpper() != QStringLiteral("OVP") || !file.isFile())
+        return {};
+    return file.absoluteFilePath();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "editor/common/Bytes.h"
+#include "editor/project/ProjectCopies.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// What a project file holds, as plain values: the file reader fills it and the
+// writer takes it, so neither knows about the tree view or the windows.
+
+// One stored node of the object tree, in tree pre-order. Groups are level 0,
+// subgroups 1, devices 2, a device's sub-item entries 3, and at level 4 only
+// nested entries and push buttons; the rest of a device's sub-tree is rebuilt
+// from its definition.
+struct ProjectTreeRecord {
+    static constexpr quint16 NoIcon = 0xFFFF; // the node shows a built-in image
+
+    int Level = 0;
+    QString Text;
+    quint16 IconCode = NoIcon; // levels other than 2: the user icon's code
+    int DeviceIndex = -1;      // level 2: the device the node shows
+    quint8 Address = 0;        // levels 0 to 2: the node's address byte
+
+    bool operator==(const ProjectTreeRecord&) const = default;
+};
+
+struct ProjectFileDevice {
+    QString DeviceType;
+    Bytes EEPROM;
+    Bytes EventSameAs; // one byte per event
+
+    bool operator==(const ProjectFileDevice&) const = default;
+};
+
+struct ProjectFileData {
+    static constexpr int MaxTreeLevel = 4;
+
+    QStringList Library; // type names in the library list's order
+    std::vector<ProjectFileDevice> Devices;
+    std::vector<ProjectTreeRecord> Tree;
+    QString ProjMem;
+    QString RawScript;                // lines separated by CR LF
+    std::vector<TProjectCopy> Copies; // each with one entry per device
+    int ActiveCopy = 0;
+};
+
+// The sizes of a device type's arrays, which the file does not store: the
+// reader takes them from the definitions as they are when it reads.
+struct DeviceShape {
+    int EEPROMSize = 0;
+    int EventCount = 0;
+};
+
+namespace ProjectFileText {
+inline const QString CouldNotSave = QStringLiteral("Could not save project.");
+inline const QString CouldNotOpen = QStringLiteral("Could not open project.");
+inline const QString NotAProject = QStringLiteral("This file is not a valid project.");
+inline const QString NewerVersion = QStringLiteral("To open this project you need a newer version of Ovira.");
+} // namespace ProjectFileText
+
+// The file's fixed parts.
+namespace ProjectFileFormat {
+inline constexpr char Magic[] = "Ovira";
+inline constexpr int MagicSize = 5;
+inline constexpr quint8 Version = 1;
+inline constexpr quint8 NameEnd = 0x00;
+inline constexpr quint8 LibraryEnd = 0x01;
+inline constexpr quint16 TextEnd = 0x0000;
+inline constexpr quint16 TreeEnd = 0x0001;
+inline constexpr quint16 LevelMark = 0x0002;
+// Larger files are not projects; refusing them early keeps a wrong file from
+// filling the memory.
+inline constexpr qint64 MaxFileSize = qint64(512) * 1024 * 1024;
+
+// Type names are stored one byte per character. Latin-1 stands in for the
+// writing machine's 8-bit code page; a character outside it is stored as '?'.
+// Type names are plain ASCII in practice, which every choice stores alike.
+inline QByteArray encodeName(const QString& name) {
+    return name.toLatin1();
+}
+inline QString decodeName(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes);
+}
+} // namespace ProjectFileFormat

@@ -1,0 +1,48 @@
+#include "editor/projectfile/ProjectFileIo.h"
+
+#include "editor/definitions/DefinitionStore.h"
+#include "editor/project/Project.h"
+
+ProjectFileHooks definitionHooks(DefinitionStore& store, QStringList& failedTypes) {
+    ProjectFileHooks hooks;
+    hooks.addLibraryType = [&store, &failedTypes](const QString& type) {
+        if (!store.LoadDeviceIni(type))
+            failedTypes.append(type);
+    };
+    hooks.shapeOf = [&store](const QString& type) {
+        return DeviceShape{store.eepromSize(type), store.itemCount(type, QStringLiteral("Events"))};
+    };
+    return hooks;
+}
+
+ProjectFileData collectProjectFile(const Project& project, const QStringList& library,
+                                   std::vector<ProjectTreeRecord> tree, const QString& memo) {
+    ProjectFileData data;
+    data.Library = library;
+    data.Devices.reserve(std::size_t(project.deviceCount()));
+    for (int i = 0; i < project.deviceCount(); ++i) {
+        const TDeviceItem& d = project.device(i);
+        data.Devices.push_back({d.DeviceType, d.EEPROM, d.EventSameAs});
+    }
+    data.Tree = std::move(tree);
+    data.ProjMem = memo;
+    data.RawScript = project.rawUiScript;
+    data.Copies = project.copies().copies();
+    data.ActiveCopy = project.copies().activeCopy();
+    return data;
+}
+
+void applyProjectFile(Project& project, const ProjectFileData& data) {
+    for (const ProjectFileDevice& stored : data.Devices) {
+        auto item = std::make_unique<TDeviceItem>();
+        item->DeviceType = stored.DeviceType;
+        item->EEPROM = stored.EEPROM;
+        item->EEByteStateX = Bytes(stored.EEPROM.size(), 0);
+        item->EventSameAs = stored.EventSameAs;
+        project.appendDevice(std::move(item), stored.EEPROM);
+    }
+    project.rawUiScript = data.RawScript;
+    // Replaces the entries that appendDevice made with the stored ones.
+    project.copies().assign(data.Copies, data.ActiveCopy);
+    emit project.activeCopyChanged();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "editor/projectfile/ProjectFileReader.h"
+
+class DefinitionStore;
+class Project;
+
+// Between a Project and its file's records. The object tree and the library
+// list belong to their windows, which hand over (and take back) their records.
+
+// Hooks that load each library type into `store` and size devices from it.
+// Types whose definition could not be loaded are appended to `failedTypes`
+// (the caller shows its "Device loading failed." for each); the reading goes on.
+ProjectFileHooks definitionHooks(DefinitionStore& store, QStringList& failedTypes);
+
+// The records to write for `project`.
+ProjectFileData collectProjectFile(const Project& project, const QStringList& library,
+                                   std::vector<ProjectTreeRecord> tree, const QString& memo);
+
+// Puts what was read into a freshly reset project: the devices with their
+// images and same-as tables, the raw script and the copies with the active
+// one. The images keep their stored ID bytes.
+void applyProjectFile(Project& project, const ProjectFileData& data);

@@ -1,0 +1,238 @@
+#include "editor/projectfile/ProjectFileReader.h"
+
+#include "editor/project/DeviceItem.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+using Status = ProjectFileReadResult::Status;
+
+// Reads little-endian fields from the file's bytes. Every read checks that
+// the bytes are there; after the first failure all reads fail.
+class ByteReader {
+public:
+    explicit ByteReader(const QByteArray& bytes)
+        : data_(reinterpret_cast<const quint8*>(bytes.constData()))
+        , size_(bytes.size()) {}
+
+    bool ok() const { return ok_; }
+    qsizetype remaining() const { return size_ - pos_; }
+
+    bool has(qsizetype n) {
+        if (ok_ && n >= 0 && n <= remaining())
+            return true;
+        ok_ = false;
+        return false;
+    }
+    quint8 u8() { return has(1) ? data_[pos_++] : 0; }
+    quint16 u16() { return number<quint16>(); }
+    qint32 i32() { return number<qint32>(); }
+    Bytes bytes(qsizetype n) {
+        if (!has(n))
+            return {};
+        Bytes v(data_ + pos_, data_ + pos_ + n);
+        pos_ += n;
+        return v;
+    }
+    // Bytes up to the end mark, which is consumed.
+    QByteArray name() {
+        QByteArray v;
+        for (quint8 b = u8(); ok_ && b != ProjectFileFormat::NameEnd; b = u8())
+            v.append(char(b));
+        return v;
+    }
+    // UTF-16 code units up to the end mark, which is consumed.
+    QString text() {
+        QString v;
+        for (quint16 c = u16(); ok_ && c != ProjectFileFormat::TextEnd; c = u16())
+            v.append(QChar(c));
+        return v;
+    }
+
+private:
+    template <typename T> T number() {
+        if (!has(qsizetype(sizeof(T))))
+            return 0;
+        const T v = qFromLittleEndian<T>(data_ + pos_);
+        pos_ += qsizetype(sizeof(T));
+        return v;
+    }
+
+    const quint8* data_;
+    qsizetype size_;
+    qsizetype pos_ = 0;
+    bool ok_ = true;
+};
+
+bool readLibrary(ByteReader& r, ProjectFileData& data, const ProjectFileHooks& hooks) {
+    QByteArray name;
+    for (quint8 b = r.u8(); r.ok() && b != ProjectFileFormat::LibraryEnd; b = r.u8()) {
+        if (b != ProjectFileFormat::NameEnd) {
+            name.append(char(b));
+            continue;
+        }
+        const QString type = ProjectFileFormat::decodeName(name);
+        if (!data.Library.contains(type, Qt::CaseInsensitive)) {
+            data.Library.append(type);
+            if (hooks.addLibraryType)
+                hooks.addLibraryType(type);
+        }
+        name.clear();
+    }
+    return r.ok();
+}
+
+bool readDevices(ByteReader& r, ProjectFileData& data, const ProjectFileHooks& hooks) {
+    const qint32 count = r.i32();
+    // Each device takes at least its name's end byte.
+    if (!r.ok() || count < 0 || count > r.remaining())
+        return false;
+    data.Devices.reserve(std::size_t(count));
+    for (qint32 i = 0; i < count; ++i) {
+        ProjectFileDevice device;
+        device.DeviceType = ProjectFileFormat::decodeName(r.name());
+        const DeviceShape shape = hooks.shapeOf ? hooks.shapeOf(device.DeviceType) : DeviceShape{};
+        // Without its definition a device has no usable image, and every
+        // later byte of the file would be misplaced.
+        if (!r.ok() || shape.EEPROMSize < ImageHeader::Size || shape.EventCount < 0 || shape.EventCount > 256)
+            return false;
+        device.EEPROM = r.bytes(shape.EEPROMSize);
+        device.EventSameAs = r.bytes(shape.EventCount);
+        if (!r.ok())
+            return false;
+        for (const quint8 same : device.EventSameAs) {
+            if (same >= shape.EventCount)
+                return false;
+        }
+        data.Devices.push_back(std::move(device));
+    }
+    return true;
+}
+
+bool readTree(ByteReader& r, ProjectFileData& data) {
+    using namespace ProjectFileFormat;
+    int level = 0;
+    QString text;
+    for (quint16 c = r.u16(); r.ok() && c != TreeEnd; c = r.u16()) {
+        if (c == LevelMark) {
+            if (++level > ProjectFileData::MaxTreeLevel)
+                return false;
+        } else if (c != TextEnd) {
+            text.append(QChar(c));
+        } else {
+            ProjectTreeRecord node;
+            node.Level = level;
+            node.Text = text;
+            const quint16 w = r.u16();
+            const quint8 b = r.u8();
+            if (level == 2)
+                node.DeviceIndex = w;
+            else
+                node.IconCode = w;
+            node.Address = level <= 2 ? b : 0;
+            data.Tree.push_back(std::move(node));
+            level = 0;
+            text.clear();
+        }
+    }
+    return r.ok() && isWellFormedTree(data.Tree, int(data.Devices.size()));
+}
+
+bool readCopies(ByteReader& r, ProjectFileData& data) {
+    const qint32 count = r.i32();
+    // Each copy takes at least its name's end mark.
+    if (!r.ok() || count < 1 || count > r.remaining() / 2)
+        return false;
+    for (qint32 c = 0; c < count; ++c) {
+        TProjectCopy copy;
+        copy.Name = r.text();
+        for (const ProjectFileDevice& device : data.Devices) {
+            TCopyDevice entry;
+            const Bytes id = r.bytes(qsizetype(entry.DeviceID.size()));
+            if (!r.ok())
+                return false;
+            std::copy(id.begin(), id.end(), entry.DeviceID.begin());
+            entry.ByteStates = r.bytes(qsizetype(device.EEPROM.size()));
+            copy.Devices.push_back(std::move(entry));
+        }
+        if (!r.ok())
+            return false;
+        data.Copies.push_back(std::move(copy));
+    }
+    data.ActiveCopy = r.i32();
+    return r.ok() && data.ActiveCopy >= 0 && data.ActiveCopy < count;
+}
+
+} // namespace
+
+QString ProjectFileReadResult::message() const {
+    switch (status) {
+    case Status::Ok:
+        return {};
+    case Status::NotAProject:
+        return ProjectFileText::NotAProject;
+    case Status::NewerVersion:
+        return ProjectFileText::NewerVersion;
+    case Status::Damaged:
+        break;
+    }
+    return ProjectFileText::CouldNotOpen;
+}
+
+bool isWellFormedTree(const std::vector<ProjectTreeRecord>& tree, int deviceCount) {
+    int previous = -1;
+    std::set<int> devices;
+    for (const ProjectTreeRecord& node : tree) {
+        if (node.Level < 0 || node.Level > ProjectFileData::MaxTreeLevel || node.Level > previous + 1)
+            return false;
+        // 0xFFFF is what a device node without a device would be stored as.
+        if (node.Level == 2 && (node.DeviceIndex < 0 || node.DeviceIndex >= std::min(deviceCount, 0xFFFF) ||
+                                !devices.insert(node.DeviceIndex).second))
+            return false;
+        previous = node.Level;
+    }
+    return true;
+}
+
+ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, const ProjectFileHooks& hooks) {
+    using namespace ProjectFileFormat;
+    ProjectFileReadResult result;
+    ByteReader r(bytes);
+    const Bytes header = r.bytes(MagicSize + 1);
+    if (!r.ok())
+        return result;
+    if (!std::equal(header.begin(), header.begin() + MagicSize, Magic)) {
+        result.status = Status::NotAProject;
+        return result;
+    }
+    if (header[MagicSize] != Version) {
+        result.status = Status::NewerVersion;
+        return result;
+    }
+    // Filled aside and handed out only when the whole file has been checked.
+    ProjectFileData data;
+    if (!readLibrary(r, data, hooks) || !readDevices(r, data, hooks) || !readTree(r, data))
+        return result;
+    data.ProjMem = r.text();
+    data.RawScript = r.text();
+    if (!r.ok() || !readCopies(r, data))
+        return result;
+    result.status = Status::Ok;
+    result.data = std::move(data);
+    return result;
+}
+
+ProjectFileReadResult readProjectFile(const QString& path, const ProjectFileHooks& hooks) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > ProjectFileFormat::MaxFileSize)
+        return {};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {};
+    return decodeProjectFile(bytes, hooks);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "editor/projectfile/ProjectFileData.h"
+
+#include <optional>
+
+// Encodes a project into the bytes of a project file. Nothing is encoded that
+// the reader could not read back: a copy whose entries do not match the
+// devices, a device node without a device, an active copy outside the list or
+// a type name with a mark byte gives no bytes. Code units that the file uses
+// as marks are left out of the texts.
+std::optional<QByteArray> encodeProjectFile(const ProjectFileData& data);
+
+// Writes the project to `path` through a temporary file that replaces the old
+// file only when everything was written, so a failed save never destroys the
+// previous one. With `makeBackup`, an existing file is first copied to
+// `path` + ".bak" (a failed copy is ignored). False when nothing was saved.
+bool saveProjectFile(const QString& path, const ProjectFileData& data, bool makeBackup);

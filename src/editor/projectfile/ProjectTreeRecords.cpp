@@ -1,0 +1,118 @@
+#include "editor/projectfile/ProjectTreeRecords.h"
+
+#include "editor/project/DeviceFactory.h"
+#include "editor/project/Project.h"
+
+#include <array>
+
+namespace {
+
+bool isStored(const ObjectTree& tree, NodeId node, int level) {
+    return level <= NodeKind::SubItem ||
+           (level == NodeKind::Item && tree.NodeKind(node) == NodeKind::SubItem);
+}
+
+// The `index`-th child of `parent` that a record stands for; NoNode when there
+// are fewer.
+NodeId storedChild(const ObjectTree& tree, NodeId parent, int level, int index) {
+    for (const NodeId child : tree.children(parent)) {
+        if (!isStored(tree, child, level))
+            continue;
+        if (index-- == 0)
+            return child;
+    }
+    return NoNode;
+}
+
+} // namespace
+
+std::vector<ProjectTreeRecord> collectTreeRecords(const Project& project) {
+    const ObjectTree& tree = project.tree();
+    const TreeImages& images = project.images();
+    std::vector<ProjectTreeRecord> records;
+    records.reserve(std::size_t(tree.count()));
+    // Depth first by hand, so that the sub-trees that are not stored are
+    // never walked.
+    std::vector<NodeId> pending(tree.children(NoNode).rbegin(), tree.children(NoNode).rend());
+    while (!pending.empty()) {
+        const NodeId node = pending.back();
+        pending.pop_back();
+        const int level = tree.level(node);
+        if (!isStored(tree, node, level))
+            continue;
+        ProjectTreeRecord record;
+        record.Level = level;
+        record.Text = tree.text(node);
+        if (level == NodeKind::Device)
+            record.DeviceIndex = project.indexOfDeviceNode(node);
+        else
+            record.IconCode = quint16(images.ImageIndexToIconCode(tree.image(node)));
+        if (level <= NodeKind::Device)
+            record.Address = quint8(std::max(0, tree.GetObjectAddress(node)));
+        records.push_back(std::move(record));
+        if (level < ProjectFileData::MaxTreeLevel) {
+            const auto& children = tree.children(node);
+            pending.insert(pending.end(), children.rbegin(), children.rend());
+        }
+    }
+    return records;
+}
+
+bool rebuildTree(Project& project, const std::vector<ProjectTreeRecord>& records, DeviceFactory& factory) {
+    ObjectTree& tree = project.tree();
+    const TreeImages& images = project.images();
+    // The last node of each level, and how many stored children of the last
+    // device and of the last sub-item entry the records have named so far.
+    std::array<NodeId, ProjectFileData::MaxTreeLevel + 1> last{};
+    last.fill(NoNode);
+    std::array<int, ProjectFileData::MaxTreeLevel + 1> named{};
+
+    for (const ProjectTreeRecord& record : records) {
+        const int level = record.Level;
+        if (level < 0 || level > ProjectFileData::MaxTreeLevel)
+            return false;
+        const NodeId parent = level == 0 ? NoNode : last[std::size_t(level - 1)];
+        if (level > 0 && parent == NoNode)
+            return false;
+        const int userImage = images.IconCodeToImageIndex(record.IconCode);
+        NodeId node = NoNode;
+        switch (level) {
+        case NodeKind::Group:
+        case NodeKind::Subgroup:
+            node = tree.addNode(parent, record.Text, userImage >= 0 ? userImage : level);
+            tree.setObjectAddress(node, record.Address);
+            break;
+        case NodeKind::Device: {
+            if (!project.isDeviceIndex(record.DeviceIndex) ||
+                project.device(record.DeviceIndex).TreeNode != NoNode)
+                return false;
+            node = tree.addNode(parent, record.Text);
+            tree.setObjectAddress(node, record.Address);
+            project.device(record.DeviceIndex).TreeNode = node;
+            if (!factory.setUpOpenedDevice(record.DeviceIndex))
+                return false;
+            break;
+        }
+        default:
+            node = storedChild(tree, parent, level, named[std::size_t(level)]++);
+            if (node == NoNode)
+                return false;
+            tree.setText(node, record.Text);
+            if (userImage >= 0)
+                tree.setImage(node, userImage);
+            break;
+        }
+        last[std::size_t(level)] = node;
+        // The next node one level down starts counting its siblings anew.
+        if (level + 1 <= ProjectFileData::MaxTreeLevel)
+            named[std::size_t(level + 1)] = 0;
+        for (int deeper = level + 1; deeper <= ProjectFileData::MaxTreeLevel; ++deeper)
+            last[std::size_t(deeper)] = NoNode;
+    }
+    // A device that no node shows could never be reached or named.
+    for (int d = 0; d < project.deviceCount(); ++d) {
+        if (project.device(d).TreeNode == NoNode)
+            return false;
+    }
+    return true;
+}

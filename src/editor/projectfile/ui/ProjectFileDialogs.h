@@ -1,0 +1,26 @@
+#pragma once
+
+#include "editor/mainwindow/ui/MessageBoxPrompts.h"
+#include "editor/projectfile/ProjectFilePrompts.h"
+
+class QWidget;
+
+// The project commands' questions as message boxes and their file choices
+// as the open and save dialogs.
+class ProjectFileDialogs : public ProjectFilePrompts {
+public:
+    explicit ProjectFileDialogs(QWidget* parent)
+        : parent_(parent)
+        , boxes_(parent) {}
+
+    bool ask(const QString& question) override { return boxes_.ask(question); }
+    void warn(const QString& text) override { boxes_.warn(text); }
+    void error(const QString& text) override { boxes_.error(text); }
+    Answer askYesNoCancel(const QString& question) override;
+    QString chooseOpenFile() override;
+    QString chooseSaveFile(const QString& seed) override;
+
+private:
+    QWidget* parent_;
+    MessageBoxPrompts boxes_;
+};

@@ -1,0 +1,410 @@
+#include "editor/properties/PropertyField.h"
+
+#include "editor/common/Cp1252.h"
+#include "editor/definitions/IniInteger.h"
+#include "editor/script/RunExpression.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString ValueToken = QStringLiteral("[Value]");
+
+// A typed number with a decimal fraction ("20.5"): handed to the formula as
+// it stands, which is why nothing else may pass.
+bool isDecimalFraction(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^ *[+-]?(\\d+\\.?\\d*|\\.\\d+) *$"));
+    return re.match(text).hasMatch();
+}
+
+// A number as a formula operand: negative numbers in parentheses, so that
+// "10-[Value]" stays an expression.
+QString operand(const QString& number) {
+    QString t = number.trimmed();
+    if (t.startsWith(QLatin1Char('+')))
+        t.remove(0, 1);
+    return t.startsWith(QLatin1Char('-')) ? QLatin1Char('(') + t + QLatin1Char(')') : t;
+}
+
+QString substitute(QString formula, const QString& value) {
+    return formula.replace(ValueToken, value);
+}
+
+quint32 fieldMaximum(int size) {
+    return size >= 4 ? std::numeric_limits<quint32>::max() : (quint32(1) << (8 * size)) - 1;
+}
+
+QString joinNotes(const QString& a, const QString& b) {
+    if (a.isEmpty())
+        return b;
+    return b.isEmpty() ? a : a + QLatin1Char(' ') + b;
+}
+
+} // namespace
+
+int BitsForCount(int count) {
+    const int c = count & 0xFF;
+    int bits = 0;
+    while (c > 1 && (1 << bits) < c)
+        ++bits;
+    return bits;
+}
+
+std::optional<qint64> readInteger(const QString& text) {
+    // The integer rule returns its default only on failure: two defaults tell.
+    const int a = strToIntDef(text, 0);
+    if (a == strToIntDef(text, 1))
+        return a;
+    // Beyond 32 bits signed: plain decimal digits still count.
+    static const QRegularExpression digits(QStringLiteral("^ *\\+?(\\d{1,18})$"));
+    const auto m = digits.match(text);
+    if (m.hasMatch())
+        return m.captured(1).toLongLong();
+    return std::nullopt;
+}
+
+std::optional<qint64> readFormulaNumber(const QString& text) {
+    if (const auto i = readInteger(text))
+        return i;
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!number.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    constexpr double limit = 9.0e18;
+    if (d >= limit)
+        return qint64(limit);
+    if (d <= -limit)
+        return -qint64(limit);
+    return qint64(std::llround(d));
+}
+
+PropertyField PropertyField::parse(int index, const PropertyTexts& texts, int imageSize) {
+    PropertyField f;
+    f.Index = index;
+    f.Texts = texts;
+    if (texts.Rang.startsWith(QLatin1String("Bool")))
+        f.FieldKind = Kind::Check;
+    else if (texts.GetF.startsWith(QLatin1Char('{')))
+        f.FieldKind = Kind::ComboSet;
+    else if (texts.Rang == QLatin1String("AnsiString"))
+        f.FieldKind = Kind::Text8;
+    else if (texts.Rang == QLatin1String("WideString"))
+        f.FieldKind = Kind::Text16;
+    else
+        f.FieldKind = Kind::Number;
+    f.parseKind(imageSize);
+    return f;
+}
+
+void PropertyField::parseKind(int imageSize) {
+    const int bar = Texts.SAdr.indexOf(QLatin1Char('|'));
+    const auto start = bar < 0 ? std::nullopt : readInteger(Texts.SAdr.left(bar));
+    const auto size = bar < 0 ? std::nullopt : readInteger(Texts.SAdr.mid(bar + 1));
+    if (!start || !size) {
+        Problem = QStringLiteral("its place \"%1\" is not start|size").arg(Texts.SAdr);
+        return;
+    }
+    if (*start < 9 || *size < 1 || *start + *size > imageSize) {
+        Problem = QStringLiteral("its place %1|%2 is not within bytes 9 to %3 of the image")
+                      .arg(*start)
+                      .arg(*size)
+                      .arg(imageSize - 1);
+        return;
+    }
+    Start = int(*start);
+    Size = int(*size);
+
+    switch (FieldKind) {
+    case Kind::Check: {
+        const QString rest = Texts.Rang.mid(4);
+        const auto bit = rest.isEmpty() ? std::optional<qint64>(0) : readInteger(rest);
+        if (!bit || *bit < 0 || *bit > 7)
+            Problem = QStringLiteral("\"%1\" does not name a bit from 0 to 7").arg(Texts.Rang);
+        else if (Size != 1)
+            Problem = QStringLiteral("a check box needs a field of one byte");
+        else
+            Bit = int(*bit);
+        break;
+    }
+    case Kind::ComboSet:
+        if (Size > MaxNumberBytes)
+            Problem = QStringLiteral("a choice field holds at most %1 bytes").arg(MaxNumberBytes);
+        else
+            parseChoices();
+        break;
+    case Kind::Text8:
+    case Kind::Text16:
+        if (Size > MaxTextBytes)
+            Problem = QStringLiteral("a text field holds at most %1 bytes").arg(MaxTextBytes);
+        else if (maxLength() < 1)
+            Problem = QStringLiteral("the field holds no character");
+        break;
+    case Kind::Number:
+        if (Size > MaxNumberBytes)
+            Problem = QStringLiteral("a number field holds at most %1 bytes").arg(MaxNumberBytes);
+        else
+            parseRange();
+        break;
+    }
+}
+
+void PropertyField::parseRange() {
+    const QString& rang = Texts.Rang;
+    const int dash = rang.indexOf(QLatin1Char('-'));
+    const QString lowText = dash < 0 ? QString() : rang.left(dash);
+    const QString highText = dash < 0 ? rang : rang.mid(dash + 1);
+    const auto bound = [](const QString& t) {
+        return t.isEmpty() ? std::optional<qint64>(0) : readInteger(t);
+    };
+    const auto low = bound(lowText);
+    const auto high = bound(highText);
+    const qint64 top = fieldMaximum(Size);
+    if (!low || !high || *low < 0 || *high < 0 || *low > *high || *high > qint64(4294967295LL)) {
+        Problem = QStringLiteral("its range \"%1\" is not minimum-maximum").arg(rang);
+        return;
+    }
+    if (*low > top) {
+        Problem = QStringLiteral("its range \"%1\" does not fit a field of %2 bytes").arg(rang).arg(Size);
+        return;
+    }
+    Minimum = quint32(*low);
+    Maximum = quint32(std::min(*high, top));
+    RangeLowered = *high > top;
+}
+
+void PropertyField::parseChoices() {
+    const QString& getF = Texts.GetF;
+    qsizetype pos = 0;
+    while (pos < getF.size()) {
+        const qsizetype close = getF.indexOf(QLatin1Char('}'), pos + 1);
+        const QString inner = close < 0 ? QString() : getF.mid(pos + 1, close - pos - 1);
+        if (getF[pos] != u'{' || close < 0 || inner.contains(QLatin1Char('{'))) {
+            Problem =
+                QStringLiteral("its choice list \"%1\" is not a row of {item,item,...} groups").arg(getF);
+            Groups.clear();
+            return;
+        }
+        ComboGroup g;
+        if (!inner.isEmpty())
+            g.items = inner.split(QLatin1Char(','));
+        if (g.items.size() > MaxComboItems) {
+            Problem = QStringLiteral("a choice list holds at most %1 items").arg(MaxComboItems);
+            Groups.clear();
+            return;
+        }
+        g.bits = BitsForCount(int(g.items.size()));
+        Groups.push_back(g);
+        pos = close + 1;
+    }
+    // The last list takes the lowest bits, each earlier one lies above it.
+    int offset = 0;
+    for (auto it = Groups.rbegin(); it != Groups.rend(); ++it) {
+        it->offset = offset;
+        offset += it->bits;
+    }
+    if (offset > 8 * Size) {
+        Problem = QStringLiteral("its choices need %1 bits, the field has %2").arg(offset).arg(8 * Size);
+        Groups.clear();
+    }
+}
+
+int PropertyField::maxLength() const {
+    if (FieldKind == Kind::Text8)
+        return Size;
+    if (FieldKind == Kind::Text16)
+        return Size / 2;
+    return 0;
+}
+
+bool PropertyField::fits(const Bytes& image) const {
+    return isAvailable() && Start >= 9 && qsizetype(Start) + Size <= qsizetype(image.size());
+}
+
+quint32 PropertyField::readNumber(const Bytes& image) const {
+    quint32 v = 0;
+    for (int k = 0; k < Size; ++k)
+        v = (v << 8) | image[Start + k];
+    return v;
+}
+
+FieldWrite PropertyField::writeNumber(quint32 value) const {
+    FieldWrite w{Start, Bytes(Size)};
+    for (int k = 0; k < Size; ++k)
+        w.bytes[Size - 1 - k] = quint8(value >> (8 * k));
+    return w;
+}
+
+QString PropertyField::textFromValue(quint32 value, ScriptHost& host) const {
+    return host.RunExpression(substitute(Texts.GetF, QString::number(value)));
+}
+
+quint32 PropertyField::valueFromText(const QString& text, ScriptHost& host, QString* note) const {
+    QString notes;
+    QString arg;
+    if (const auto i = readInteger(text))
+        arg = operand(QString::number(*i));
+    else if (isDecimalFraction(text))
+        arg = operand(text);
+    else {
+        arg = QStringLiteral("0");
+        notes = QStringLiteral("\"%1\" is not a number; 0 is used.").arg(text);
+    }
+    const auto result = readFormulaNumber(host.RunExpression(substitute(Texts.SetF, arg)));
+    if (!result)
+        notes = joinNotes(notes, QStringLiteral("The conversion formula gives no number for it."));
+    const qint64 r = result.value_or(0);
+    const qint64 v = std::clamp<qint64>(r, Minimum, Maximum);
+    if (v != r) {
+        notes = joinNotes(notes, QStringLiteral("It lies outside the allowed range%1; the nearest allowed "
+                                                "value is stored.")
+                                     .arg(rangeText(host)));
+    }
+    if (note)
+        *note = notes;
+    return quint32(v);
+}
+
+QString PropertyField::rangeText(ScriptHost& host) const {
+    QString r;
+    if (FieldKind == Kind::Text8 || FieldKind == Kind::Text16)
+        r = Texts.Rang + QLatin1Char('[') + QString::number(maxLength()) + QLatin1Char(']');
+    else if (FieldKind != Kind::Number || Texts.Rang.isEmpty())
+        return QString();
+    else if (Texts.GetF == ValueToken)
+        r = RangeLowered ? QStringLiteral("%1-%2").arg(Minimum).arg(Maximum) : Texts.Rang;
+    else {
+        const auto shown = [&](quint32 v) {
+            return readFormulaNumber(textFromValue(v, host)).value_or(0);
+        };
+        r = QStringLiteral("%1-%2").arg(shown(Minimum)).arg(shown(Maximum));
+    }
+    return QStringLiteral(" (") + r + QLatin1Char(')');
+}
+
+QString PropertyField::hint(ScriptHost& host) const {
+    if (!isAvailable()) {
+        const QString why = QStringLiteral("(Unavailable: %1.)").arg(Problem);
+        return Texts.Desc.isEmpty() ? why : Texts.Desc + QLatin1Char(' ') + why;
+    }
+    return Texts.Desc + rangeText(host);
+}
+
+std::optional<PropertyValue> PropertyField::decode(const Bytes& image, ScriptHost& host) const {
+    if (!fits(image))
+        return std::nullopt;
+    PropertyValue value;
+    switch (FieldKind) {
+    case Kind::Check:
+        value.checked = (image[Start] >> Bit) & 1;
+        break;
+    case Kind::ComboSet: {
+        const quint32 v = readNumber(image);
+        for (const ComboGroup& g : Groups) {
+            const quint32 item = (v >> g.offset) & ((quint32(1) << g.bits) - 1);
+            value.choices.push_back(item < quint32(g.items.size()) ? int(item) : -1);
+        }
+        break;
+    }
+    case Kind::Text8: {
+        const auto first = image.begin() + Start;
+        const auto end = std::find(first, first + Size, quint8(0));
+        value.text = decodeCp1252(QByteArrayView(&*first, end - first));
+        break;
+    }
+    case Kind::Text16:
+        for (int k = 0; k < maxLength(); ++k) {
+            const char16_t unit = char16_t((image[Start + 2 * k] << 8) | image[Start + 2 * k + 1]);
+            if (unit == 0)
+                break;
+            value.text.append(QChar(unit));
+        }
+        break;
+    case Kind::Number:
+        value.text = textFromValue(readNumber(image), host);
+        break;
+    }
+    return value;
+}
+
+std::optional<FieldWrite> PropertyField::encode(const PropertyValue& value, const Bytes& image,
+                                                ScriptHost& host) const {
+    if (!fits(image))
+        return std::nullopt;
+    switch (FieldKind) {
+    case Kind::Check: {
+        const quint8 b = quint8(1u << Bit);
+        const quint8 v = quint8((image[Start] & ~b) | (value.checked ? b : 0));
+        return FieldWrite{Start, Bytes{v}};
+    }
+    case Kind::ComboSet: {
+        quint32 v = readNumber(image);
+        for (size_t j = 0; j < Groups.size() && j < value.choices.size(); ++j) {
+            const ComboGroup& g = Groups[j];
+            const int c = value.choices[j];
+            if (c < 0 || c >= g.items.size())
+                continue; // a list without selection keeps its bits
+            const quint32 mask = (quint32(1) << g.bits) - 1;
+            v = (v & ~(mask << g.offset)) | (quint32(c) << g.offset);
+        }
+        return writeNumber(v);
+    }
+    case Kind::Text8: {
+        const QByteArray bytes = encodeCp1252(QStringView(value.text).left(Size));
+        FieldWrite w{Start, Bytes(bytes.begin(), bytes.end())};
+        if (int(w.bytes.size()) < Size)
+            w.bytes.push_back(0);
+        return w;
+    }
+    case Kind::Text16: {
+        const int n = int(std::min<qsizetype>(value.text.size(), maxLength()));
+        FieldWrite w{Start, {}};
+        for (int k = 0; k < n; ++k) {
+            const char16_t u = value.text[k].unicode();
+            w.bytes.push_back(quint8(u >> 8));
+            w.bytes.push_back(quint8(u));
+        }
+        if (n < maxLength())
+            w.bytes.insert(w.bytes.end(), {0, 0});
+        return w;
+    }
+    case Kind::Number:
+        return writeNumber(valueFromText(value.text, host));
+    }
+    return std::nullopt;
+}
+
+QString PropertyField::validate(const QString& text, ScriptHost& host) const {
+    if (!isAvailable())
+        return QString();
+    switch (FieldKind) {
+    case Kind::Number: {
+        QString note;
+        valueFromText(text, host, &note);
+        return note;
+    }
+    case Kind::Text8:
+    case Kind::Text16: {
+        QString note;
+        if (text.size() > maxLength())
+            note = QStringLiteral("Only the first %1 characters are stored.").arg(maxLength());
+        bool lossy = false;
+        if (FieldKind == Kind::Text8)
+            encodeCp1252(QStringView(text).left(maxLength()), &lossy);
+        if (lossy)
+            note =
+                joinNotes(note, QStringLiteral("Characters that the field cannot hold are stored as \"?\"."));
+        return note;
+    }
+    case Kind::Check:
+    case Kind::ComboSet:
+        break;
+    }
+    return QString();
+}

@@ -1,0 +1,216 @@
+#include "editor/properties/ui/PropertyEditor.h"
+
+#include "editor/mainwindow/MainLayout.h"
+
+#include "editor/common/WrapText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <vector>
+
+namespace {
+
+// Pop-up hints are wrapped to this width in pixels.
+constexpr int PopupHintWidth = 300;
+
+QString popupHint(const QString& text, const QWidget* panel) {
+    const QFontMetrics metrics(panel->font());
+    return WrapText(text, PopupHintWidth,
+                    [&metrics](const QString& line) { return metrics.horizontalAdvance(line); })
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString controlName(const QString& typeName, int index, const char* suffix) {
+    return QStringLiteral("Dev") + typeName + QStringLiteral("Prop") + QString::number(index) +
+           QLatin1String(suffix);
+}
+
+// The description for the pop-ups of check boxes and labels; an unavailable
+// property tells why.
+QString popupText(const PropertyField& field, const QString& hint) {
+    return field.isAvailable() ? field.texts().Desc : hint;
+}
+
+QLabel* makeLabel(const PropertyField& field, const QString& typeName, const QString& hint, QWidget* panel,
+                  QWidget* buddy) {
+    auto* label = new QLabel(field.texts().Name + QLatin1Char(':'), panel);
+    label->setObjectName(controlName(typeName, field.index(), "Lbl"));
+    label->setToolTip(popupHint(popupText(field, hint), panel));
+    label->setBuddy(buddy);
+    return label;
+}
+
+int placeLabel(QLabel* label, int top) {
+    const int width = std::min(label->sizeHint().width(), PropertyEditor::LabelWidth);
+    label->setGeometry(PropertyEditor::Margin, top + 3, width, label->sizeHint().height());
+    return label->geometry().bottom();
+}
+
+class CheckEditor : public PropertyEditor {
+public:
+    CheckEditor(const PropertyField& field, const QString& typeName, const QString& hint, QWidget* panel)
+        : PropertyEditor(field, hint, panel)
+        , Box(new QCheckBox(field.texts().Name, panel)) {
+        Box->setObjectName(controlName(typeName, field.index(), "Chk"));
+        Box->setToolTip(popupHint(popupText(field, hint), panel));
+        Box->setEnabled(field.isAvailable());
+        connect(Box, &QCheckBox::clicked, this, [this] { emit commitRequested(this, false); });
+        watchFocus(Box, true);
+    }
+    void show(const PropertyValue& value) override { Box->setChecked(value.checked); }
+    void clear() override { Box->setChecked(false); }
+    PropertyValue value() const override {
+        PropertyValue v;
+        v.checked = Box->isChecked();
+        return v;
+    }
+    int place(int top, int panelWidth) override {
+        Box->setGeometry(Margin, top, std::max(0, panelWidth - 2 * Margin), Box->sizeHint().height());
+        return Box->geometry().bottom();
+    }
+    int rowShift() const override { return -4; }
+
+private:
+    QCheckBox* Box;
+};
+
+class ComboSetEditor : public PropertyEditor {
+public:
+    ComboSetEditor(const PropertyField& field, const QString& typeName, const QString& hint, QWidget* panel)
+        : PropertyEditor(field, hint, panel) {
+        // An unavailable set still gets one (disabled) list, so its row shows.
+        const size_t count = std::max<size_t>(1, field.groups().size());
+        for (size_t j = 0; j < count; ++j) {
+            auto* combo = new QComboBox(panel);
+            combo->setObjectName(controlName(typeName, field.index(), "Cmb") + QString::number(j));
+            combo->setEditable(false);
+            combo->setEnabled(field.isAvailable());
+            // Only the first list has the label as its buddy: the others say
+            // which part of the property they are.
+            combo->setAccessibleName(
+                count > 1 ? QStringLiteral("%1 (%2 of %3)").arg(field.texts().Name).arg(j + 1).arg(count)
+                          : field.texts().Name);
+            if (j < field.groups().size())
+                combo->addItems(field.groups()[j].items);
+            connect(combo, &QComboBox::currentIndexChanged, this,
+                    [this] { emit commitRequested(this, false); });
+            watchFocus(combo, true);
+            Combos.push_back(combo);
+        }
+        Label = makeLabel(field, typeName, hint, panel, Combos.front());
+    }
+    void show(const PropertyValue& value) override {
+        for (size_t j = 0; j < Combos.size(); ++j)
+            Combos[j]->setCurrentIndex(j < value.choices.size() ? value.choices[j] : -1);
+    }
+    void clear() override {
+        for (QComboBox* combo : Combos)
+            combo->setCurrentIndex(-1);
+    }
+    PropertyValue value() const override {
+        PropertyValue v;
+        for (const QComboBox* combo : Combos)
+            v.choices.push_back(combo->currentIndex());
+        return v;
+    }
+    int place(int top, int panelWidth) override {
+        const int c = int(Combos.size());
+        int bottom = placeLabel(Label, top);
+        for (int j = 0; j < c; ++j) {
+            const MainLayout::Span span = MainLayout::comboInRow(panelWidth, c, j);
+            Combos[j]->setGeometry(span.left, top, std::max(0, span.width), Combos[j]->sizeHint().height());
+            bottom = std::max(bottom, Combos[j]->geometry().bottom());
+        }
+        return bottom;
+    }
+
+private:
+    std::vector<QComboBox*> Combos;
+    QLabel* Label = nullptr;
+};
+
+class EditEditor : public PropertyEditor {
+public:
+    EditEditor(const PropertyField& field, const QString& typeName, const QString& hint, QWidget* panel)
+        : PropertyEditor(field, hint, panel)
+        , Edit(new QLineEdit(panel)) {
+        Edit->setObjectName(controlName(typeName, field.index(), "Edt"));
+        Edit->setEnabled(field.isAvailable());
+        if (field.maxLength() > 0)
+            Edit->setMaxLength(field.maxLength());
+        Label = makeLabel(field, typeName, hint, panel, Edit);
+        connect(Edit, &QLineEdit::textEdited, this, &PropertyEditor::typing);
+        watchFocus(Edit, false);
+    }
+    void show(const PropertyValue& value) override { Edit->setText(value.text); }
+    void clear() override { Edit->clear(); }
+    PropertyValue value() const override {
+        PropertyValue v;
+        v.text = Edit->text();
+        return v;
+    }
+    QString typedText() const override { return Edit->text(); }
+    bool isEdit() const override { return true; }
+    int place(int top, int panelWidth) override {
+        Edit->setGeometry(ControlLeft, top, std::max(0, MainLayout::stretchedWidth(panelWidth, ControlLeft)),
+                          Edit->sizeHint().height());
+        return std::max(placeLabel(Label, top), Edit->geometry().bottom());
+    }
+
+private:
+    QLineEdit* Edit;
+    QLabel* Label = nullptr;
+};
+
+} // namespace
+
+PropertyEditor::PropertyEditor(const PropertyField& field, const QString& hint, QObject* parent)
+    : QObject(parent)
+    , Field(field)
+    , Hint(hint) {}
+
+void PropertyEditor::watchFocus(QWidget* control, bool clearsHintOnExit) {
+    control->installEventFilter(this);
+    if (clearsHintOnExit)
+        ClearOnExit.append(control);
+}
+
+bool PropertyEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && isEdit()) {
+        // Enter stores the edit and goes no further (no default button).
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit commitRequested(this, true);
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusIn) {
+        emit hintRequested(Hint);
+    } else if (event->type() == QEvent::FocusOut) {
+        if (ClearOnExit.contains(watched))
+            emit hintCleared();
+        else
+            emit focusLeft(this);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+PropertyEditor* makePropertyEditor(const PropertyField& field, const QString& typeName, const QString& hint,
+                                   QWidget* panel) {
+    switch (field.kind()) {
+    case PropertyField::Kind::Check:
+        return new CheckEditor(field, typeName, hint, panel);
+    case PropertyField::Kind::ComboSet:
+        return new ComboSetEditor(field, typeName, hint, panel);
+    case PropertyField::Kind::Text8:
+    case PropertyField::Kind::Text16:
+    case PropertyField::Kind::Number:
+        break;
+    }
+    return new EditEditor(field, typeName, hint, panel);
+}

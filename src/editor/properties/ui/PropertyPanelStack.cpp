@@ -1,0 +1,108 @@
+#include "editor/properties/ui/PropertyPanelStack.h"
+
+#include "editor/project/Project.h"
+#include "editor/properties/PropertyTable.h"
+#include "editor/properties/ui/PropertyPanel.h"
+
+#include <QVBoxLayout>
+
+PropertyPanelStack::PropertyPanelStack(Project& project, ScriptHost& host, QWidget* parent)
+    : QWidget(parent)
+    , Proj(project)
+    , Host(host)
+    , Layout(new QVBoxLayout(this)) {
+    setObjectName(QStringLiteral("PropertyPanelStack"));
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->setSpacing(0);
+    Layout->addStretch(1);
+}
+
+PropertyPanelStack::~PropertyPanelStack() {
+    freePanels();
+}
+
+void PropertyPanelStack::CreatePropertyControls(const QString& typeName) {
+    if (hasPropertyControls(typeName) || !Proj.store().isLoaded(typeName))
+        return;
+    TypeControls controls;
+    controls.table = std::make_shared<const PropertyTable>(PropertyTable::read(Proj.store(), typeName));
+    for (int g = 0; g < int(controls.table->groups().size()); ++g) {
+        if (!controls.table->group(g))
+            continue;
+        auto* panel = new PropertyPanel(Proj, Host, controls.table, g, this);
+        panel->hide();
+        Layout->insertWidget(Layout->count() - 1, panel);
+        connect(panel, &PropertyPanel::describe, this, &PropertyPanelStack::describe);
+        connect(panel, &PropertyPanel::propertyChangingChanged, this,
+                &PropertyPanelStack::propertyChangingChanged);
+        controls.panels.push_back(panel);
+    }
+    Types.emplace(key(typeName), std::move(controls));
+}
+
+bool PropertyPanelStack::hasPropertyControls(const QString& typeName) const {
+    return Types.count(key(typeName)) != 0;
+}
+
+bool PropertyPanelStack::showDevice(int deviceIndex, int subItem) {
+    hidePanels();
+    if (!Proj.isDeviceIndex(deviceIndex))
+        return false;
+    const QString& type = Proj.device(deviceIndex).DeviceType;
+    CreatePropertyControls(type);
+    const auto it = Types.find(key(type));
+    if (it == Types.end())
+        return false;
+    for (PropertyPanel* panel : it->second.panels) {
+        if (panel->subItem() == subItem) {
+            panel->showDevice(deviceIndex);
+            panel->show();
+            return true;
+        }
+    }
+    return false;
+}
+
+void PropertyPanelStack::hidePanels() {
+    for (const auto& [name, controls] : Types) {
+        for (PropertyPanel* panel : controls.panels)
+            panel->hide();
+    }
+}
+
+PropertyPanel* PropertyPanelStack::shownPanel() const {
+    for (const auto& [name, controls] : Types) {
+        for (PropertyPanel* panel : controls.panels) {
+            if (!panel->isHidden())
+                return panel;
+        }
+    }
+    return nullptr;
+}
+
+bool PropertyPanelStack::isPropertyChanging() const {
+    for (const auto& [name, controls] : Types) {
+        for (const PropertyPanel* panel : controls.panels) {
+            if (panel->isPropertyChanging())
+                return true;
+        }
+    }
+    return false;
+}
+
+void PropertyPanelStack::reset() {
+    const bool wasChanging = isPropertyChanging();
+    freePanels();
+    if (wasChanging)
+        emit propertyChangingChanged(false);
+}
+
+void PropertyPanelStack::freePanels() {
+    for (auto& [name, controls] : Types) {
+        for (PropertyPanel* panel : controls.panels) {
+            panel->disconnect(this);
+            delete panel;
+        }
+    }
+    Types.clear();
+}

@@ -1,0 +1,90 @@
+#include "editor/selection/SelectionText.h"
+
+#include "editor/project/DeviceItem.h"
+
+namespace SelectionText {
+
+NodeName splitNodeName(const QString& text) {
+    const qsizetype open = text.indexOf(QLatin1Char('<'));
+    const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char('>'), open + 1);
+    if (close < 0)
+        return {text, QString()};
+    const QString tag = text.mid(open, close - open + 1);
+    QString name = text;
+    const qsizetype spaced = name.indexOf(QLatin1Char(' ') + tag);
+    if (spaced >= 0)
+        name.remove(spaced, tag.size() + 1);
+    const qsizetype bare = name.indexOf(tag);
+    if (bare >= 0)
+        name.remove(bare, tag.size());
+    return {name, tag};
+}
+
+QString joinNodeName(const QString& typedName, const QString& tag) {
+    return (typedName.trimmed() + QLatin1Char(' ') + tag).trimmed();
+}
+
+QString addressPrefix(const std::vector<int>& parentAddresses) {
+    QString prefix;
+    for (const int address : parentAddresses)
+        prefix += QString::number(address) + QLatin1Char('.');
+    return prefix;
+}
+
+std::optional<int> parseAddress(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    int value = 0;
+    for (const QChar c : trimmed) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - '0');
+        if (value > 255)
+            return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::array<quint8, 4>> parseDeviceIdDigits(const QString& text) {
+    QString digits = text;
+    digits.remove(QLatin1Char(' '));
+    if (digits.size() != 8)
+        return std::nullopt;
+    std::array<quint8, 4> bytes{};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        const uint value = QStringView(digits).mid(i * 2, 2).toUInt(&ok, 16);
+        if (!ok || digits[i * 2] == u'+' || digits[i * 2] == u'-')
+            return std::nullopt;
+        bytes[i] = quint8(value);
+    }
+    return bytes;
+}
+
+QString deviceIdDigits(const Bytes& image) {
+    QString text;
+    for (int i = 2; i <= ImageHeader::IdLast && i < int(image.size()); ++i)
+        text += QStringLiteral("%1").arg(image[i], 2, 16, QLatin1Char('0')).toUpper();
+    return text;
+}
+
+Bytes buttonNameBytes(const QString& name, int limit, bool wide) {
+    const QString trimmed = name.trimmed();
+    const int n = std::min<int>(int(trimmed.size()), std::max(limit, 0));
+    Bytes bytes;
+    for (int k = 0; k < n; ++k) {
+        const char16_t c = trimmed[k].unicode();
+        if (wide)
+            bytes.push_back(quint8(c >> 8));
+        bytes.push_back(quint8(c & 0xFF));
+    }
+    if (limit > n) {
+        bytes.push_back(0);
+        if (wide)
+            bytes.push_back(0);
+    }
+    return bytes;
+}
+
+} // namespace SelectionText

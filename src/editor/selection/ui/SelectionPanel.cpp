@@ -1,0 +1,331 @@
+#include "editor/selection/ui/SelectionPanel.h"
+
+#include "editor/mainwindow/ui/GlyphLabel.h"
+#include "editor/project/Project.h"
+#include "editor/properties/ui/PropertyPanelStack.h"
+#include "editor/selection/SelectionEdits.h"
+#include "editor/selection/ui/SelectedItemPanel.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int InnerMargin = 8;
+
+const QString NameHint = QStringLiteral("Specifies object name.");
+const QString IconHint = QStringLiteral("Specifies object icon.");
+const QString AddressHint = QStringLiteral("This is the object address. (1-255)");
+const QString IdHint = QStringLiteral("This is the device ID that is typed on it.");
+const QString ButtonCmdHint =
+    QStringLiteral("Specifies button command. Right click on any command in the treeview to assign it here.");
+const QString DefaultIcon = QStringLiteral("(Default)");
+
+// Mask text that stands for itself: every character escaped, so digits and
+// letters of an address or an ID are never taken for mask characters.
+QString fixedMaskText(const QString& text) {
+    QString mask;
+    for (const QChar c : text)
+        mask += QLatin1Char('\\') + c;
+    return mask;
+}
+
+// The typed part of a masked edit after its fixed text.
+QString typedPart(const QLineEdit& edit, const QString& fixed) {
+    return edit.displayText().mid(fixed.size());
+}
+
+} // namespace
+
+SelectionPanel::SelectionPanel(Project& project, QPlainTextEdit& descriptionMemo, CommandText commandText,
+                               QWidget* parent)
+    : QWidget(parent)
+    , Proj(project)
+    , Memo(descriptionMemo)
+    , CmdText(std::move(commandText))
+    , Layout(new QVBoxLayout(this)) {
+    setObjectName(QStringLiteral("PropertiesContentsPnl"));
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->setSpacing(0);
+    createGeneralPanel();
+    Stack = new PropertyPanelStack(Proj, ActiveScr, this);
+    Layout->addWidget(Stack);
+    createButtonPanel();
+    Layout->addStretch(1);
+    connect(Stack, &PropertyPanelStack::describe, this, &SelectionPanel::describe);
+    // A newly active copy brings other device IDs and byte states.
+    connect(&Proj, &Project::activeCopyChanged, this, [this] { ObjectsTreChange(View.node); });
+    connect(&Proj, &Project::cleared, this, &SelectionPanel::newProjectReset);
+    hideAll();
+}
+
+SelectionPanel::~SelectionPanel() = default;
+
+void SelectionPanel::createGeneralPanel() {
+    GeneralPropsPnl = new QWidget(this);
+    GeneralPropsPnl->setObjectName(QStringLiteral("GeneralPropsPnl"));
+    auto* grid = new QGridLayout(GeneralPropsPnl);
+    grid->setContentsMargins(InnerMargin, InnerMargin, InnerMargin, InnerMargin);
+    const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+
+    auto addRow = [&](int row, const QString& labelName, const QString& caption, QWidget* control,
+                      const QString& hint) {
+        auto* label = new QLabel(caption, GeneralPropsPnl);
+        label->setObjectName(labelName);
+        label->setBuddy(control);
+        control->setToolTip(hint);
+        control->installEventFilter(this);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(control, row, 1);
+        return label;
+    };
+    PropNameEdt = new QLineEdit(GeneralPropsPnl);
+    PropNameEdt->setObjectName(QStringLiteral("PropNameEdt"));
+    PropNameLbl = addRow(0, QStringLiteral("PropNameLbl"), QStringLiteral("&Name:"), PropNameEdt, NameHint);
+
+    PropIconCmb = new QComboBox(GeneralPropsPnl);
+    PropIconCmb->setObjectName(QStringLiteral("PropIconCmb"));
+    PropIconLbl = addRow(1, QStringLiteral("PropIconLbl"), QStringLiteral("Icon:"), PropIconCmb, IconHint);
+
+    PropAddressEdt = new QLineEdit(GeneralPropsPnl);
+    PropAddressEdt->setObjectName(QStringLiteral("PropAddressEdt"));
+    PropAddressEdt->setFont(mono);
+    PropAddressLbl =
+        addRow(2, QStringLiteral("PropAddressLbl"), QStringLiteral("&Address:"), PropAddressEdt, AddressHint);
+
+    PropIDEdt = new QLineEdit(GeneralPropsPnl);
+    PropIDEdt->setObjectName(QStringLiteral("PropIDEdt"));
+    PropIDEdt->setFont(mono);
+    PropIDLbl = addRow(3, QStringLiteral("PropIDLbl"), QStringLiteral("&Device ID:"), PropIDEdt, IdHint);
+    grid->setColumnStretch(1, 1);
+
+    // The icon choice is not offered: its row never shows.
+    PropIconLbl->hide();
+    PropIconCmb->hide();
+
+    connect(PropNameEdt, &QLineEdit::textChanged, this, &SelectionPanel::PropNameEdtChange);
+    connect(PropAddressEdt, &QLineEdit::textChanged, this, &SelectionPanel::PropAddressEdtChange);
+    connect(PropIDEdt, &QLineEdit::textChanged, this, &SelectionPanel::PropIDEdtChange);
+    connect(PropIconCmb, &QComboBox::currentIndexChanged, this, &SelectionPanel::PropIconCmbChange);
+    Layout->addWidget(GeneralPropsPnl);
+}
+
+void SelectionPanel::createButtonPanel() {
+    ControlButtonPnl = new QWidget(this);
+    ControlButtonPnl->setObjectName(QStringLiteral("ControlButtonPnl"));
+    auto* row = new QHBoxLayout(ControlButtonPnl);
+    row->setContentsMargins(InnerMargin, InnerMargin, InnerMargin, InnerMargin);
+    auto* label = new QLabel(QStringLiteral("&Command:"), ControlButtonPnl);
+    label->setObjectName(QStringLiteral("ControlButtonCmdLbl"));
+    ControlButtonCmdEdt = new QLineEdit(ControlButtonPnl);
+    ControlButtonCmdEdt->setObjectName(QStringLiteral("ControlButtonCmdEdt"));
+    ControlButtonCmdEdt->setReadOnly(true);
+    ControlButtonCmdEdt->setToolTip(ButtonCmdHint);
+    ControlButtonCmdEdt->installEventFilter(this);
+    label->setBuddy(ControlButtonCmdEdt);
+    ControlButtonCmdDelLbl = GlyphLabel::fromHint(QStringLiteral("ControlButtonCmdDelLbl"), 0xF057,
+                                                  QStringLiteral("Delete (Del)|Deletes the button command."),
+                                                  24, ControlButtonPnl);
+    row->addWidget(label);
+    row->addWidget(ControlButtonCmdEdt, 1);
+    row->addWidget(ControlButtonCmdDelLbl);
+    connect(ControlButtonCmdDelLbl, &GlyphLabel::clicked, this, &SelectionPanel::ControlButtonCmdDelLblClick);
+    Layout->addWidget(ControlButtonPnl);
+}
+
+void SelectionPanel::setItemPanel(ItemPanelKind kind, SelectedItemPanel* panel) {
+    if (kind == ItemPanelKind::None)
+        return;
+    if (!panel) {
+        ItemPanels.erase(kind);
+        return;
+    }
+    ItemPanels[kind] = panel;
+    // Item panels sit between the property panels and the push-button row;
+    // one panel may serve several kinds but is placed once.
+    if (Layout->indexOf(panel->widget()) < 0)
+        Layout->insertWidget(Layout->indexOf(ControlButtonPnl), panel->widget());
+    panel->widget()->hide();
+}
+
+TDeviceItem* SelectionPanel::SelectedDevice() const {
+    return Proj.isDeviceIndex(View.SelectedDeviceIndex) ? &Proj.device(View.SelectedDeviceIndex) : nullptr;
+}
+
+void SelectionPanel::hideAll() {
+    GeneralPropsPnl->hide();
+    Stack->hidePanels();
+    ControlButtonPnl->hide();
+    for (const auto& [kind, panel] : ItemPanels)
+        panel->widget()->hide();
+}
+
+void SelectionPanel::describe(const QString& text) {
+    if (text.isEmpty())
+        Memo.clear();
+    else
+        Memo.setPlainText(text);
+}
+
+void SelectionPanel::ObjectsTreChange(NodeId node) {
+    QScopedValueRollback filling(Filling, true);
+    View = selectionView(Proj, node);
+    hideAll();
+    Memo.clear();
+    if (View.node == NoNode)
+        return;
+    if (View.general)
+        fillGeneral();
+    if (View.propertySubItem >= 0)
+        Stack->showDevice(View.SelectedDeviceIndex, View.propertySubItem);
+    if (View.pushButton)
+        fillPushButton();
+    if (View.itemPanel != ItemPanelKind::None) {
+        const auto it = ItemPanels.find(View.itemPanel);
+        if (it != ItemPanels.end())
+            it->second->showItem(View);
+    }
+}
+
+void SelectionPanel::fillGeneral() {
+    // Only a push button's name has a limit: the size of its field.
+    PropNameEdt->setMaxLength(View.pushButton ? std::max(View.pushButton->nameLimit(), 0) : 32767);
+    PropNameEdt->setPlaceholderText(View.placeholder);
+    PropNameEdt->setText(View.name);
+
+    PropIconCmb->clear();
+    PropIconCmb->addItem(DefaultIcon);
+    for (const QString& line : Proj.images().UserIconsDataLst())
+        PropIconCmb->addItem(line.section(QLatin1Char('-'), 1));
+    PropIconCmb->setEnabled(View.iconEnabled);
+    const int image = Proj.tree().image(View.node);
+    const int firstUser = Proj.images().OviraObjecsIconsCount();
+    const int userIcons = int(Proj.images().UserIconsDataLst().size());
+    if (!View.iconEnabled)
+        PropIconCmb->setCurrentIndex(-1);
+    else if (image >= firstUser && image < firstUser + userIcons)
+        PropIconCmb->setCurrentIndex(image - firstUser + 1);
+    else
+        PropIconCmb->setCurrentIndex(0);
+
+    PropAddressLbl->setVisible(View.addressShown);
+    PropAddressEdt->setVisible(View.addressShown);
+    if (View.addressShown) {
+        AddressFixed = View.addressPrefix;
+        PropAddressEdt->setInputMask(fixedMaskText(AddressFixed) + QStringLiteral("000; "));
+        PropAddressEdt->setText(AddressFixed +
+                                (View.address >= 0 ? QString::number(View.address) : QString()));
+    }
+    PropIDLbl->setVisible(View.deviceIdShown);
+    PropIDEdt->setVisible(View.deviceIdShown);
+    if (View.deviceIdShown) {
+        IdFixed = View.idPrefix + QLatin1Char(' ');
+        PropIDEdt->setInputMask(fixedMaskText(IdFixed) + QStringLiteral(">hhhh hhhh; "));
+        PropIDEdt->setText(IdFixed + View.idDigits.left(4) + QLatin1Char(' ') + View.idDigits.mid(4));
+        describe(View.description);
+    }
+    GeneralPropsPnl->show();
+}
+
+void SelectionPanel::fillPushButton() {
+    showButtonCommand();
+    ControlButtonPnl->show();
+}
+
+void SelectionPanel::showButtonCommand() {
+    const TDeviceItem* device = SelectedDevice();
+    const auto command = device ? View.pushButton->command(device->EEPROM) : std::nullopt;
+    ControlButtonCmdEdt->setText(command ? CmdText((*command)[0], (*command)[1], (*command)[2], (*command)[3])
+                                         : QString());
+}
+
+bool SelectionPanel::ObjectsTreChanging() const {
+    return !Stack->isPropertyChanging();
+}
+
+void SelectionPanel::ObjectsTreMouseDown(NodeId node) {
+    if (node == NoNode)
+        return;
+    if (!ControlButtonPnl->isHidden() && View.pushButton) {
+        if (SelectionEdits::assignButtonCommand(Proj, View.SelectedDeviceIndex, *View.pushButton, node))
+            showButtonCommand();
+        return;
+    }
+    for (const auto& [kind, panel] : ItemPanels) {
+        if (!panel->widget()->isHidden())
+            panel->treeNodeRightClicked(node);
+    }
+}
+
+void SelectionPanel::focusName() {
+    if (GeneralPropsPnl->isHidden())
+        return;
+    PropNameEdt->setFocus();
+    PropNameEdt->selectAll();
+}
+
+void SelectionPanel::newProjectReset() {
+    Stack->reset();
+    ObjectsTreChange(NoNode);
+}
+
+void SelectionPanel::setRightToLeft(bool on) {
+    ControlButtonCmdEdt->setLayoutDirection(on ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+void SelectionPanel::PropNameEdtChange() {
+    if (Filling || View.node == NoNode)
+        return;
+    const bool button = View.pushButton && !ControlButtonPnl->isHidden();
+    SelectionEdits::setName(Proj, View.node, PropNameEdt->text(), View.placeholder, View.SelectedDeviceIndex,
+                            button ? &*View.pushButton : nullptr);
+}
+
+void SelectionPanel::PropAddressEdtChange() {
+    if (Filling || View.node == NoNode)
+        return;
+    SelectionEdits::setAddress(Proj, View.node, typedPart(*PropAddressEdt, AddressFixed));
+}
+
+void SelectionPanel::PropIDEdtChange() {
+    if (Filling)
+        return;
+    SelectionEdits::setDeviceId(Proj, View.SelectedDeviceIndex, typedPart(*PropIDEdt, IdFixed));
+}
+
+void SelectionPanel::PropIconCmbChange(int index) {
+    if (Filling || View.node == NoNode || index < 0)
+        return;
+    ObjectTree& tree = Proj.tree();
+    tree.setImage(View.node, index == 0 ? tree.defaultImage(View.node)
+                                        : Proj.images().OviraObjecsIconsCount() + index - 1);
+    Proj.MarkAsModified();
+}
+
+void SelectionPanel::ControlButtonCmdDelLblClick() {
+    if (!View.pushButton || !Proj.isDeviceIndex(View.SelectedDeviceIndex))
+        return;
+    SelectionEdits::clearButtonCommand(Proj, View.SelectedDeviceIndex, *View.pushButton);
+    ControlButtonCmdEdt->clear();
+}
+
+bool SelectionPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (auto* control = qobject_cast<QWidget*>(watched)) {
+        if (event->type() == QEvent::FocusIn)
+            describe(control->toolTip());
+        else if (event->type() == QEvent::FocusOut)
+            Memo.clear();
+        else if (control == ControlButtonCmdEdt && event->type() == QEvent::KeyPress &&
+                 static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
+            ControlButtonCmdDelLblClick();
+    }
+    return QWidget::eventFilter(watched, event);
+}

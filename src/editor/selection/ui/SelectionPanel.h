@@ -1,0 +1,102 @@
+#pragma once
+
+#include "editor/script/RunExpression.h"
+#include "editor/selection/SelectionStep.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+class GlyphLabel;
+class Project;
+class PropertyPanelStack;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QVBoxLayout;
+class SelectedItemPanel;
+struct TDeviceItem;
+
+// The contents of the properties box: the general fields of the selected
+// object, the property panel of a selected sub-item, the push-button row and
+// the item panels, filled on every change of the tree selection.
+class SelectionPanel : public QWidget {
+    Q_OBJECT
+public:
+    // A command's full display name from its four bytes.
+    using CommandText = std::function<QString(quint8 group, quint8 subgroup, quint8 device, quint8 code)>;
+
+    SelectionPanel(Project& project, QPlainTextEdit& descriptionMemo, CommandText commandText,
+                   QWidget* parent = nullptr);
+    ~SelectionPanel() override;
+
+    // `ObjectsTreChange`: shows the panels that fit the node (NoNode: none).
+    void ObjectsTreChange(NodeId node);
+    // `ObjectsTreChanging`: the selection may move unless a property edit
+    // holds uncommitted text.
+    bool ObjectsTreChanging() const;
+    // `ObjectsTreMouseDown` with the right button on a node.
+    void ObjectsTreMouseDown(NodeId node);
+    // A new object was selected: its name is what the user types next.
+    void focusName();
+    // The new-project reset: frees the generated property panels and
+    // forgets an uncommitted property edit.
+    void newProjectReset();
+
+    // Places an item panel in the box; it is shown for items of `kind`.
+    // Null forgets the panel of that kind.
+    void setItemPanel(ItemPanelKind kind, SelectedItemPanel* panel);
+
+    bool FillingPropertiesBox() const { return Filling; }
+    int SelectedDeviceIndex() const { return View.SelectedDeviceIndex; }
+    TDeviceItem* SelectedDevice() const;
+    const SelectionView& view() const { return View; }
+    PropertyPanelStack* propertyPanels() const { return Stack; }
+    ScriptHost& scriptHost() { return ActiveScr; }
+    void setRightToLeft(bool on);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createGeneralPanel();
+    void createButtonPanel();
+    void hideAll();
+    void fillGeneral();
+    void fillPushButton();
+    void showButtonCommand();
+    void describe(const QString& text);
+
+    void PropNameEdtChange();
+    void PropAddressEdtChange();
+    void PropIDEdtChange();
+    void PropIconCmbChange(int index);
+    void ControlButtonCmdDelLblClick();
+
+    Project& Proj;
+    QPlainTextEdit& Memo;
+    CommandText CmdText;
+    ScriptHost ActiveScr;
+    SelectionView View;
+    bool Filling = false;
+
+    QVBoxLayout* Layout;
+    QWidget* GeneralPropsPnl = nullptr;
+    QLabel* PropNameLbl = nullptr;
+    QLineEdit* PropNameEdt = nullptr;
+    QLabel* PropIconLbl = nullptr;
+    QComboBox* PropIconCmb = nullptr;
+    QLabel* PropAddressLbl = nullptr;
+    QLineEdit* PropAddressEdt = nullptr;
+    QString AddressFixed; // the parents' part of the address edit
+    QLabel* PropIDLbl = nullptr;
+    QLineEdit* PropIDEdt = nullptr;
+    QString IdFixed;
+    PropertyPanelStack* Stack = nullptr;
+    QWidget* ControlButtonPnl = nullptr;
+    QLineEdit* ControlButtonCmdEdt = nullptr;
+    GlyphLabel* ControlButtonCmdDelLbl = nullptr;
+    std::map<ItemPanelKind, SelectedItemPanel*> ItemPanels;
+};

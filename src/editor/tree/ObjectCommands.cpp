@@ -1,0 +1,143 @@
+#include "editor/tree/ObjectCommands.h"
+
+#include "editor/common/EditorPrompts.h"
+#include "editor/project/DeviceFactory.h"
+#include "editor/project/Project.h"
+
+#include <QDir>
+
+ObjectCommands::ObjectCommands(Project& project, EditorPrompts& prompts)
+    : project_(project)
+    , prompts_(prompts) {}
+
+ObjectCommandFlags ObjectCommands::flags(NodeId selected, int librarySelection) const {
+    const ObjectTree& tree = project_.tree();
+    ObjectCommandFlags f;
+    f.Collapse = f.Expand = !tree.isEmpty();
+    f.Tidy = !project_.library().isEmpty();
+    const int level = tree.level(selected);
+    if (level < 0)
+        return f;
+    f.Duplicate = level == 2;
+    f.Delete = level < 3;
+    f.NewSubgroup = level < 2;
+    f.MoveUp = tree.canMoveUp(selected);
+    f.MoveDown = tree.canMoveDown(selected);
+    f.Use = librarySelection >= 0 && librarySelection < project_.library().count() && level > 0;
+    return f;
+}
+
+NodeId ObjectCommands::addWithAddress(NodeId parent, const char* text, int image) {
+    ObjectTree& tree = project_.tree();
+    project_.MarkAsModified();
+    const NodeId node = tree.addNode(parent, QString::fromLatin1(text), image);
+    if (tree.AssignFreeAddress(node) == 0)
+        prompts_.warn(EditorMessages::AddressTableFull);
+    return node;
+}
+
+NodeId ObjectCommands::newGroup() {
+    return addWithAddress(NoNode, "New Group", TreeImage::Group);
+}
+
+NodeId ObjectCommands::newSubgroup(NodeId selected) {
+    const ObjectTree& tree = project_.tree();
+    const int level = tree.level(selected);
+    if (level != 0 && level != 1)
+        return NoNode;
+    return addWithAddress(tree.ancestorAtLevel(selected, 0), "New Subgroup", TreeImage::Subgroup);
+}
+
+bool ObjectCommands::moveUp(NodeId selected) {
+    if (!project_.tree().moveUp(selected))
+        return false;
+    project_.MarkAsModified();
+    return true;
+}
+
+bool ObjectCommands::moveDown(NodeId selected) {
+    if (!project_.tree().moveDown(selected))
+        return false;
+    project_.MarkAsModified();
+    return true;
+}
+
+bool ObjectCommands::deleteObject(NodeId selected) {
+    ObjectTree& tree = project_.tree();
+    const int level = tree.level(selected);
+    if (level < 0 || level > 2)
+        return false;
+    if (!prompts_.ask(EditorMessages::ConfirmDelete))
+        return false;
+    project_.MarkAsModified();
+    // Devices go last ones first, so the ones before them keep their indexes
+    // while the list shrinks.
+    auto deleteChildren = [&](NodeId node) {
+        const std::vector<NodeId> devices = tree.children(node);
+        for (auto it = devices.rbegin(); it != devices.rend(); ++it)
+            project_.DeleteDeviceNode(*it);
+    };
+    if (level == 0) {
+        const std::vector<NodeId> subgroups = tree.children(selected);
+        for (auto it = subgroups.rbegin(); it != subgroups.rend(); ++it)
+            deleteChildren(*it);
+    } else if (level == 1) {
+        deleteChildren(selected);
+    }
+    if (level == 2)
+        project_.DeleteDeviceNode(selected);
+    else
+        tree.removeNode(selected);
+    return true;
+}
+
+bool ObjectCommands::addToLibrary(const QString& typeName) {
+    if (typeName.isEmpty())
+        return false;
+    DefinitionStore& store = project_.store();
+    if (!store.LoadDeviceIni(typeName)) {
+        prompts_.error(EditorMessages::DeviceLoadingFailed);
+        return false;
+    }
+    DeviceLibrary& library = project_.library();
+    if (library.indexOf(typeName) >= 0)
+        return true;
+    project_.MarkAsModified();
+    const int image = project_.images().AddLibraryIcon(
+        QDir(store.devicesDir()).filePath(typeName + QStringLiteral(".png")));
+    library.insert(typeName, image);
+    return true;
+}
+
+void ObjectCommands::Tidy() {
+    DeviceLibrary& library = project_.library();
+    if (library.isEmpty())
+        return;
+    auto used = [&](const QString& type) {
+        for (int d = 0; d < project_.deviceCount(); ++d) {
+            if (project_.device(d).DeviceType.compare(type, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    };
+    for (int row = library.count() - 1; row >= 0; --row) {
+        const QString type = library.entry(row).Caption;
+        if (used(type))
+            continue;
+        library.removeAt(row);
+        project_.store().UnloadDeviceIni(type);
+    }
+}
+
+int ObjectCommands::use(int librarySelection, NodeId selected) {
+    if (!flags(selected, librarySelection).Use)
+        return -1;
+    return DeviceFactory(project_, &prompts_)
+        .createDevice(project_.library().entry(librarySelection).Caption, selected);
+}
+
+int ObjectCommands::duplicate(NodeId selected) {
+    if (!flags(selected, -1).Duplicate)
+        return -1;
+    return DeviceFactory(project_, &prompts_).duplicateDevice(selected);
+}

@@ -1,0 +1,329 @@
+#include "editor/tree/ObjectTree.h"
+
+#include "editor/common/HexText.h"
+#include "editor/tree/TreeImages.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+const std::vector<NodeId> NoChildren;
+}
+
+ObjectTree::ObjectTree(QObject* parent)
+    : QObject(parent) {}
+
+const ObjectTree::Node* ObjectTree::find(NodeId node) const {
+    const auto it = Nodes.find(node);
+    return it == Nodes.end() ? nullptr : &it->second;
+}
+
+ObjectTree::Node* ObjectTree::find(NodeId node) {
+    const auto it = Nodes.find(node);
+    return it == Nodes.end() ? nullptr : &it->second;
+}
+
+std::vector<NodeId>& ObjectTree::siblingsOf(const Node& node) {
+    return node.parent == NoNode ? Roots : Nodes.at(node.parent).children;
+}
+
+const std::vector<NodeId>& ObjectTree::siblingsOf(const Node& node) const {
+    return node.parent == NoNode ? Roots : Nodes.at(node.parent).children;
+}
+
+NodeId ObjectTree::addNode(NodeId parent, const QString& text, int image, int stateIndex) {
+    if (parent != NoNode && !contains(parent))
+        return NoNode;
+    std::vector<NodeId>& siblings = parent == NoNode ? Roots : Nodes.at(parent).children;
+    emit nodeAboutToBeInserted(parent, int(siblings.size()));
+    const NodeId id = NextId++;
+    Nodes.emplace(id, Node{text, image, stateIndex, -1, parent, {}});
+    siblings.push_back(id);
+    emit nodeInserted(id);
+    return id;
+}
+
+void ObjectTree::eraseSubtree(NodeId node) {
+    std::vector<NodeId> pending{node};
+    std::unordered_set<NodeId> gone;
+    while (!pending.empty()) {
+        const NodeId id = pending.back();
+        pending.pop_back();
+        const auto it = Nodes.find(id);
+        if (it == Nodes.end())
+            continue;
+        pending.insert(pending.end(), it->second.children.begin(), it->second.children.end());
+        gone.insert(id);
+        Nodes.erase(it);
+    }
+    // An entry never outlives its node, so the address of a deleted object
+    // is free again and no lookup can meet a dead node.
+    std::erase_if(Addresses, [&](const ObjectAddressEntry& e) { return gone.count(e.Node) != 0; });
+}
+
+void ObjectTree::removeNode(NodeId node) {
+    const Node* n = find(node);
+    if (!n)
+        return;
+    emit nodeAboutToBeRemoved(node);
+    std::vector<NodeId>& siblings = siblingsOf(*n);
+    siblings.erase(std::find(siblings.begin(), siblings.end(), node));
+    eraseSubtree(node);
+    emit nodeRemoved();
+}
+
+void ObjectTree::clear() {
+    emit aboutToBeReset();
+    Nodes.clear();
+    Roots.clear();
+    Addresses.clear();
+    emit wasReset();
+}
+
+const std::vector<NodeId>& ObjectTree::children(NodeId node) const {
+    if (node == NoNode)
+        return Roots;
+    const Node* n = find(node);
+    return n ? n->children : NoChildren;
+}
+
+NodeId ObjectTree::child(NodeId node, int row) const {
+    const std::vector<NodeId>& list = children(node);
+    return row >= 0 && row < int(list.size()) ? list[row] : NoNode;
+}
+
+NodeId ObjectTree::parent(NodeId node) const {
+    const Node* n = find(node);
+    return n ? n->parent : NoNode;
+}
+
+int ObjectTree::row(NodeId node) const {
+    const Node* n = find(node);
+    if (!n)
+        return -1;
+    const std::vector<NodeId>& siblings = siblingsOf(*n);
+    return int(std::find(siblings.begin(), siblings.end(), node) - siblings.begin());
+}
+
+int ObjectTree::level(NodeId node) const {
+    const Node* n = find(node);
+    if (!n)
+        return -1;
+    int depth = 0;
+    while (n->parent != NoNode) {
+        n = find(n->parent);
+        ++depth;
+    }
+    return depth;
+}
+
+NodeId ObjectTree::ancestorAtLevel(NodeId node, int wanted) const {
+    int depth = level(node);
+    if (depth < wanted || wanted < 0)
+        return NoNode;
+    while (depth > wanted) {
+        node = parent(node);
+        --depth;
+    }
+    return node;
+}
+
+NodeId ObjectTree::previousSibling(NodeId node) const {
+    const Node* n = find(node);
+    if (!n)
+        return NoNode;
+    const int r = row(node);
+    return r > 0 ? siblingsOf(*n)[r - 1] : NoNode;
+}
+
+NodeId ObjectTree::nextSibling(NodeId node) const {
+    const Node* n = find(node);
+    if (!n)
+        return NoNode;
+    const std::vector<NodeId>& siblings = siblingsOf(*n);
+    const int r = row(node);
+    return r + 1 < int(siblings.size()) ? siblings[r + 1] : NoNode;
+}
+
+QString ObjectTree::text(NodeId node) const {
+    const Node* n = find(node);
+    return n ? n->text : QString();
+}
+
+void ObjectTree::setText(NodeId node, const QString& text) {
+    if (Node* n = find(node); n && n->text != text) {
+        n->text = text;
+        emit nodeChanged(node);
+    }
+}
+
+int ObjectTree::image(NodeId node) const {
+    const Node* n = find(node);
+    return n ? n->image : -1;
+}
+
+void ObjectTree::setImage(NodeId node, int image) {
+    if (Node* n = find(node); n && n->image != image) {
+        n->image = image;
+        emit nodeChanged(node);
+    }
+}
+
+int ObjectTree::stateIndex(NodeId node) const {
+    const Node* n = find(node);
+    return n ? n->stateIndex : -1;
+}
+
+void ObjectTree::setStateIndex(NodeId node, int stateIndex) {
+    if (Node* n = find(node))
+        n->stateIndex = stateIndex;
+}
+
+int ObjectTree::itemIndex(NodeId node) const {
+    const Node* n = find(node);
+    return n ? n->itemIndex : -1;
+}
+
+void ObjectTree::setItemIndex(NodeId node, int index) {
+    if (Node* n = find(node))
+        n->itemIndex = index;
+}
+
+int ObjectTree::NodeKind(NodeId node) const {
+    const int depth = level(node);
+    if (depth < 0)
+        return -1;
+    // Below a nested sub-item everything counts one level higher than it
+    // stands, so that it is handled like its peers under a plain sub-item.
+    const NodeId governing = depth <= 4 ? node : ancestorAtLevel(node, 4);
+    return stateIndex(governing) >= NodeState::Nested ? depth - 1 : depth;
+}
+
+int ObjectTree::defaultImage(NodeId node) const {
+    const int depth = level(node);
+    if (depth == 0)
+        return TreeImage::Group;
+    if (depth == 1)
+        return TreeImage::Subgroup;
+    if (depth < 3)
+        return -1;
+    switch (stateIndex(node) & 7) {
+    case NodeState::Input:
+        return TreeImage::SubItemI;
+    case NodeState::Output:
+        return TreeImage::SubItemO;
+    case NodeState::PushButton & 7:
+        return TreeImage::PushButton;
+    default:
+        return -1;
+    }
+}
+
+bool ObjectTree::canMoveUp(NodeId node) const {
+    return level(node) >= 0 && level(node) < 3 && previousSibling(node) != NoNode;
+}
+
+bool ObjectTree::canMoveDown(NodeId node) const {
+    return level(node) >= 0 && level(node) < 3 && nextSibling(node) != NoNode;
+}
+
+void ObjectTree::swapWithNext(NodeId node) {
+    std::vector<NodeId>& siblings = siblingsOf(Nodes.at(node));
+    const int r = row(node);
+    emit nodeAboutToBeMoved(node, r + 2);
+    std::swap(siblings[r], siblings[r + 1]);
+    emit nodeMoved(node);
+}
+
+bool ObjectTree::moveUp(NodeId node) {
+    if (!canMoveUp(node))
+        return false;
+    // Moving a node above its previous sibling is moving that sibling down.
+    const NodeId previous = previousSibling(node);
+    swapWithNext(previous);
+    return true;
+}
+
+bool ObjectTree::moveDown(NodeId node) {
+    if (!canMoveDown(node))
+        return false;
+    swapWithNext(node);
+    return true;
+}
+
+int ObjectTree::GetObjectAddress(NodeId node, bool position) const {
+    if (node == NoNode)
+        return -1;
+    for (size_t i = 0; i < Addresses.size(); ++i) {
+        if (Addresses[i].Node != node)
+            continue;
+        if (position)
+            return int(i);
+        return hexPairValue(Addresses[i].Address);
+    }
+    return -1;
+}
+
+bool ObjectTree::setObjectAddress(NodeId node, int address) {
+    if (!contains(node) || address < 0 || address > MaxAddress)
+        return false;
+    const QString hex = hexByte(address);
+    const int at = GetObjectAddress(node, true);
+    if (at >= 0)
+        Addresses[at].Address = hex;
+    else
+        Addresses.push_back({hex, node});
+    emit nodeChanged(node);
+    return true;
+}
+
+int ObjectTree::AssignFreeAddress(NodeId node) {
+    const Node* n = find(node);
+    if (!n)
+        return 0;
+    // Roots are exactly the level-0 nodes, and the children of one parent
+    // share a level, so the siblings are the nodes to compare with.
+    std::vector<bool> used(MaxAddress + 1, false);
+    for (const NodeId sibling : siblingsOf(*n)) {
+        if (sibling == node)
+            continue;
+        const int address = GetObjectAddress(sibling);
+        if (address >= 0)
+            used[address] = true;
+    }
+    int address = 0;
+    for (int a = 1; a <= MaxAddress; ++a) {
+        if (!used[a]) {
+            address = a;
+            break;
+        }
+    }
+    setObjectAddress(node, address);
+    return address;
+}
+
+QString ObjectTree::dottedAddress(NodeId node) const {
+    const int depth = level(node);
+    if (depth < 0 || depth > 2)
+        return {};
+    QStringList parts;
+    for (int l = 0; l <= depth; ++l)
+        parts << QString::number(std::max(0, GetObjectAddress(ancestorAtLevel(node, l))));
+    return parts.join(QLatin1Char('.'));
+}
+
+std::vector<NodeId> ObjectTree::preOrder() const {
+    std::vector<NodeId> out;
+    out.reserve(Nodes.size());
+    std::vector<NodeId> stack(Roots.rbegin(), Roots.rend());
+    while (!stack.empty()) {
+        const NodeId node = stack.back();
+        stack.pop_back();
+        out.push_back(node);
+        const std::vector<NodeId>& kids = children(node);
+        stack.insert(stack.end(), kids.rbegin(), kids.rend());
+    }
+    return out;
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "editor/tree/NodeId.h"
+
+#include <QObject>
+#include <QString>
+
+#include <unordered_map>
+#include <vector>
+
+// State index tags of tree nodes.
+namespace NodeState {
+inline constexpr int None = -1;
+inline constexpr int SubItem = 0; // [G], [C], [B] and other tags
+inline constexpr int Input = 1;   // [I]
+inline constexpr int Output = 2;  // [O]
+inline constexpr int Nested = 8;  // added to the above for a nested sub-item
+inline constexpr int PushButton = 11;
+} // namespace NodeState
+
+// What a node stands for, by `NodeKind`.
+namespace NodeKind {
+inline constexpr int Group = 0;
+inline constexpr int Subgroup = 1;
+inline constexpr int Device = 2;
+inline constexpr int SubItem = 3;
+inline constexpr int Item = 4;
+inline constexpr int ListGroup = 5;
+inline constexpr int ListItem = 6;
+} // namespace NodeKind
+
+// One entry of the address table: two upper-case hex digits and their node.
+struct ObjectAddressEntry {
+    QString Address;
+    NodeId Node = NoNode;
+};
+
+// The object tree: an ordered forest of groups, subgroups, devices and the
+// items of each device, with the address table of the first three levels.
+// Nodes are named by ids that are never reused, so a stale id resolves to
+// nothing. Views follow the tree through the signals.
+class ObjectTree : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int MaxAddress = 255;
+
+    explicit ObjectTree(QObject* parent = nullptr);
+
+    // --- structure -------------------------------------------------------
+    // Appends a node as the last child of `parent` (a root for NoNode);
+    // returns its id, or NoNode when the parent does not exist.
+    NodeId addNode(NodeId parent, const QString& text, int image = -1, int stateIndex = -1);
+    // Removes the node with its sub-tree and the address entries of all of them.
+    void removeNode(NodeId node);
+    // Removes every node and the whole address table.
+    void clear();
+
+    bool contains(NodeId node) const { return Nodes.count(node) != 0; }
+    int count() const { return int(Nodes.size()); }
+    bool isEmpty() const { return Nodes.empty(); }
+    // Children in display order; the roots for NoNode.
+    const std::vector<NodeId>& children(NodeId node) const;
+    NodeId child(NodeId node, int row) const;
+    NodeId parent(NodeId node) const;
+    // Position among the siblings, -1 for an unknown node.
+    int row(NodeId node) const;
+    // Number of ancestors (roots are 0), -1 for an unknown node.
+    int level(NodeId node) const;
+    NodeId ancestorAtLevel(NodeId node, int level) const;
+    NodeId previousSibling(NodeId node) const;
+    // Every node, parents before their children, siblings in order.
+    std::vector<NodeId> preOrder() const;
+    NodeId nextSibling(NodeId node) const;
+
+    QString text(NodeId node) const;
+    void setText(NodeId node, const QString& text);
+    int image(NodeId node) const;
+    void setImage(NodeId node, int image);
+    int stateIndex(NodeId node) const;
+    void setStateIndex(NodeId node, int stateIndex);
+    // The definition entry a device's node was made from: the SubItems entry
+    // of a sub-item, the item's number in its section for an item; -1 for
+    // other nodes. Node texts can be renamed, this cannot.
+    int itemIndex(NodeId node) const;
+    void setItemIndex(NodeId node, int index);
+
+    // The level, one less below a nested sub-item (see NodeKind); -1 for an
+    // unknown node.
+    int NodeKind(NodeId node) const;
+    // The built-in image that the icon choice's "(Default)" stands for: the
+    // group or subgroup image, or by the state tag the input, output or push
+    // button image (nested ones alike); -1 for other nodes.
+    int defaultImage(NodeId node) const;
+
+    // --- moves -----------------------------------------------------------
+    // Groups, subgroups and devices move among their siblings; sub-items
+    // keep the order their definition gives.
+    bool canMoveUp(NodeId node) const;
+    bool canMoveDown(NodeId node) const;
+    bool moveUp(NodeId node);
+    bool moveDown(NodeId node);
+
+    // --- addresses -------------------------------------------------------
+    const std::vector<ObjectAddressEntry>& ObjectsAddress() const { return Addresses; }
+    // The node's address byte, or with `position` the index of its entry;
+    // -1 when the node has no entry.
+    int GetObjectAddress(NodeId node, bool position = false) const;
+    // Overwrites the node's entry or appends one. Values outside 0..255 are
+    // refused (false).
+    bool setObjectAddress(NodeId node, int address);
+    // Gives the node the lowest address 1..255 that no sibling of its kind
+    // uses and returns it; 0 (and entry "00") when all are taken, after which
+    // the caller warns.
+    int AssignFreeAddress(NodeId node);
+    // The address numbers from the group down to the node, joined by dots
+    // ("1.20.3" for a device); a level without an entry shows 0. Empty for
+    // nodes below the devices.
+    QString dottedAddress(NodeId node) const;
+
+signals:
+    void nodeAboutToBeInserted(NodeId parent, int row);
+    void nodeInserted(NodeId node);
+    void nodeAboutToBeRemoved(NodeId node);
+    void nodeRemoved();
+    // `destination` counts rows before the move, as a view expects.
+    void nodeAboutToBeMoved(NodeId node, int destination);
+    void nodeMoved(NodeId node);
+    void nodeChanged(NodeId node);
+    void aboutToBeReset();
+    void wasReset();
+
+private:
+    struct Node {
+        QString text;
+        int image = -1;
+        int stateIndex = -1;
+        int itemIndex = -1;
+        NodeId parent = NoNode;
+        std::vector<NodeId> children;
+    };
+    const Node* find(NodeId node) const;
+    Node* find(NodeId node);
+    std::vector<NodeId>& siblingsOf(const Node& node);
+    const std::vector<NodeId>& siblingsOf(const Node& node) const;
+    void eraseSubtree(NodeId node);
+    void swapWithNext(NodeId node);
+
+    std::unordered_map<NodeId, Node> Nodes;
+    std::vector<NodeId> Roots;
+    std::vector<ObjectAddressEntry> Addresses;
+    NodeId NextId = 1;
+};

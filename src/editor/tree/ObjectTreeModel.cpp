@@ -1,0 +1,75 @@
+#include "editor/tree/ObjectTreeModel.h"
+
+#include "editor/project/Project.h"
+
+ObjectTreeModel::ObjectTreeModel(Project& project, QObject* parent)
+    : QAbstractItemModel(parent)
+    , project_(project) {
+    ObjectTree* tree = &project_.tree();
+    connect(tree, &ObjectTree::nodeAboutToBeInserted, this,
+            [this](NodeId parentNode, int row) { beginInsertRows(indexOf(parentNode), row, row); });
+    connect(tree, &ObjectTree::nodeInserted, this, [this] { endInsertRows(); });
+    connect(tree, &ObjectTree::nodeAboutToBeRemoved, this, [this](NodeId node) {
+        const int row = project_.tree().row(node);
+        beginRemoveRows(indexOf(project_.tree().parent(node)), row, row);
+    });
+    connect(tree, &ObjectTree::nodeRemoved, this, [this] { endRemoveRows(); });
+    connect(tree, &ObjectTree::nodeAboutToBeMoved, this, [this](NodeId node, int destination) {
+        const QModelIndex parentIndex = indexOf(project_.tree().parent(node));
+        const int row = project_.tree().row(node);
+        beginMoveRows(parentIndex, row, row, parentIndex, destination);
+    });
+    connect(tree, &ObjectTree::nodeMoved, this, [this] { endMoveRows(); });
+    connect(tree, &ObjectTree::nodeChanged, this, [this](NodeId node) {
+        const QModelIndex at = indexOf(node);
+        emit dataChanged(at, at);
+    });
+    connect(tree, &ObjectTree::aboutToBeReset, this, [this] { beginResetModel(); });
+    connect(tree, &ObjectTree::wasReset, this, [this] { endResetModel(); });
+}
+
+QModelIndex ObjectTreeModel::index(int row, int column, const QModelIndex& parent) const {
+    if (column != 0)
+        return {};
+    const NodeId node = project_.tree().child(nodeId(parent), row);
+    return node == NoNode ? QModelIndex() : createIndex(row, 0, quintptr(node));
+}
+
+QModelIndex ObjectTreeModel::parent(const QModelIndex& child) const {
+    return indexOf(project_.tree().parent(nodeId(child)));
+}
+
+int ObjectTreeModel::rowCount(const QModelIndex& parent) const {
+    if (parent.column() > 0)
+        return 0;
+    return int(project_.tree().children(nodeId(parent)).size());
+}
+
+int ObjectTreeModel::columnCount(const QModelIndex&) const {
+    return 1;
+}
+
+QVariant ObjectTreeModel::data(const QModelIndex& index, int role) const {
+    const NodeId node = nodeId(index);
+    if (node == NoNode)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return project_.tree().text(node);
+    case Qt::DecorationRole: {
+        const int image = project_.tree().image(node);
+        return image < 0 ? QVariant() : QVariant(project_.images().image(image));
+    }
+    default:
+        return {};
+    }
+}
+
+NodeId ObjectTreeModel::nodeId(const QModelIndex& index) const {
+    return index.isValid() ? NodeId(index.internalId()) : NoNode;
+}
+
+QModelIndex ObjectTreeModel::indexOf(NodeId node) const {
+    const int row = project_.tree().row(node);
+    return row < 0 ? QModelIndex() : createIndex(row, 0, quintptr(node));
+}

@@ -1,0 +1,446 @@
+#include "link/programming/ProgrammingJob.h"
+
+#include "editor/project/ByteState.h"
+#include "editor/project/Project.h"
+#include "link/frames/DeviceProtocols.h"
+#include "link/frames/LinkFrames.h"
+#include "link/frames/WritePacket.h"
+#include "link/programming/FileTransferOutput.h"
+#include "link/programming/ProgrammerChoices.h"
+#include "link/session/LinkSession.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+const QString ProgrammingPrefix = QStringLiteral("Programming ");
+const QString CannotPrefix = QStringLiteral("Selected programmer can not program ");
+
+std::array<quint8, 3> busAddress(const TDeviceItem& item) {
+    return {item.EEPROM[ImageHeader::Group], item.EEPROM[ImageHeader::Subgroup],
+            item.EEPROM[ImageHeader::Device]};
+}
+
+} // namespace
+
+ProgrammingJob::ProgrammingJob(Project& project, ProgrammingOptions options, QObject* parent)
+    : QObject(parent)
+    , project_(project)
+    , Options(std::move(options)) {}
+
+ProgrammingJob::~ProgrammingJob() = default;
+
+bool ProgrammingJob::isBootlyn() const {
+    return Options.programmer == ProgrammerChoices::Bootlyn;
+}
+
+bool ProgrammingJob::isManual() const {
+    return Options.programmer == ProgrammerChoices::Manual;
+}
+
+bool ProgrammingJob::isFileTransfer() const {
+    return isBootlyn() || isManual();
+}
+
+bool ProgrammingJob::stopped() const {
+    return Link->StopProg;
+}
+
+void ProgrammingJob::addTask(const QString& text) {
+    Tasks.add(text);
+    emit taskAdded(text);
+}
+
+void ProgrammingJob::MarkTask(int index, bool done) {
+    if (Tasks.mark(index, done))
+        emit taskMarked(index, Tasks.state(index));
+    setCurrent(index + 1);
+}
+
+void ProgrammingJob::setCurrent(int index) {
+    emit currentTaskChanged(index);
+}
+
+void ProgrammingJob::markModified() {
+    QMetaObject::invokeMethod(
+        &project_, [p = &project_] { p->MarkAsModified(); }, Qt::AutoConnection);
+}
+
+QString ProgrammingJob::nodeText(int device) const {
+    return device < Options.nodeTexts.size() ? Options.nodeTexts[device] : QString();
+}
+
+bool ProgrammingJob::NeedsWrite(quint8 state) const {
+    const quint8 kind = ByteState::kind(state);
+    if (kind == ByteState::Unset || kind == ByteState::DeviceId)
+        return false;
+    return !Options.onlyChanges || !ByteState::inSync(state);
+}
+
+int ProgrammingJob::CountBytesToWrite(int device, bool* freeArea) const {
+    if (freeArea)
+        *freeArea = false;
+    if (Options.onlySelected) {
+        const auto& sel = Options.selection;
+        if (!sel || device >= int(sel->size()) || !(*sel)[size_t(device)])
+            return 0;
+    }
+    const TDeviceItem& item = project_.device(device);
+    const int length = int(item.EEPROM.size());
+    int count = 0;
+    for (int a = ImageHeader::Group; a < length; ++a) {
+        if (NeedsWrite(project_.copies().GetActiveEEByteState(device, a))) {
+            ++count;
+            if (freeArea && a >= item.EEPROMFreeStart)
+                *freeArea = true;
+        }
+    }
+    return count;
+}
+
+void ProgrammingJob::run(LinkSession& link) {
+    Link = &link;
+    link.StopProg = false;
+    link.CommandError = 0;
+    link.setTimings(Options.timings);
+    Writer.emplace(link, project_, Options.writeTimings);
+    Tasks.clear();
+    Script.clear();
+    Entries.clear();
+    emit tasksCleared();
+    ProgrammerBufferSize = 35;
+    CanSetAddress = true;
+    Direct = false;
+    ProgrammerProgrammed = false;
+    Failed = false;
+    addTask(QStringLiteral("Establishing Connection"));
+    addTask(QStringLiteral("Preparing Data"));
+    addTask(QStringLiteral("Listing Devices"));
+    setCurrent(ConnectionLine);
+    emit taskbarValue(0);
+
+    {
+        // Whatever ends the job, a granted listener number is given back.
+        const ListenerRegistration registration(link);
+        try {
+            if (!connectProgrammer()) {
+                MarkTask(ConnectionLine, false);
+                setCurrent(ConnectionLine);
+            } else {
+                MarkTask(ConnectionLine, true);
+                if (Options.compileEvents)
+                    Options.compileEvents();
+                MarkTask(PreparingLine, true);
+                listDevices();
+                deviceLoop();
+                closeLink();
+            }
+        } catch (const std::exception& e) {
+            emit errorMessage(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            emit errorMessage(QStringLiteral("The programming job ended with an unexpected error."));
+        }
+    }
+    finishOutputs();
+    emit taskbarValue(0);
+    emit progressValue(0);
+    Writer.reset();
+    Link = nullptr;
+}
+
+bool ProgrammingJob::connectProgrammer() {
+    if (isFileTransfer()) {
+        const std::optional<QString> folder = FileTransfer::projectOutputFolder(project_.ProjectFileName);
+        if (!folder) {
+            emit errorMessage(FileTransfer::untitledProjectMessage());
+            return false;
+        }
+        OutputFolder = *folder;
+        return true;
+    }
+    Link->setHost(Options.host);
+    if (!Link->setAccessKeyText(Options.accessKey))
+        return false;
+    if (!Link->EstablishConnection())
+        return false;
+    const int programmer = Options.programmer;
+    if (programmer >= 0 && project_.isDeviceIndex(programmer)) {
+        // The chosen device must be the one we are connected to: its own
+        // memory begins with its ID.
+        const Bytes& image = project_.device(programmer).EEPROM;
+        Bytes expected{0x80, 0x00, 0x00, 0x00, 0x06};
+        expected.insert(expected.end(), image.begin(), image.begin() + 6);
+        if (!Link->TrySendAndRespect(LinkFrames::readOwnCommand(0, 6), expected)) {
+            emit errorMessage(
+                QStringLiteral("Selected programmer deivce id does not match the connected device."));
+            return false;
+        }
+    }
+    emit connected(Options.host);
+    return true;
+}
+
+void ProgrammingJob::listDevices() {
+    if (Options.onlySelected && !Options.selection)
+        return emit taskbarRange(1);
+    std::vector<Entry> cannot;
+    const int programmer = Options.programmer;
+    if (programmer >= 0 && project_.isDeviceIndex(programmer)) {
+        const int count = CountBytesToWrite(programmer, nullptr);
+        if (count > 0) {
+            Entries.push_back({programmer, count, true});
+            ProgrammerProgrammed = true;
+        }
+        const QString& type = project_.device(programmer).DeviceType;
+        ProgrammerBufferSize = project_.store().ReadDeviceIniInteger(type, QStringLiteral("General"),
+                                                                     QStringLiteral("tvnwBufferSize"), 4);
+        CanSetAddress =
+            project_.store().ReadDeviceIniString(type, QStringLiteral("General"),
+                                                 QStringLiteral("CanSetAddress"), {}) == QLatin1String("yes");
+    }
+    for (int d = 0; d < project_.deviceCount(); ++d) {
+        if (d == programmer)
+            continue;
+        const int count = CountBytesToWrite(d, nullptr);
+        if (count <= 0)
+            continue;
+        const QString protocols =
+            DeviceProtocols::protocolsOf(project_.store(), project_.device(d).DeviceType);
+        const bool speaks = isManual() ? DeviceProtocols::HasProtocol(protocols, DeviceProtocols::FileEntry)
+                                       : DeviceProtocols::HasProtocol(protocols, DeviceProtocols::Network) ||
+                                             DeviceProtocols::HasProtocol(protocols, DeviceProtocols::Bus);
+        (speaks ? Entries : cannot).push_back({d, count, speaks});
+    }
+    for (const Entry& e : Entries)
+        addTask(ProgrammingPrefix + nodeText(e.device));
+    for (const Entry& e : cannot)
+        addTask(CannotPrefix + nodeText(e.device) + QLatin1Char('.'));
+    Entries.insert(Entries.end(), cannot.begin(), cannot.end());
+    emit taskbarRange(int(Entries.size()) + 1);
+}
+
+void ProgrammingJob::deviceLoop() {
+    int j = 0;
+    for (; !stopped() && j < int(Entries.size()); ++j) {
+        MarkTask(j + ListingLine, !Failed);
+        emit taskbarValue(j + 1);
+        emit progressValue(0);
+        Progress = 0;
+        Failed = true;
+        const Entry& entry = Entries[size_t(j)];
+        if (!entry.programmable)
+            continue;
+        const int device = entry.device;
+        Script.append(FileTransfer::scriptDeviceLine(nodeText(device)));
+        Failed = false;
+
+        if (isManual()) {
+            const FileTransfer::Result r =
+                FileTransfer::writeManualOutput(project_, device, OutputFolder, nodeText(device));
+            emit progressRange(int(project_.device(device).EEPROM.size()));
+            if (!r.ok) {
+                Failed = true;
+                emit logLine(r.error);
+            } else {
+                emit progressValue(int(project_.device(device).EEPROM.size()));
+            }
+            continue;
+        }
+
+        const TDeviceItem& item = project_.device(device);
+        int maximum = entry.count;
+        for (const quint16 a : item.BytesToZeroBeforeProg) {
+            if (item.contains(a))
+                maximum += ByteState::inSync(project_.copies().GetActiveEEByteState(device, a)) ? 2 : 1;
+        }
+        emit progressRange(maximum);
+        ZeroingBeforWrite = false;
+        Direct = device == Options.programmer;
+
+        if (!addressStep(device)) {
+            Failed = true;
+            Direct = false;
+            continue;
+        }
+        if (stopped())
+            break;
+        if (!dataPhase(device))
+            Failed = true;
+        endOfDevice(device);
+        Direct = false;
+    }
+    MarkTask(j + ListingLine, !Failed);
+}
+
+void ProgrammingJob::setAddressInSync(int device) {
+    for (int a = ImageHeader::Group; a <= ImageHeader::Device; ++a)
+        project_.copies().SetActiveEEByteState(device, a, ByteState::Address | ByteState::InSync);
+    markModified();
+}
+
+bool ProgrammingJob::addressStep(int device) {
+    if (isBootlyn()) {
+        setAddressInSync(device);
+        return true;
+    }
+    bool runs = !Options.onlyChanges;
+    for (int a = ImageHeader::Group; a <= ImageHeader::Device; ++a)
+        runs = runs || project_.copies().GetActiveEEByteState(device, a) == ByteState::Address;
+    if (!runs)
+        return true;
+
+    const TDeviceItem& item = project_.device(device);
+    const auto target = busAddress(item);
+    if (Direct) {
+        const Bytes packet{
+            WritePacket::DirectWrite, 0x00, ImageHeader::Group, 0x00, 0x03, target[0], target[1], target[2]};
+        if (!Writer->TryWriteAndVerify(packet, true, device, false))
+            return false;
+    } else if (CanSetAddress) {
+        Bytes setAddress{LinkFrames::SetAddress};
+        setAddress.insert(setAddress.end(), item.EEPROM.begin(), item.EEPROM.begin() + ImageHeader::Size);
+        if (!Link->TrySendAndRespect(setAddress, Bytes{0x00}))
+            return false;
+        Link->Delay(Options.writeTimings.AddressSettle);
+        if (DeviceProtocols::DeviceHasCommand(project_.store(), item.DeviceType, 1) && !readBackId(device))
+            return false;
+        setAddressInSync(device);
+        Link->TrySendAndRespect(LinkFrames::busCommand(target, WritePacket::EndOfProgramming, {}),
+                                Bytes{0x00});
+    }
+    emit progressValue(Progress = 3);
+    return true;
+}
+
+bool ProgrammingJob::readBackId(int device) {
+    // As many ID bytes per read as the device's receive buffer takes.
+    const TDeviceItem& item = project_.device(device);
+    const auto target = busAddress(item);
+    const int perRead = item.tvnwBufferSize < 6 ? 1 : item.tvnwBufferSize < 9 ? 3 : 6;
+    for (int start = 0; start < 6; start += perRead) {
+        if (perRead < 6)
+            Link->Delay(Options.writeTimings.AddressSettle);
+        Link->WaitFor = {target[0], target[1], target[2], 0x80, quint8(start), quint8(perRead)};
+        Link->WaitFor.insert(Link->WaitFor.end(), item.EEPROM.begin() + start,
+                             item.EEPROM.begin() + start + perRead);
+        const Bytes read = LinkFrames::busCommand(target, 0x00, {quint8(start), quint8(perRead)});
+        if (!Link->TrySendAndRespect(read, Bytes{}))
+            return false;
+    }
+    return true;
+}
+
+bool ProgrammingJob::dataPhase(int device) {
+    const TDeviceItem& item = project_.device(device);
+    const int length = int(item.EEPROM.size());
+    const int freeStart = std::clamp(int(item.EEPROMFreeStart), int(ImageHeader::Size), length);
+    const int maxAtOnce = project_.store().ReadDeviceIniInteger(item.DeviceType, QStringLiteral("General"),
+                                                                QStringLiteral("MaxWrEEBytesAtOnce"), 1);
+    // The packet buffer bounds what the device and the programmer would allow.
+    const int limit = std::min(std::min({maxAtOnce + 3, int(item.tvnwBufferSize), ProgrammerBufferSize}) + 5,
+                               WritePacket::BufferSize);
+    bool freeArea = false;
+    CountBytesToWrite(device, &freeArea);
+    const auto target = busAddress(item);
+
+    Bytes packet;
+    auto flush = [&]() -> bool {
+        if (packet.empty())
+            return true;
+        const bool ok = sendPacket(device, packet);
+        Progress += int(packet.size()) - WritePacket::headerLength(packet, Direct);
+        packet.clear();
+        emit progressValue(Progress);
+        return ok;
+    };
+    auto join = [&](int a, quint8 value) {
+        if (packet.empty())
+            packet = WritePacket::startPacket(Direct, target, a);
+        WritePacket::appendData(packet, Direct, value);
+    };
+    auto closes = [&](int a) {
+        return a == 0xFF || int(packet.size()) >= limit || a == length - 1 || a == freeStart - 1;
+    };
+
+    if (freeArea) {
+        ZeroingBeforWrite = true;
+        std::vector<int> zeros;
+        // A two-byte chain pointer is cleared whole: with only its high byte
+        // zeroed, the low byte could still lead the device into old records.
+        const int width = item.pointerWidth();
+        for (const quint16 a : item.BytesToZeroBeforeProg) {
+            for (int b = a; b < a + width; ++b) {
+                if (b >= ImageHeader::Size && b < length)
+                    zeros.push_back(b);
+            }
+        }
+        for (size_t k = 0; k < zeros.size(); ++k) {
+            const int a = zeros[k];
+            join(a, 0);
+            const bool nextFollows = k + 1 < zeros.size() && zeros[k + 1] == a + 1;
+            if ((!nextFollows || closes(a)) && !flush())
+                return false;
+        }
+        ZeroingBeforWrite = false;
+    }
+    auto visit = [&](int a) -> bool {
+        const bool joins = NeedsWrite(project_.copies().GetActiveEEByteState(device, a));
+        if (joins)
+            join(a, item.EEPROM[size_t(a)]);
+        if (!joins || closes(a))
+            return flush();
+        return true;
+    };
+    for (int a = freeStart; a < length; ++a) {
+        if (!visit(a))
+            return false;
+    }
+    for (int a = ImageHeader::Size; a < freeStart; ++a) {
+        if (!visit(a))
+            return false;
+    }
+    return flush();
+}
+
+bool ProgrammingJob::sendPacket(int device, const Bytes& packet) {
+    if (isBootlyn()) {
+        const QString line = FileTransfer::WriteToScript(project_, device, packet, ZeroingBeforWrite);
+        if (line.isEmpty())
+            return false;
+        Script.append(line);
+        return true;
+    }
+    return Writer->TryWriteAndVerify(packet, Direct, device, ZeroingBeforWrite);
+}
+
+void ProgrammingJob::endOfDevice(int device) {
+    if (isBootlyn()) {
+        Script.append(FileTransfer::scriptEndLine(busAddress(project_.device(device))));
+        return;
+    }
+    if (!Direct)
+        Link->TrySendAndRespect(
+            LinkFrames::busCommand(busAddress(project_.device(device)), WritePacket::EndOfProgramming, {}),
+            Bytes{0x00});
+}
+
+void ProgrammingJob::closeLink() {
+    if (isFileTransfer())
+        return;
+    Link->UnregisterListener();
+    if (ProgrammerProgrammed)
+        Link->TrySendAndRespect(Bytes{LinkFrames::FinishOwn}, Bytes{0x00});
+}
+
+void ProgrammingJob::finishOutputs() {
+    if (!isBootlyn() || OutputFolder.isEmpty())
+        return;
+    const FileTransfer::Result r = FileTransfer::saveScript(Script, OutputFolder);
+    if (!r.ok) {
+        emit logLine(r.error);
+        emit errorMessage(r.error);
+    }
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+// Threading contract: a ProgrammingJob is made on the GUI thread and run()
+// runs once, on a worker thread (or on the calling thread in tests), with the
+// link session of that thread; only the session's StopProg is set from
+// another thread while it runs. The job
+// never touches a widget: it reports task lines, log lines, progress and
+// messages through its signals, which a window connects to queued. While it
+// runs the job owns the project's images and byte states (the dialog that
+// starts it is modal); the modified flag is set on the project's own thread.
+// Shut-down: set the link's StopProg, then wait for run() to return; every way out of
+// run() ends the listener registration and runs the closing steps.
+#include "editor/common/Bytes.h"
+#include "link/session/LinkTimings.h"
+#include "link/session/TaskList.h"
+#include "link/session/VerifiedWrite.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class LinkSession;
+class Project;
+struct TDeviceItem;
+
+struct ProgrammingOptions {
+    int programmer = -1;       // the Programmer map's value of the chosen item
+    bool onlySelected = false; // "Only program selected device."
+    bool onlyChanges = true;   // "Only program changes."
+    // The devices below the main window's selected node; nothing when no node
+    // is selected.
+    std::optional<std::vector<bool>> selection;
+    QStringList nodeTexts; // per device index: the text of its tree node
+    QString host;          // the programmer's address
+    QString accessKey;     // as typed: hex digits
+    LinkTimings timings;
+    WriteTimings writeTimings;
+    // Compiles every device's event lists into its image; called from the
+    // job's thread, so it must hand the work to the thread it belongs to.
+    std::function<void()> compileEvents;
+};
+
+class ProgrammingJob : public QObject {
+    Q_OBJECT
+public:
+    // Task lines of every job.
+    static constexpr int ConnectionLine = 0;
+    static constexpr int PreparingLine = 1;
+    static constexpr int ListingLine = 2;
+
+    ProgrammingJob(Project& project, ProgrammingOptions options, QObject* parent = nullptr);
+    ~ProgrammingJob() override;
+
+    // Runs the job over `link`, whose StopProg is the job's stop flag. The
+    // file-transfer choices send nothing on it.
+    void run(LinkSession& link);
+
+    const TaskList& tasks() const { return Tasks; }
+    const QStringList& script() const { return Script; }
+
+signals:
+    void tasksCleared();
+    void taskAdded(const QString& text);
+    void taskMarked(int index, TaskState state);
+    void currentTaskChanged(int index);
+    void logLine(const QString& line);
+    void progressRange(int maximum);
+    void progressValue(int value);
+    void taskbarRange(int maximum);
+    void taskbarValue(int value);
+    // A message for a message box (an error the user must see).
+    void errorMessage(const QString& message);
+    // The network programmer answered: the address worked.
+    void connected(const QString& host);
+
+private:
+    struct Entry {
+        int device = -1;
+        int count = 0;
+        bool programmable = true;
+    };
+
+    bool isFileTransfer() const;
+    bool isBootlyn() const;
+    bool isManual() const;
+    bool stopped() const;
+
+    void addTask(const QString& text);
+    void MarkTask(int index, bool done);
+    void setCurrent(int index);
+
+    bool NeedsWrite(quint8 state) const;
+    int CountBytesToWrite(int device, bool* freeArea) const;
+    QString nodeText(int device) const;
+
+    bool connectProgrammer();
+    void listDevices();
+    void deviceLoop();
+    bool addressStep(int device);
+    bool readBackId(int device);
+    bool dataPhase(int device);
+    bool sendPacket(int device, const Bytes& packet);
+    void endOfDevice(int device);
+    void closeLink();
+    void finishOutputs();
+    void setAddressInSync(int device);
+    void markModified();
+
+    Project& project_;
+    const ProgrammingOptions Options;
+    LinkSession* Link = nullptr;
+    std::optional<VerifiedWrite> Writer;
+    TaskList Tasks;
+    QStringList Script;
+    std::vector<Entry> Entries;
+    QString OutputFolder;
+
+    int ProgrammerBufferSize = 35;
+    bool CanSetAddress = true;
+    bool Direct = false;
+    bool ProgrammerProgrammed = false;
+    bool Failed = false;
+    bool ZeroingBeforWrite = false;
+    int Progress = 0;
+};

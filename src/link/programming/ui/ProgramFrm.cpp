@@ -1,0 +1,365 @@
+#include "link/programming/ui/ProgramFrm.h"
+
+#include "editor/project/Project.h"
+#include "link/programming/ProgrammerChoices.h"
+#include "link/programming/ProgrammingJob.h"
+#include "link/session/LinkWorker.h"
+#include "link/session/ListenerHub.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+
+namespace {
+
+const QString StartCaption = QStringLiteral("Start Programming...");
+const QString StartHint = QStringLiteral("Click to start programming.");
+const QString StopCaption = QStringLiteral("Stop Programming");
+const QString StopHint = QStringLiteral("Click to stop programming.");
+constexpr int TaskItemHeight = 13;
+
+// Draws a task line on white in the colour its outcome gives it; the
+// selection (which follows the current line) is not highlighted.
+class TaskLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        painter->save();
+        painter->fillRect(option.rect, Qt::white);
+        painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
+        painter->setFont(option.font);
+        painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignVCenter,
+                          index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QSize text = QStyledItemDelegate::sizeHint(option, index);
+        return {text.width(), std::max(TaskItemHeight, option.fontMetrics.height())};
+    }
+};
+
+QLabel* labelFor(const QString& text, const QString& hint, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setToolTip(hint);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+TProgramFrm::TProgramFrm(Project& project, QWidget* parent)
+    : QDialog(parent)
+    , project_(project) {
+    setObjectName(QStringLiteral("ProgramFrm"));
+    setWindowTitle(QStringLiteral("Program Devices"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+
+    ProgCmb = new QComboBox(this);
+    ProgCmb->setObjectName(QStringLiteral("ProgCmb"));
+    ProgCmb->setToolTip(QStringLiteral("Choose programmer device."));
+    ProgLbl = labelFor(QStringLiteral("Programming Device:"), ProgCmb->toolTip(), ProgCmb, this);
+    ProgLbl->setObjectName(QStringLiteral("ProgLbl"));
+
+    IPEdt = new QLineEdit(project_.Settings.IP, this);
+    IPEdt->setObjectName(QStringLiteral("IPEdt"));
+    IPEdt->setToolTip(QStringLiteral("Type IP address of programmer device."));
+    IPLbl = labelFor(QStringLiteral("IP Address:"), IPEdt->toolTip(), IPEdt, this);
+    IPLbl->setObjectName(QStringLiteral("IPLbl"));
+
+    // The access key is a secret: typed into a masked edit, never shown.
+    KeyEdt = new QLineEdit(this);
+    KeyEdt->setObjectName(QStringLiteral("KeyEdt"));
+    KeyEdt->setMaxLength(8);
+    KeyEdt->setText(project_.Settings.DefaultAccessKey);
+    KeyEdt->setEchoMode(QLineEdit::Password);
+    KeyEdt->setToolTip(QStringLiteral("Type network access key."));
+    KeyLbl = labelFor(QStringLiteral("tvnt Access Key:"), KeyEdt->toolTip(), KeyEdt, this);
+    KeyLbl->setObjectName(QStringLiteral("KeyLbl"));
+
+    SelectedChk = new QCheckBox(QStringLiteral("Only program selected device."), this);
+    SelectedChk->setObjectName(QStringLiteral("SelectedChk"));
+    SelectedChk->setToolTip(QStringLiteral("Check this box if you want to program selected device only."));
+    ChangesChk = new QCheckBox(QStringLiteral("Only program changes."), this);
+    ChangesChk->setObjectName(QStringLiteral("ChangesChk"));
+    ChangesChk->setToolTip(QStringLiteral("Check this box if you want to program changes only."));
+    ChangesChk->setChecked(true);
+
+    ProgramBtn = new QPushButton(StartCaption, this);
+    ProgramBtn->setObjectName(QStringLiteral("ProgramBtn"));
+    ProgramBtn->setToolTip(StartHint);
+    ProgramBtn->setAutoDefault(false);
+
+    TaskLst = new QListWidget(this);
+    TaskLst->setObjectName(QStringLiteral("TaskLst"));
+    TaskLst->setAccessibleName(QStringLiteral("Tasks"));
+    TaskLst->setItemDelegate(new TaskLineDelegate(TaskLst));
+    TaskLst->setUniformItemSizes(true);
+    TaskLst->setMinimumSize(360, 160);
+
+    ProgressBr = new QProgressBar(this);
+    ProgressBr->setObjectName(QStringLiteral("ProgressBr"));
+    ProgressBr->setAccessibleName(QStringLiteral("Device progress"));
+    ProgressBr->setEnabled(false);
+    ProgressBr->setTextVisible(false);
+    // The progress over the devices, which a taskbar button would show.
+    TaskBr = new QProgressBar(this);
+    TaskBr->setObjectName(QStringLiteral("TaskBr"));
+    TaskBr->setAccessibleName(QStringLiteral("Job progress"));
+    TaskBr->setTextVisible(false);
+    TaskBr->setMaximumHeight(6);
+
+    LogMem = new QPlainTextEdit(this);
+    LogMem->setObjectName(QStringLiteral("LogMem"));
+    LogMem->setAccessibleName(QStringLiteral("Log"));
+    LogMem->setReadOnly(true);
+    LogMem->setLineWrapMode(QPlainTextEdit::NoWrap);
+    LogMem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    LogMem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    LogMem->setMinimumSize(360, 120);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->addWidget(ProgLbl, 0, 0);
+    grid->addWidget(ProgCmb, 0, 1, 1, 3);
+    grid->addWidget(IPLbl, 1, 0);
+    grid->addWidget(IPEdt, 1, 1);
+    grid->addWidget(KeyLbl, 1, 2);
+    grid->addWidget(KeyEdt, 1, 3);
+    grid->addWidget(SelectedChk, 2, 0, 1, 2);
+    grid->addWidget(ChangesChk, 2, 2, 1, 2);
+    grid->addWidget(ProgramBtn, 3, 0, 1, 4);
+    grid->addWidget(TaskLst, 4, 0, 1, 4);
+    grid->addWidget(ProgressBr, 5, 0, 1, 4);
+    grid->addWidget(TaskBr, 6, 0, 1, 4);
+    grid->addWidget(LogMem, 7, 0, 1, 4);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(ProgCmb, &QComboBox::currentIndexChanged, this, &TProgramFrm::ProgCmbChange);
+    connect(ProgramBtn, &QPushButton::clicked, this, &TProgramFrm::ProgramBtnClick);
+}
+
+TProgramFrm::~TProgramFrm() {
+    // The worker stops the job and waits for it before the job goes.
+    Worker.reset();
+}
+
+QColor TProgramFrm::taskColor(TaskState state, bool current) {
+    switch (state) {
+    case TaskState::Done:
+        return QColor(0, 128, 0);
+    case TaskState::Failed:
+        return QColor(128, 0, 0);
+    case TaskState::Pending:
+        break;
+    }
+    return current ? QColor(0, 0, 255) : QColor(Qt::black);
+}
+
+QString TProgramFrm::nodeText(int device) const {
+    if (NodeText)
+        return NodeText(device);
+    return QStringLiteral("%1 %2").arg(project_.device(device).DeviceType).arg(device + 1);
+}
+
+void TProgramFrm::showEvent(QShowEvent* event) {
+    const ProgrammerChoices choices =
+        ProgrammerChoices::build(project_, [this](int device) { return nodeText(device); });
+    {
+        const QSignalBlocker blocker(ProgCmb);
+        ProgCmb->clear();
+        ProgCmb->addItems(choices.texts);
+        ProgCmb->setCurrentIndex(choices.defaultIndex);
+    }
+    Programmer = choices.Programmer;
+    IPEdt->setText(project_.Settings.IP);
+    ProgCmbChange();
+    QDialog::showEvent(event);
+}
+
+void TProgramFrm::hideEvent(QHideEvent* event) {
+    Programmer.clear();
+    QDialog::hideEvent(event);
+}
+
+void TProgramFrm::closeEvent(QCloseEvent* event) {
+    if (ProgMode) {
+        // The job stops at its next step; the window closes when it has ended.
+        Worker->requestStop();
+        ClosePending = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TProgramFrm::reject() {
+    if (ProgMode) {
+        Worker->requestStop();
+        ClosePending = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+void TProgramFrm::setConnectionControlsEnabled(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{IPLbl, IPEdt, KeyLbl, KeyEdt})
+        w->setEnabled(enabled);
+}
+
+void TProgramFrm::ProgCmbChange() {
+    setConnectionControlsEnabled(ProgrammerChoices::isNetworkChoice(ProgCmb->currentIndex()));
+}
+
+void TProgramFrm::ProgramBtnClick() {
+    if (ProgMode) {
+        Worker->requestStop();
+        return;
+    }
+    DoProgramming();
+}
+
+void TProgramFrm::setControlsEnabled(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{ProgLbl, ProgCmb, SelectedChk, ChangesChk})
+        w->setEnabled(enabled);
+    if (enabled)
+        ProgCmbChange();
+    else
+        setConnectionControlsEnabled(false);
+}
+
+void TProgramFrm::DoProgramming() {
+    const int choice = ProgCmb->currentIndex();
+    if (choice < 0 || choice >= int(Programmer.size()))
+        return;
+    ProgrammingOptions options;
+    options.programmer = Programmer[size_t(choice)];
+    options.onlySelected = SelectedChk->isChecked();
+    options.onlyChanges = ChangesChk->isChecked();
+    if (options.onlySelected && Selection)
+        options.selection = Selection();
+    for (int d = 0; d < project_.deviceCount(); ++d)
+        options.nodeTexts.append(nodeText(d));
+    options.host = IPEdt->text().trimmed();
+    options.accessKey = KeyEdt->text();
+    const AppSettings& settings = project_.Settings;
+    options.timings.TCPTimeOut = settings.TCPTimeOut;
+    options.timings.ResponseTimeOut = settings.ResponseTimeOut;
+    options.timings.MaxSendTries = settings.MaxSendTries;
+    options.timings.MaxWriteTries = settings.MaxWriteTries;
+    options.writeTimings = WriteWaits;
+    if (CompileEvents) {
+        // The compiler and its warning belong to the GUI thread; the job waits.
+        options.compileEvents = [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { CompileEvents(); }, Qt::BlockingQueuedConnection);
+        };
+    }
+
+    ProgMode = true;
+    ProgramBtn->setText(StopCaption);
+    ProgramBtn->setToolTip(StopHint);
+    setControlsEnabled(false);
+    TaskBr->setValue(0);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    LogMem->clear();
+    TaskLst->clear();
+    Tasks.clear();
+    CurrentTask = -1;
+
+    const LinkTimings timings = options.timings;
+    Job = std::make_unique<ProgrammingJob>(project_, std::move(options));
+    ProgrammingJob* job = Job.get();
+    connect(job, &ProgrammingJob::taskAdded, this, &TProgramFrm::addTaskLine);
+    connect(job, &ProgrammingJob::taskMarked, this, &TProgramFrm::markTaskLine);
+    connect(job, &ProgrammingJob::currentTaskChanged, this, &TProgramFrm::setCurrentTask);
+    connect(job, &ProgrammingJob::logLine, LogMem, &QPlainTextEdit::appendPlainText);
+    connect(job, &ProgrammingJob::progressRange, ProgressBr, &QProgressBar::setMaximum);
+    connect(job, &ProgrammingJob::progressValue, ProgressBr, &QProgressBar::setValue);
+    connect(job, &ProgrammingJob::taskbarRange, TaskBr, &QProgressBar::setMaximum);
+    connect(job, &ProgrammingJob::taskbarValue, TaskBr, &QProgressBar::setValue);
+    // The address that worked is the one offered next time.
+    connect(job, &ProgrammingJob::connected, this,
+            [this](const QString& host) { project_.Settings.IP = host; });
+    connect(job, &ProgrammingJob::errorMessage, this, &TProgramFrm::showError);
+
+    if (!Worker) {
+        if (!Hub) {
+            OwnHub = std::make_unique<ListenerHub>(timings);
+            Hub = OwnHub.get();
+        }
+        Worker = std::make_unique<LinkWorker>(LinkSession::Variant::Full, Hub);
+        connect(Worker.get(), &LinkWorker::logLine, LogMem, &QPlainTextEdit::appendPlainText);
+        connect(Worker.get(), &LinkWorker::errorMessage, this, &TProgramFrm::showError);
+        connect(Worker.get(), &LinkWorker::finished, this, &TProgramFrm::jobEnded);
+    }
+    Worker->session().setUseIndy(settings.UseIndy);
+    Worker->start([job](LinkSession& link) { job->run(link); });
+}
+
+void TProgramFrm::showError(const QString& message) {
+    if (ShowError)
+        ShowError(message);
+    else
+        QMessageBox::critical(this, QStringLiteral("Error"), message);
+}
+
+void TProgramFrm::jobEnded() {
+    Worker->wait(-1);
+    Job.reset();
+    ProgMode = false;
+    ProgramBtn->setText(StartCaption);
+    ProgramBtn->setToolTip(StartHint);
+    setControlsEnabled(true);
+    TaskBr->setValue(0);
+    ProgressBr->setValue(0);
+    QApplication::restoreOverrideCursor();
+    emit jobFinished();
+    if (ClosePending) {
+        ClosePending = false;
+        QDialog::reject();
+    }
+}
+
+void TProgramFrm::addTaskLine(const QString& text) {
+    Tasks.add(text);
+    TaskLst->addItem(text);
+    recolour(TaskLst->count() - 1);
+}
+
+void TProgramFrm::markTaskLine(int index, TaskState state) {
+    if (!Tasks.mark(index, state == TaskState::Done))
+        return;
+    TaskLst->item(index)->setText(Tasks.displayText(index));
+    recolour(index);
+}
+
+void TProgramFrm::setCurrentTask(int index) {
+    const int previous = CurrentTask;
+    CurrentTask = index;
+    if (previous >= 0 && previous < TaskLst->count())
+        recolour(previous);
+    if (index >= 0 && index < TaskLst->count()) {
+        recolour(index);
+        TaskLst->setCurrentRow(index);
+    }
+}
+
+void TProgramFrm::recolour(int row) {
+    if (QListWidgetItem* item = TaskLst->item(row))
+        item->setForeground(taskColor(Tasks.state(row), row == CurrentTask));
+}

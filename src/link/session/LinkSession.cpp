@@ -1,0 +1,271 @@
+#include "link/session/LinkSession.h"
+
+#include "link/frames/LinkFrames.h"
+#include "link/frames/LinkHandshake.h"
+#include "link/session/ListenerHub.h"
+#include "link/session/ListenerMailbox.h"
+
+#include <QDeadlineTimer>
+#include <QTcpSocket>
+
+#include <algorithm>
+
+using namespace LinkFrames;
+
+namespace {
+// Failures that another attempt may mend: the device is busy, away or slow.
+bool worthRetrying(QAbstractSocket::SocketError error) {
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::RemoteHostClosedError:
+    case QAbstractSocket::SocketTimeoutError:
+    case QAbstractSocket::NetworkError:
+    case QAbstractSocket::TemporaryError:
+    case QAbstractSocket::UnknownSocketError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+LinkSession::LinkSession(Variant variant, ListenerHub* hub, const LinkTimings& timings, QObject* parent)
+    : QObject(parent)
+    , MyHandle(std::make_shared<ListenerMailbox>(variant == Variant::Monitor ? MonitorListenerMinLength
+                                                                             : ListenerMinLength,
+                                                 timings.MailboxCapacity))
+    , Kind(variant)
+    , Hub(hub)
+    , Timings(timings) {
+    // The monitor's window takes every message from `arrived`; nothing waits for one.
+    MyHandle->setQueueing(variant == Variant::Full);
+}
+
+LinkSession::~LinkSession() {
+    stopListener();
+}
+
+void LinkSession::setHost(const QString& host, quint16 port) {
+    Host = host.trimmed();
+    Port = port;
+}
+
+bool LinkSession::setAccessKeyText(const QString& text) {
+    AccessKey = parseAccessKey(text);
+    if (!AccessKey)
+        emit errorMessage(accessKeyError());
+    return AccessKey.has_value();
+}
+
+void LinkSession::stopListener() {
+    if (Hub)
+        Hub->deactivate(MyHandle);
+    ListenerRunning = false;
+}
+
+void LinkSession::startListener(const QHostAddress& local, const QHostAddress& peer) {
+    if (!Hub)
+        return;
+    ListenerRunning = Hub->activate(MyHandle, local, peer);
+    if (!ListenerRunning) {
+        StopTring = true;
+        if (Kind == Variant::Full)
+            emit logLine(QStringLiteral("Listener could not start: ") + Hub->lastError());
+    }
+}
+
+quint8 LinkSession::applyStatus(quint8 status) {
+    const StatusKind kind = classifyStatus(status);
+    switch (kind) {
+    case StatusKind::Accepted:
+        CommandError = 0;
+        Response = {0x00};
+        return 1;
+    case StatusKind::CommandError:
+        if (CommandError < 255)
+            ++CommandError;
+        if (CommandError == CommandErrorLimit) {
+            emit errorMessage(statusMessage(kind));
+            StopProg = true;
+        }
+        return 0;
+    case StatusKind::KeyRejected:
+    case StatusKind::PortLocked:
+        CommandError = 0;
+        emit errorMessage(statusMessage(kind));
+        StopProg = true;
+        return 0;
+    case StatusKind::Other:
+        break;
+    }
+    return 0;
+}
+
+quint8 LinkSession::SendCommand(const Bytes& Buffer, int DataSize) {
+    const Bytes command(Buffer.begin(), Buffer.begin() + std::clamp(DataSize, 0, int(Buffer.size())));
+    if (!command.empty() && command[0] == Unregister)
+        stopListener();
+    if (!AccessKey) {
+        SocketFailed = true;
+        return 0;
+    }
+    const Bytes frame = buildRequest(*AccessKey, command);
+    if (frame.empty()) {
+        SocketFailed = true;
+        return 0;
+    }
+
+    QTcpSocket socket;
+    if (!LocalAddress.isNull() && !socket.bind(LocalAddress)) {
+        SocketFailed = true;
+        return 0;
+    }
+    quint8 result = 0;
+    socket.connectToHost(Host, Port);
+    if (socket.waitForConnected(Timings.effectiveTCPTimeOut())) {
+        // Taken now: the device may close the connection as soon as it has replied.
+        const QHostAddress local = socket.localAddress();
+        const QHostAddress peer = socket.peerAddress();
+        if (const auto received = exchange(socket, frame, command))
+            result = decode(*received, local, peer);
+    } else if (!worthRetrying(socket.error())) {
+        SocketFailed = true;
+    }
+    socket.disconnectFromHost();
+    processListenerMessages();
+    return result;
+}
+
+std::optional<Bytes> LinkSession::exchange(QTcpSocket& socket, const Bytes& frame, const Bytes& command) {
+    const int timeOut = Timings.effectiveTCPTimeOut();
+    if (socket.write(reinterpret_cast<const char*>(frame.data()), qint64(frame.size())) !=
+            qint64(frame.size()) ||
+        !socket.waitForBytesWritten(timeOut))
+        return std::nullopt;
+    if (Kind == Variant::Full)
+        emit logLine(requestLogLine(command));
+
+    Bytes received;
+    if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(timeOut)) {
+        // The reply is complete when the device closes or pauses; more than
+        // the link's largest reply is read no further.
+        do {
+            const QByteArray chunk = socket.read(LinkMaxBytes + 1 - qint64(received.size()));
+            received.insert(received.end(), chunk.begin(), chunk.end());
+        } while (received.size() <= size_t(LinkMaxBytes) &&
+                 (socket.bytesAvailable() > 0 || socket.waitForReadyRead(std::max(0, Timings.ReplyGap))));
+    }
+    return received;
+}
+
+quint8 LinkSession::decode(const Bytes& received, const QHostAddress& local, const QHostAddress& peer) {
+    const Reply reply = classifyReply(received);
+    switch (reply.kind) {
+    case ReplyKind::None:
+        return 0;
+    case ReplyKind::Status:
+        if (Kind == Variant::Monitor) {
+            Response = reply.data;
+            return 1;
+        }
+        emit logLine(replyLogLine(reply));
+        return applyStatus(reply.data[0]);
+    case ReplyKind::Framed:
+        break;
+    }
+    CommandError = 0;
+    Response = reply.data;
+    if (Kind == Variant::Full)
+        emit logLine(replyLogLine(reply));
+    if (const auto grant = listenerGrant(Response)) {
+        ListenerID = *grant;
+        if (ListenerID > 0)
+            startListener(local, peer);
+    }
+    return quint8(Response.size());
+}
+
+quint8 LinkSession::TrySend(const Bytes& Buffer, int DataSize) {
+    if (DataSize <= 0 || Buffer.empty())
+        return 0;
+    SocketFailed = false;
+    StopTring = false;
+    const int tries = Timings.effectiveMaxSendTries();
+    for (int attempt = 1;; ++attempt) {
+        const quint8 result = SendCommand(Buffer, DataSize);
+        if (result > 0)
+            return result;
+        if (attempt >= tries || SocketFailed || StopTring || (Kind == Variant::Full && StopProg))
+            return 0;
+        Delay(Timings.RetryPause);
+    }
+}
+
+bool LinkSession::TrySendAndRespect(const Bytes& Buffer, int DataSize, const Bytes& Rspct) {
+    const quint8 r = TrySend(Buffer, DataSize);
+    if (r == 0)
+        return false;
+    if (Rspct.empty()) {
+        if (Kind == Variant::Monitor)
+            return false;
+        const QDeadlineTimer deadline(Timings.effectiveResponseTimeOut());
+        while (!WaitFor.empty()) {
+            const auto message = MyHandle->take(deadline);
+            if (!message)
+                break;
+            handleListenerMessage(*message);
+        }
+        return WaitFor.empty();
+    }
+    return r == Rspct.size() && std::equal(Rspct.begin(), Rspct.end(), Response.begin(), Response.end());
+}
+
+bool LinkSession::EstablishConnection() {
+    const Bytes answer(LinkHandshake::IdentifyAnswer.begin(), LinkHandshake::IdentifyAnswer.end());
+    if (!TrySendAndRespect(identifyCommand(), answer))
+        return false;
+    const quint8 r = TrySend(registerCommand(Kind == Variant::Monitor ? RegisterMonitor : RegisterJob));
+    // A grant whose listener cannot run would leave the job waiting for
+    // answers that can never arrive: that is no connection.
+    return r == 2 && Response[0] == Grant && Response[1] != 0 && (Hub == nullptr || ListenerRunning);
+}
+
+void LinkSession::Delay(int milliseconds) {
+    const QDeadlineTimer deadline(std::max(0, milliseconds));
+    while (const auto message = MyHandle->take(deadline))
+        handleListenerMessage(*message);
+}
+
+bool LinkSession::CheckListenerAlive() {
+    const quint8 r = TrySend(aliveCheckCommand(ListenerID));
+    return r > 0 && isAliveAnswer(Response);
+}
+
+void LinkSession::UnregisterListener() {
+    if (ListenerID == 0) {
+        stopListener();
+        return;
+    }
+    TrySend(unregisterCommand(ListenerID));
+    ListenerID = 0;
+}
+
+void LinkSession::processListenerMessages() {
+    while (const auto message = MyHandle->take(QDeadlineTimer(0)))
+        handleListenerMessage(*message);
+}
+
+void LinkSession::handleListenerMessage(const Bytes& message) {
+    if (Kind == Variant::Monitor || message.size() < size_t(ListenerMinLength))
+        return;
+    emit logLine(listenerLogLine(message));
+    if (WaitFor.empty())
+        return;
+    const ListenerMatch match = matchListenerMessage(message, WaitFor, RelayCapture);
+    if (!match.matched)
+        return;
+    WaitFor.clear();
+    if (match.captured)
+        EERead = *match.captured;
+}

@@ -1,0 +1,216 @@
+#include "link/session/ListenerHub.h"
+
+#include "link/session/ListenerMailbox.h"
+
+#include <QMetaObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <deque>
+#include <type_traits>
+#include <vector>
+
+namespace {
+bool sameAddress(const QHostAddress& a, const QHostAddress& b) {
+    return a.isEqual(b, QHostAddress::ConvertV4MappedToIPv4);
+}
+} // namespace
+
+// The part of the hub that lives on the hub's thread.
+class ListenerServer : public QObject {
+public:
+    ListenerServer(const LinkTimings& timings, quint16 port)
+        : Timings(timings)
+        , Port(port) {}
+    ~ListenerServer() override { closeAll(); }
+
+    bool activate(const std::shared_ptr<ListenerMailbox>& mailbox, const QHostAddress& bind,
+                  const QHostAddress& peer) {
+        std::erase_if(Subscribers, [&](const Subscriber& s) { return s.mailbox == mailbox; });
+        Subscribers.push_back({mailbox, peer});
+        if (Server && Server->isListening() && sameAddress(Server->serverAddress(), bind))
+            return true;
+        closeServer();
+        Server = new QTcpServer(this);
+        if (!Server->listen(bind, Port)) {
+            LastError = Server->errorString();
+            closeServer();
+            Subscribers.pop_back();
+            return false;
+        }
+        QObject::connect(Server, &QTcpServer::newConnection, this, [this] { acceptPending(); });
+        return true;
+    }
+
+    void deactivate(const std::shared_ptr<ListenerMailbox>& mailbox) {
+        std::erase_if(Subscribers, [&](const Subscriber& s) { return s.mailbox == mailbox; });
+        if (Subscribers.empty())
+            closeServer();
+    }
+
+    bool isListening() const { return Server && Server->isListening(); }
+    QHostAddress boundAddress() const { return isListening() ? Server->serverAddress() : QHostAddress(); }
+    QString lastError() const { return LastError; }
+
+    void closeAll() {
+        Subscribers.clear();
+        closeServer();
+    }
+
+private:
+    struct Subscriber {
+        std::shared_ptr<ListenerMailbox> mailbox;
+        QHostAddress peer;
+    };
+
+    bool fromConnectionDevice(const QHostAddress& peer) const {
+        return std::any_of(Subscribers.begin(), Subscribers.end(),
+                           [&](const Subscriber& s) { return sameAddress(s.peer, peer); });
+    }
+
+    void closeServer() {
+        if (Server) {
+            Server->close();
+            delete Server; // its children, the open connections, go with it
+            Server = nullptr;
+        }
+        Order.clear();
+    }
+
+    void acceptPending() {
+        while (QTcpSocket* socket = Server->nextPendingConnection()) {
+            if (!fromConnectionDevice(socket->peerAddress()) ||
+                openConnections() >= LinkTimings::atLeastOne(Timings.ListenerMaxConnections)) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            serve(socket);
+        }
+    }
+
+    // One accepted connection's message, kept in accept order until it and
+    // every earlier one are finished, so that messages are handed over in the
+    // order the connection device sent them.
+    struct Slot {
+        Bytes message;
+        QHostAddress peer;
+        bool finished = false;
+        bool deliverable = false;
+    };
+
+    // Collects one message from the connection, then hands it over once.
+    void serve(QTcpSocket* socket) {
+        socket->setReadBufferSize(LinkMaxBytes + 1);
+        auto slot = std::make_shared<Slot>();
+        slot->peer = socket->peerAddress();
+        Order.push_back(slot);
+        auto* timer = new QTimer(socket);
+        timer->setSingleShot(true);
+        auto finish = [this, socket, slot](bool deliverIt) {
+            if (slot->finished)
+                return;
+            slot->finished = true;
+            slot->deliverable = deliverIt && slot->message.size() <= size_t(LinkMaxBytes);
+            socket->abort();
+            socket->deleteLater();
+            flush();
+        };
+        auto readSome = [socket, slot, finish] {
+            const QByteArray chunk = socket->read(LinkMaxBytes + 1 - qint64(slot->message.size()));
+            slot->message.insert(slot->message.end(), chunk.begin(), chunk.end());
+            if (slot->message.size() > size_t(LinkMaxBytes))
+                finish(false);
+        };
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, readSome);
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [readSome, finish, socket] {
+            if (socket->bytesAvailable() > 0)
+                readSome();
+            finish(true);
+        });
+        // Closing the server deletes its open connections: nothing to deliver then.
+        QObject::connect(socket, &QObject::destroyed, this, [slot] { slot->finished = true; });
+        QObject::connect(timer, &QTimer::timeout, socket, [finish] { finish(true); });
+        timer->start(Timings.effectiveTCPTimeOut());
+        if (socket->bytesAvailable() > 0)
+            readSome();
+    }
+
+    int openConnections() const {
+        return int(
+            std::count_if(Order.begin(), Order.end(), [](const auto& slot) { return !slot->finished; }));
+    }
+
+    void flush() {
+        while (!Order.empty() && Order.front()->finished) {
+            const std::shared_ptr<Slot> slot = Order.front();
+            Order.pop_front();
+            if (!slot->deliverable)
+                continue;
+            for (const Subscriber& s : Subscribers)
+                if (sameAddress(s.peer, slot->peer))
+                    s.mailbox->push(slot->message);
+        }
+    }
+
+    const LinkTimings Timings;
+    const quint16 Port;
+    QTcpServer* Server = nullptr;
+    std::vector<Subscriber> Subscribers;
+    std::deque<std::shared_ptr<Slot>> Order;
+    QString LastError;
+};
+
+template <typename F> auto ListenerHub::onHubThread(F&& f) const {
+    using R = std::invoke_result_t<F>;
+    if (QThread::currentThread() == &Thread)
+        return f();
+    R result{};
+    QMetaObject::invokeMethod(
+        Server, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+ListenerHub::ListenerHub(const LinkTimings& timings, quint16 port)
+    : Port(port) {
+    Thread.setObjectName(QStringLiteral("ListenerHub"));
+    Server = new ListenerServer(timings, port);
+    Server->moveToThread(&Thread);
+    Thread.start();
+}
+
+ListenerHub::~ListenerHub() {
+    onHubThread([this] {
+        Server->closeAll();
+        return 0;
+    });
+    Thread.quit();
+    Thread.wait();
+    delete Server; // its thread has ended: deleting it here races with nothing
+}
+
+bool ListenerHub::activate(const std::shared_ptr<ListenerMailbox>& mailbox, const QHostAddress& bindAddress,
+                           const QHostAddress& connectionDevice) {
+    return onHubThread([&] { return Server->activate(mailbox, bindAddress, connectionDevice); });
+}
+
+void ListenerHub::deactivate(const std::shared_ptr<ListenerMailbox>& mailbox) {
+    onHubThread([&] {
+        Server->deactivate(mailbox);
+        return 0;
+    });
+}
+
+bool ListenerHub::isListening() const {
+    return onHubThread([this] { return Server->isListening(); });
+}
+
+QHostAddress ListenerHub::boundAddress() const {
+    return onHubThread([this] { return Server->boundAddress(); });
+}
+
+QString ListenerHub::lastError() const {
+    return onHubThread([this] { return Server->lastError(); });
+}

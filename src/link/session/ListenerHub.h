@@ -1,0 +1,58 @@
+#pragma once
+
+// Threading contract: a ListenerHub is created and destroyed on one thread (the
+// GUI thread in the program). It owns a thread of its own on which its server
+// socket and every accepted connection live; nothing else touches them.
+// activate(), deactivate(), isListening() and boundAddress() may be called
+// from any thread except the hub's own: they run on the hub's thread and
+// return when it is done, so a job knows that the listener is up before its
+// next request. Messages go to the subscribed mailboxes (ListenerMailbox::push
+// on the hub's thread). Shut-down: the destructor closes the server and every
+// connection on the hub's thread, then quits that thread and waits for it.
+#include "link/session/LinkTimings.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+#include <memory>
+
+class ListenerMailbox;
+class ListenerServer;
+
+// The program's own listener on port 3187: the connection device opens one
+// connection per bus message to it. A connection is served only when it comes
+// from the connection device that a subscriber registered with and while
+// fewer than ListenerMaxConnections are open; anything else is closed unread.
+// A message is what arrives before the peer closes or before TCPTimeOut has
+// passed since the connection was accepted; a message longer than
+// LinkMaxBytes is dropped.
+class ListenerHub {
+public:
+    explicit ListenerHub(const LinkTimings& timings = {}, quint16 port = LinkPort);
+    ~ListenerHub();
+    ListenerHub(const ListenerHub&) = delete;
+    ListenerHub& operator=(const ListenerHub&) = delete;
+
+    // Subscribes `mailbox` to the messages that come from `connectionDevice`
+    // and makes sure the server listens on `bindAddress` (a registration while
+    // it runs re-points it to the newest address). False when the address
+    // cannot be bound; lastError() then says why.
+    bool activate(const std::shared_ptr<ListenerMailbox>& mailbox, const QHostAddress& bindAddress,
+                  const QHostAddress& connectionDevice);
+    // Unsubscribes; the server stops when no subscriber is left.
+    void deactivate(const std::shared_ptr<ListenerMailbox>& mailbox);
+
+    bool isListening() const;
+    QHostAddress boundAddress() const;
+    quint16 port() const { return Port; }
+    QString lastError() const;
+
+private:
+    template <typename F> auto onHubThread(F&& f) const;
+
+    const quint16 Port;
+    QThread Thread;
+    ListenerServer* Server = nullptr; // lives on Thread; deleted after Thread has ended
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+// Threading contract: used on the thread of the job that owns the link
+// session (the programming job's worker thread); it touches the session and
+// the project's byte states only there, and sets the modified flag on the
+// project's own thread.
+#include "editor/common/Bytes.h"
+
+class LinkSession;
+class Project;
+
+// The pauses of a verified write, in one place so that tests and benchmarks
+// can shorten them.
+struct WriteTimings {
+    int AfterWrite = 250;    // before the read-back, ms
+    int BusReadBack = 500;   // further wait before a bus device's read-back, ms
+    int AddressSettle = 750; // after a device took a new address or before its ID read, ms
+    int RetryPause = 100;    // before a further attempt, ms
+};
+
+// Writes a packet, reads the same bytes back and compares them; only a write
+// that verified is recorded in the active copy (in sync, or not in sync for
+// the zeroing pass) and marks the project modified.
+class VerifiedWrite {
+public:
+    VerifiedWrite(LinkSession& link, Project& project, const WriteTimings& timings = {});
+
+    // One write and read-back. `direct` writes the connection device's own
+    // memory; otherwise the packet is a bus write to the device it addresses.
+    bool WriteAndVerify(const Bytes& packet, bool direct, int device, bool zeroing);
+    // Up to MaxWriteTries attempts; before each further one the listener's
+    // registration is checked and, when it is gone, the connection is made
+    // anew. A stop ends the attempts after the current one.
+    bool TryWriteAndVerify(const Bytes& packet, bool direct, int device, bool zeroing);
+
+private:
+    LinkSession& Link;
+    Project& project_;
+    const WriteTimings Timings;
+};

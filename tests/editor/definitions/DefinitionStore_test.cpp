@@ -1,0 +1,108 @@
+#include "editor/definitions/DefinitionStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DefinitionStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        store.setDevicesDir(dir.path() + QLatin1Char('/'));
+    }
+    void write(const QString& name, const QByteArray& text) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    QTemporaryDir dir;
+    DefinitionStore store;
+};
+
+const QByteArray Relay = "[General]\nEEPROMSize=64\nPartID=R8\n[Events]\nCount=3\n";
+
+TEST_F(DefinitionStoreTest, LoadsAndReadsCaseInsensitiveTypeNames) {
+    write("Relay.ini", Relay);
+    ASSERT_TRUE(store.LoadDeviceIni("Relay"));
+    EXPECT_TRUE(store.LoadDeviceIni("RELAY")); // already there: no second slot
+    EXPECT_EQ(store.slotsUsed(), 1);
+    EXPECT_EQ(store.ReadDeviceIniString("relay", "General", "PartID", "x"), "R8");
+    EXPECT_EQ(store.ReadDeviceIniInteger("Relay", "General", "EEPROMSize", 0), 64);
+    EXPECT_EQ(store.itemCount("Relay", "Events"), 3);
+}
+
+TEST_F(DefinitionStoreTest, MissingFileStoresNothing) {
+    EXPECT_FALSE(store.LoadDeviceIni("Nothing"));
+    EXPECT_EQ(store.slotsUsed(), 0);
+    EXPECT_EQ(store.ReadDeviceIniString("Nothing", "General", "PartID", "def"), "def");
+}
+
+TEST_F(DefinitionStoreTest, UnloadBlanksTheSlotAndReloadTakesANewOne) {
+    write("Relay.ini", Relay);
+    ASSERT_TRUE(store.LoadDeviceIni("Relay"));
+    store.UnloadDeviceIni("Relay");
+    EXPECT_EQ(store.ReadDeviceIniInteger("Relay", "General", "EEPROMSize", -1), -1);
+    // The blank slot is never matched, not even by an empty name.
+    EXPECT_EQ(store.slotOf(QString()), -1);
+    EXPECT_EQ(store.ReadDeviceIniString("", "General", "PartID", "def"), "def");
+    ASSERT_TRUE(store.LoadDeviceIni("Relay"));
+    EXPECT_EQ(store.slotOf("Relay"), 1);
+    store.UnloadAllDeviceInis();
+    ASSERT_TRUE(store.LoadDeviceIni("Relay"));
+    EXPECT_EQ(store.slotOf("Relay"), 0);
+}
+
+TEST_F(DefinitionStoreTest, StoreIsIndependentOfTheFileAfterLoading) {
+    write("Relay.ini", Relay);
+    ASSERT_TRUE(store.LoadDeviceIni("Relay"));
+    write("Relay.ini", "[General]\nEEPROMSize=99\n");
+    EXPECT_EQ(store.eepromSize("Relay"), 64);
+}
+
+TEST_F(DefinitionStoreTest, RefusesNamesThatAreNotLettersDigitsUnderscore) {
+    // A file that such a name would reach must never be read.
+    QDir(dir.path()).mkpath("sub");
+    write("sub/Evil.ini", Relay);
+    write("a b.ini", Relay);
+    for (const char* name : {"sub/Evil", "../sub/Evil", "a b", "", "Relay.ini"})
+        EXPECT_FALSE(store.LoadDeviceIni(QString::fromUtf8(name))) << name;
+    EXPECT_EQ(store.slotsUsed(), 0);
+}
+
+TEST_F(DefinitionStoreTest, RejectsImageSizesOutOfRange) {
+    struct Case {
+        const char* size;
+        bool loads;
+    };
+    for (const Case c : {Case{"8", false}, Case{"9", true}, Case{"65536", true}, Case{"65537", false},
+                         Case{"-1", false}, Case{"", false}, Case{"0x100", true}}) {
+        DefinitionStore s;
+        EXPECT_EQ(s.LoadDeviceIniFromBytes("T", QByteArray("[General]\nEEPROMSize=") + c.size), c.loads)
+            << c.size;
+    }
+}
+
+TEST_F(DefinitionStoreTest, CapsItemCounts) {
+    ASSERT_TRUE(store.LoadDeviceIniFromBytes(
+        "T",
+        "[General]\nEEPROMSize=9\n[Events]\nCount=2000000000\n[Commands]\nCount=-5\n[Watches]\nCount=256\n"));
+    EXPECT_EQ(store.itemCount("T", "Events"), DefinitionStore::MaxItemCount);
+    EXPECT_EQ(store.itemCount("T", "Commands"), 0);
+    EXPECT_EQ(store.itemCount("T", "Watches"), 256);
+    EXPECT_EQ(store.itemCount("T", "Broadcast"), 0);
+}
+
+TEST_F(DefinitionStoreTest, RefusesTheLoadBeyondTheLastSlot) {
+    for (int i = 0; i < DefinitionStore::MaxSlots; ++i)
+        ASSERT_TRUE(store.LoadDeviceIniFromBytes(QStringLiteral("T%1").arg(i), "[General]\nEEPROMSize=9\n"));
+    EXPECT_FALSE(store.LoadDeviceIniFromBytes("One_more", "[General]\nEEPROMSize=9\n"));
+    EXPECT_EQ(store.slotsUsed(), DefinitionStore::MaxSlots);
+    EXPECT_EQ(store.eepromSize("T99"), 9);
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#include "editor/definitions/DefinitionText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList Lines = decodeDefinitionLines(QByteArray("top=before any header\r\n"
+                                                           "[General]\r\n"
+                                                           "\r\n"
+                                                           "; a comment line\n"
+                                                           "Name=First\n"
+                                                           "Name=Second\n"
+                                                           "Spaced =no\n"
+                                                           "name=lower\n"
+                                                           "Trail=5 \n"
+                                                           "Formula=[Value]*2=x\n"
+                                                           " Lead=no\n"
+                                                           "[Blank] \r"
+                                                           "Key=in blank\r"
+                                                           "[NoClose\n"
+                                                           "Key=in noclos\n"
+                                                           "[General]\n"
+                                                           "Later=second block\n"));
+
+struct Case {
+    const char* section;
+    const char* key;
+    const char* expected; // nullptr: the default
+};
+
+class LineScanTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LineScanTest, FindsValueOrDefault) {
+    const Case c = GetParam();
+    const QString got = scanDefinitionValue(Lines, QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+                                            QStringLiteral("<def>"));
+    EXPECT_EQ(got, c.expected ? QString::fromUtf8(c.expected) : QStringLiteral("<def>"))
+        << c.section << "/" << c.key;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, LineScanTest,
+    ::testing::Values(Case{"General", "Name", "First"},          // first of two keys wins
+                      Case{"General", "Spaced", nullptr},        // blank before "="
+                      Case{"General", "name", "lower"},          // keys are case-sensitive
+                      Case{"General", "NAME", nullptr},          //
+                      Case{"general", "Name", nullptr},          // sections too
+                      Case{"General", "Trail", "5 "},            // values are untrimmed
+                      Case{"General", "Formula", "[Value]*2=x"}, // only the first "=" separates
+                      Case{"General", "Lead", nullptr},          // blank at line start
+                      Case{"General", "Later", nullptr},         // second block is never read
+                      Case{"General", "top", nullptr},           // lines before any header
+                      Case{"Blank", "Key", nullptr},             // "[Blank] " names "Blank]"
+                      Case{"Blank]", "Key", "in blank"},         //
+                      Case{"NoClos", "Key", "in noclos"},        // header without "]" loses its last letter
+                      Case{"Missing", "Key", nullptr}));
+
+TEST(DefinitionText, DecodesBomsAndCodePage) {
+    EXPECT_EQ(decodeDefinitionLines(QByteArray("\xEF\xBB\xBFK=\xC3\xA9")),
+              QStringList{QStringLiteral("K=\u00E9")});
+    EXPECT_EQ(decodeDefinitionLines(QByteArray("\xFF\xFEK\0=\0\xAC\x20", 8)),
+              QStringList{QStringLiteral("K=\u20AC")});
+    EXPECT_EQ(decodeDefinitionLines(QByteArray("\xFE\xFF\0K\0=\x20\xAC", 8)),
+              QStringList{QStringLiteral("K=\u20AC")});
+    // No BOM: Windows-1252, where 0x80 is the euro sign and 0xE9 is e-acute.
+    EXPECT_EQ(decodeDefinitionLines(QByteArray("K=\x80\xE9")), QStringList{QStringLiteral("K=\u20AC\u00E9")});
+}
+
+TEST(DefinitionText, SplitsAtCrLfAndCrLf) {
+    EXPECT_EQ(decodeDefinitionLines("a\rb\nc\r\nd"), (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(decodeDefinitionLines("a\r\n\r\nb\n"), (QStringList{"a", "", "b"}));
+}
+
+TEST(DefinitionText, ProtocolTokens) {
+    const QString p = QStringLiteral("tvnt1,file(dev.bin;Load with the loader)");
+    EXPECT_TRUE(protocolsContain(p, QStringLiteral("tvnt1")));
+    EXPECT_FALSE(protocolsContain(p, QStringLiteral("tvnw1")));
+    EXPECT_TRUE(protocolsContain(p, QStringLiteral("file(*")));
+    EXPECT_FALSE(protocolsContain(QStringLiteral("tvnt10"), QStringLiteral("tvnt1")));
+    EXPECT_TRUE(protocolsContain(QStringLiteral("tvnw1"), QStringLiteral("tvnw1")));
+}
+
+TEST(DefinitionText, TypeNames) {
+    EXPECT_TRUE(isValidTypeName(QStringLiteral("Relay_8ch2")));
+    for (const char* bad : {"", "../x", "a b", "a.b", "a/b", "\xC3\xA9t\xC3\xA9", "a-b"})
+        EXPECT_FALSE(isValidTypeName(QString::fromUtf8(bad))) << bad;
+}
+
+} // namespace

@@ -1,0 +1,302 @@
+#include "editor/projectfile/ProjectFileReader.h"
+#include "editor/projectfile/ProjectFileWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text));
+}
+
+// Definitions as the reader sees them: type name -> image size, event count.
+struct Definitions {
+    QMap<QString, DeviceShape> shapes{{QStringLiteral("Dimmer"), {10, 2}}};
+    QStringList added;
+    ProjectFileHooks hooks() {
+        return {[this](const QString& t) { added.append(t); },
+                [this](const QString& t) {
+                    return shapes.value(t);
+                }};
+    }
+};
+
+TProjectCopy copy(const QString& name, std::vector<TCopyDevice> devices = {}) {
+    return {name, std::move(devices)};
+}
+
+ProjectFileData emptyProject() {
+    ProjectFileData d;
+    d.ProjMem = QStringLiteral("Hi");
+    d.Copies = {copy(QStringLiteral("Original"))};
+    return d;
+}
+
+const char* const EmptyBytes = "4F7669726101"                          // "Ovira", version 1
+                               "01"                                    // no library
+                               "00000000"                              // no devices
+                               "0100"                                  // no tree
+                               "4800 6900 0000"                        // memo "Hi"
+                               "0000"                                  // empty raw script
+                               "01000000"                              // one copy
+                               "4F007200690067006900 6E0061006C000000" // "Original"
+                               "00000000";                             // active copy 0
+
+ProjectFileData smallProject() {
+    ProjectFileData d;
+    d.Library = {QStringLiteral("Dimmer")};
+    d.Devices = {{QStringLiteral("Dimmer"), {1, 2, 3, 4, 5, 6, 1, 1, 1, 0xAA}, {0, 0}}};
+    d.Tree = {
+        {0, QStringLiteral("G"), ProjectTreeRecord::NoIcon, -1, 1},
+        {1, QStringLiteral("S"), 180, -1, 2},
+        {2, QStringLiteral("D"), ProjectTreeRecord::NoIcon, 0, 3},
+        {3, QStringLiteral("E"), ProjectTreeRecord::NoIcon, -1, 0},
+        {4, QStringLiteral("P"), 180, -1, 0},
+    };
+    d.RawScript = QStringLiteral("a\r\nb");
+    d.Copies = {copy(QStringLiteral("O"), {{{1, 2, 3, 4, 5, 6}, {4, 4, 4, 4, 4, 4, 5, 5, 5, 0x81}}}),
+                copy(QStringLiteral("C"), {{{1, 2, 0, 0, 0, 7}, Bytes(10, 0)}})};
+    d.ActiveCopy = 1;
+    return d;
+}
+
+const char* const SmallBytes = "4F7669726101"
+                               "44696D6D6572 00 01"                    // library "Dimmer"
+                               "01000000"                              // one device
+                               "44696D6D6572 00"                       // its type
+                               "010203040506 010101 AA"                // image
+                               "0000"                                  // same-as table
+                               "4700 0000 FFFF 01"                     // group G
+                               "0200 5300 0000 B400 02"                // subgroup S, icon 180
+                               "0200 0200 4400 0000 0000 03"           // device D, device 0
+                               "0200 0200 0200 4500 0000 FFFF 00"      // sub-item E
+                               "0200 0200 0200 0200 5000 0000 B400 00" // push button P
+                               "0100"                                  // tree end
+                               "0000"                                  // empty memo
+                               "6100 0D00 0A00 6200 0000"              // raw script
+                               "02000000"                              // two copies
+                               "4F00 0000 010203040506 04040404040405050581"
+                               "4300 0000 010200000007 00000000000000000000"
+                               "01000000"; // active copy 1
+
+void expectSame(const ProjectFileData& a, const ProjectFileData& b) {
+    EXPECT_EQ(a.Library, b.Library);
+    EXPECT_EQ(a.Devices, b.Devices);
+    EXPECT_EQ(a.Tree, b.Tree);
+    EXPECT_EQ(a.ProjMem, b.ProjMem);
+    EXPECT_EQ(a.RawScript, b.RawScript);
+    ASSERT_EQ(a.Copies.size(), b.Copies.size());
+    for (std::size_t c = 0; c < a.Copies.size(); ++c) {
+        EXPECT_EQ(a.Copies[c].Name, b.Copies[c].Name);
+        ASSERT_EQ(a.Copies[c].Devices.size(), b.Copies[c].Devices.size());
+        for (std::size_t d = 0; d < a.Copies[c].Devices.size(); ++d) {
+            EXPECT_EQ(a.Copies[c].Devices[d].DeviceID, b.Copies[c].Devices[d].DeviceID);
+            EXPECT_EQ(a.Copies[c].Devices[d].ByteStates, b.Copies[c].Devices[d].ByteStates);
+        }
+    }
+    EXPECT_EQ(a.ActiveCopy, b.ActiveCopy);
+}
+
+using Status = ProjectFileReadResult::Status;
+
+} // namespace
+
+TEST(ProjectFile, EmptyProjectBytes) {
+    EXPECT_EQ(encodeProjectFile(emptyProject()), hex(EmptyBytes));
+    Definitions defs;
+    const auto read = decodeProjectFile(hex(EmptyBytes), defs.hooks());
+    ASSERT_EQ(read.status, Status::Ok);
+    expectSame(read.data, emptyProject());
+}
+
+TEST(ProjectFile, SmallProjectBytes) {
+    EXPECT_EQ(encodeProjectFile(smallProject()), hex(SmallBytes));
+    Definitions defs;
+    const auto read = decodeProjectFile(hex(SmallBytes), defs.hooks());
+    ASSERT_EQ(read.status, Status::Ok);
+    expectSame(read.data, smallProject());
+    EXPECT_EQ(defs.added, QStringList{QStringLiteral("Dimmer")});
+}
+
+TEST(ProjectFile, EveryTruncationFails) {
+    for (const char* file : {EmptyBytes, SmallBytes}) {
+        const QByteArray bytes = hex(file);
+        for (qsizetype n = 0; n < bytes.size(); ++n) {
+            Definitions defs;
+            const auto read = decodeProjectFile(bytes.left(n), defs.hooks());
+            EXPECT_EQ(read.status, Status::Damaged) << "cut at " << n;
+            EXPECT_EQ(read.message(), QStringLiteral("Could not open project."));
+            EXPECT_TRUE(read.data.Devices.empty() && read.data.Copies.empty());
+        }
+    }
+}
+
+TEST(ProjectFile, HeaderMessages) {
+    struct Case {
+        const char* header;
+        Status status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"4F7669726100", Status::NewerVersion, "To open this project you need a newer version of Ovira."},
+        {"4F7669726102", Status::NewerVersion, "To open this project you need a newer version of Ovira."},
+        {"4F7649726101", Status::NotAProject, "This file is not a valid project."},
+        {"504B03040A00", Status::NotAProject, "This file is not a valid project."},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes = hex(EmptyBytes);
+        bytes.replace(0, 6, hex(c.header));
+        Definitions defs;
+        const auto read = decodeProjectFile(bytes, defs.hooks());
+        EXPECT_EQ(read.status, c.status) << c.header;
+        EXPECT_EQ(read.message(), QLatin1String(c.message)) << c.header;
+    }
+}
+
+// Files that are long enough but describe something the project cannot hold.
+TEST(ProjectFile, InconsistentContentIsRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(QByteArray&, Definitions&)> spoil;
+    };
+    const qsizetype image = hex("4F7669726101 44696D6D6572 00 01 01000000 44696D6D6572 00").size();
+    const qsizetype deviceW = hex(SmallBytes).indexOf(hex("4400 0000")) + 4;
+    const Case cases[] = {
+        {"device index past the devices",
+         [&](QByteArray& b, Definitions&) {
+             b[deviceW] = 1;
+         }},
+        {"device node without device",
+         [&](QByteArray& b, Definitions&) {
+             b[deviceW] = char(0xFF), b[deviceW + 1] = char(0xFF);
+         }},
+        {"same-as names a missing event",
+         [&](QByteArray& b, Definitions&) {
+             b[image + 10 + 1] = 2;
+         }},
+        {"definition missing",
+         [](QByteArray&, Definitions& d) {
+             d.shapes.clear();
+         }},
+        {"definition grown",
+         [](QByteArray&, Definitions& d) {
+             d.shapes[QStringLiteral("Dimmer")].EEPROMSize = 11;
+         }},
+        {"active copy past the copies",
+         [](QByteArray& b, Definitions&) {
+             b[b.size() - 4] = 2;
+         }},
+        {"negative active copy",
+         [](QByteArray& b, Definitions&) {
+             b.replace(b.size() - 4, 4, hex("FFFFFFFF"));
+         }},
+        {"tree skips a level",
+         [](QByteArray& b, Definitions&) {
+             b.replace(b.indexOf(hex("0200 0200 0200 4500")), 2, hex("0200 0200"));
+         }},
+        {"level beyond four",
+         [](QByteArray& b, Definitions&) {
+             b.replace(b.indexOf(hex("0200 5000")), 2, hex("0200 0200"));
+         }},
+        {"huge device count",
+         [](QByteArray& b, Definitions&) {
+             b.replace(b.indexOf(hex("01000000")), 4, hex("FFFFFF7F"));
+         }},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes = hex(SmallBytes);
+        Definitions defs;
+        c.spoil(bytes, defs);
+        EXPECT_EQ(decodeProjectFile(bytes, defs.hooks()).status, Status::Damaged) << c.what;
+    }
+}
+
+TEST(ProjectFile, MarksCannotEnterTheTexts) {
+    ProjectFileData d = smallProject();
+    d.Tree[0].Text = QStringLiteral("A\u0001B\u0002C");
+    d.ProjMem = QString(QChar(0)) + QStringLiteral("memo");
+    d.Copies[1].Name = QStringLiteral("x") + QChar(0);
+    Definitions defs;
+    const auto read = decodeProjectFile(*encodeProjectFile(d), defs.hooks());
+    ASSERT_EQ(read.status, Status::Ok);
+    EXPECT_EQ(read.data.Tree[0].Text, QStringLiteral("ABC"));
+    EXPECT_EQ(read.data.ProjMem, QStringLiteral("memo"));
+    EXPECT_EQ(read.data.Copies[1].Name, QStringLiteral("x"));
+}
+
+TEST(ProjectFile, WriterRefusesWhatCannotBeReadBack) {
+    struct Case {
+        const char* what;
+        std::function<void(ProjectFileData&)> spoil;
+    };
+    const Case cases[] = {
+        {"copy without the device",
+         [](ProjectFileData& d) {
+             d.Copies[1].Devices.clear();
+         }},
+        {"states shorter than the image",
+         [](ProjectFileData& d) {
+             d.Copies[0].Devices[0].ByteStates.pop_back();
+         }},
+        {"no copies",
+         [](ProjectFileData& d) {
+             d.Copies.clear();
+         }},
+        {"active copy outside",
+         [](ProjectFileData& d) {
+             d.ActiveCopy = 2;
+         }},
+        {"device node without device",
+         [](ProjectFileData& d) {
+             d.Tree[2].DeviceIndex = -1;
+         }},
+        {"two nodes show one device",
+         [](ProjectFileData& d) {
+             d.Tree.push_back({2, QStringLiteral("D2"), ProjectTreeRecord::NoIcon, 0, 4});
+         }},
+        {"library name with a mark byte",
+         [](ProjectFileData& d) {
+             d.Library[0] += QChar(1);
+         }},
+        {"type name with an end byte",
+         [](ProjectFileData& d) {
+             d.Devices[0].DeviceType += QChar(0);
+         }},
+    };
+    for (const Case& c : cases) {
+        ProjectFileData d = smallProject();
+        c.spoil(d);
+        EXPECT_FALSE(encodeProjectFile(d).has_value()) << c.what;
+    }
+}
+
+TEST(ProjectFile, SavingKeepsTheOldFileAndMakesABackup) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("House.ovp"));
+    ASSERT_TRUE(saveProjectFile(path, emptyProject(), true));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".bak")));
+    ASSERT_TRUE(saveProjectFile(path, smallProject(), true));
+    ASSERT_TRUE(saveProjectFile(path, smallProject(), true));
+
+    QFile backup(path + QStringLiteral(".bak"));
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), hex(SmallBytes));
+
+    ProjectFileData broken = emptyProject();
+    broken.Copies.clear();
+    EXPECT_FALSE(saveProjectFile(path, broken, false));
+    Definitions defs;
+    const auto read = readProjectFile(path, defs.hooks());
+    ASSERT_EQ(read.status, Status::Ok);
+    expectSame(read.data, smallProject());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left behind";
+
+    EXPECT_FALSE(saveProjectFile(dir.filePath(QStringLiteral("missing/House.ovp")), emptyProject(), false));
+    EXPECT_EQ(readProjectFile(dir.filePath(QStringLiteral("nothing.ovp")), defs.hooks()).status,
+              Status::Damaged);
+}

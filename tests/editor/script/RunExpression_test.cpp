@@ -1,0 +1,50 @@
+#include "editor/script/RunExpression.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+namespace {
+
+struct ExpressionCase {
+    const char* expression;
+    const char* result;
+};
+
+void PrintTo(const ExpressionCase& c, std::ostream* os) {
+    *os << c.expression;
+}
+
+class RunExpressionResults : public ::testing::TestWithParam<ExpressionCase> {};
+
+TEST_P(RunExpressionResults, GivesTheValueAsTextOrNothing) {
+    ScriptHost host;
+    EXPECT_EQ(host.RunExpression(QString::fromUtf8(GetParam().expression)),
+              QString::fromUtf8(GetParam().result));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunExpressionResults,
+                         ::testing::Values(ExpressionCase{"1+2", "3"}, ExpressionCase{"41/2", "20.5"},
+                                           ExpressionCase{"(600 * 500 / 1023) - 273", "20.25513196480938"},
+                                           ExpressionCase{"'a' + 'b'", "ab"}, ExpressionCase{"1 +", ""},
+                                           ExpressionCase{"nosuchname * 2", ""},
+                                           ExpressionCase{"throw 5", ""}, ExpressionCase{"undefined", ""},
+                                           ExpressionCase{"null", ""}, ExpressionCase{"", ""},
+                                           // No extensions: nothing beyond the language itself.
+                                           ExpressionCase{"typeof console + typeof qsTr + typeof print",
+                                                          "undefinedundefinedundefined"}));
+
+TEST(RunExpression, InterruptsALoopingFormulaAndRecovers) {
+    ScriptHost host(std::chrono::milliseconds(50));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(host.RunExpression(QStringLiteral("while (true) {}")), QString());
+    EXPECT_LT(timer.elapsed(), 5000);
+    // The next formula runs normally and is not cut short by the old alarm.
+    EXPECT_EQ(host.RunExpression(QStringLiteral("var s = 0; for (var i = 0; i < 1000; ++i) s += i; s")),
+              QStringLiteral("499500"));
+    EXPECT_EQ(host.RunExpression(QStringLiteral("for (;;) {}")), QString());
+    EXPECT_EQ(host.RunExpression(QStringLiteral("6*7")), QStringLiteral("42"));
+}
+
+} // namespace

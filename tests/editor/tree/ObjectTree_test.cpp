@@ -1,0 +1,130 @@
+#include "editor/TreeTestSupport.h"
+
+#include "editor/tree/ObjectTree.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<int> addresses(const ObjectTree& tree, NodeId parent) {
+    std::vector<int> out;
+    for (NodeId n : tree.children(parent))
+        out.push_back(tree.GetObjectAddress(n));
+    return out;
+}
+
+NodeId addObject(ObjectTree& tree, NodeId parent) {
+    const NodeId node = tree.addNode(parent, QStringLiteral("x"));
+    tree.AssignFreeAddress(node);
+    return node;
+}
+
+TEST(ObjectTree, NewObjectsTakeLowestFreeAddressAmongTheirSiblings) {
+    ObjectTree tree;
+    const NodeId g1 = addObject(tree, NoNode);
+    const NodeId g2 = addObject(tree, NoNode);
+    const NodeId g3 = addObject(tree, NoNode);
+    tree.setObjectAddress(g3, 4);
+    EXPECT_EQ(addresses(tree, NoNode), (std::vector<int>{1, 2, 4}));
+    addObject(tree, NoNode);
+    EXPECT_EQ(addresses(tree, NoNode), (std::vector<int>{1, 2, 4, 3}));
+
+    // A deleted object's address is free again, and its entry is gone.
+    tree.removeNode(g1);
+    EXPECT_EQ(tree.GetObjectAddress(g1), -1);
+    EXPECT_EQ(tree.ObjectsAddress().size(), 3u);
+    EXPECT_EQ(tree.AssignFreeAddress(addObject(tree, NoNode)), 1);
+
+    // Subgroups compare only with the subgroups of their own group.
+    const NodeId s2 = addObject(tree, g2);
+    EXPECT_EQ(tree.GetObjectAddress(s2), 1);
+    EXPECT_EQ(tree.GetObjectAddress(addObject(tree, g3)), 1);
+    EXPECT_EQ(tree.dottedAddress(addObject(tree, s2)), "2.1.1");
+    EXPECT_EQ(tree.dottedAddress(g3), "4");
+}
+
+TEST(ObjectTree, UserSetDuplicatesAreSkippedAndAFullLevelGivesZero) {
+    ObjectTree tree;
+    const NodeId group = addObject(tree, NoNode);
+    const NodeId a = addObject(tree, group);
+    const NodeId b = addObject(tree, group);
+    tree.setObjectAddress(b, 1); // duplicate set through the address edit
+    EXPECT_EQ(tree.GetObjectAddress(a), 1);
+    EXPECT_EQ(tree.AssignFreeAddress(addObject(tree, group)), 2);
+    EXPECT_FALSE(tree.setObjectAddress(b, 256));
+    EXPECT_EQ(tree.GetObjectAddress(b), 1);
+
+    for (int i = 0; i < 253; ++i)
+        addObject(tree, group);
+    EXPECT_EQ(addresses(tree, group).back(), 255);
+    const NodeId extra = tree.addNode(group, QStringLiteral("extra"));
+    EXPECT_EQ(tree.AssignFreeAddress(extra), 0);
+    const int at = tree.GetObjectAddress(extra, true);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(tree.ObjectsAddress()[at].Address, QStringLiteral("00"));
+}
+
+TEST(ObjectTree, MovesSwapSiblingsAndStopAtTheEnds) {
+    ObjectTree tree;
+    const NodeId group = tree.addNode(NoNode, QStringLiteral("g"));
+    const NodeId a = tree.addNode(group, QStringLiteral("a"));
+    const NodeId b = tree.addNode(group, QStringLiteral("b"));
+    const NodeId c = tree.addNode(group, QStringLiteral("c"));
+    const NodeId child = tree.addNode(b, QStringLiteral("device"));
+
+    EXPECT_FALSE(tree.canMoveUp(a));
+    EXPECT_FALSE(tree.canMoveDown(c));
+    EXPECT_TRUE(tree.moveDown(b)); // second-to-last becomes last
+    EXPECT_EQ(tree.children(group), (std::vector<NodeId>{a, c, b}));
+    EXPECT_TRUE(tree.moveUp(c)); // second becomes first
+    EXPECT_EQ(tree.children(group), (std::vector<NodeId>{c, a, b}));
+    EXPECT_EQ(tree.children(b), (std::vector<NodeId>{child}));
+    EXPECT_FALSE(tree.moveUp(c));
+    EXPECT_FALSE(tree.moveDown(b));
+
+    // Sub-items (level 3 and deeper) keep their order.
+    const NodeId s1 = tree.addNode(child, QStringLiteral("s1"));
+    tree.addNode(child, QStringLiteral("s2"));
+    EXPECT_FALSE(tree.canMoveDown(s1));
+}
+
+TEST(ObjectTree, NodeKindCountsNestedItemsOneLevelHigher) {
+    ObjectTree tree;
+    const NodeId device = tree.addNode(tree.addNode(tree.addNode(NoNode, "g"), "s"), "d");
+    const NodeId subItem = tree.addNode(device, "<Relay>", 4, NodeState::Output);
+    const NodeId button = tree.addNode(subItem, "<Buttons0>", 12, NodeState::PushButton);
+    const NodeId nested = tree.addNode(subItem, "<A>", 3, NodeState::Input + NodeState::Nested);
+    const NodeId event = tree.addNode(nested, "Pressed", 6);
+    const NodeId command = tree.addNode(subItem, "Set", 7);
+    const NodeId group = tree.addNode(command, "Values", 9);
+    const NodeId item = tree.addNode(group, "On", 8);
+
+    const std::vector<std::pair<NodeId, int>> cases = {
+        {tree.ancestorAtLevel(device, 0), NodeKind::Group},
+        {tree.ancestorAtLevel(device, 1), NodeKind::Subgroup},
+        {device, NodeKind::Device},
+        {subItem, NodeKind::SubItem},
+        {button, NodeKind::SubItem},
+        {nested, NodeKind::SubItem},
+        {event, NodeKind::Item},
+        {command, NodeKind::Item},
+        {group, NodeKind::ListGroup},
+        {item, NodeKind::ListItem},
+    };
+    for (const auto& [node, kind] : cases)
+        EXPECT_EQ(tree.NodeKind(node), kind) << tree.text(node).toStdString();
+
+    const std::vector<std::pair<NodeId, int>> defaults = {
+        {tree.ancestorAtLevel(device, 0), 0},
+        {tree.ancestorAtLevel(device, 1), 1},
+        {device, -1},
+        {subItem, 4},
+        {button, 12},
+        {nested, 3},
+        {event, -1},
+    };
+    for (const auto& [node, image] : defaults)
+        EXPECT_EQ(tree.defaultImage(node), image) << tree.text(node).toStdString();
+}
+
+} // namespace

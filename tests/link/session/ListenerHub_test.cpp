@@ -1,0 +1,135 @@
+#include "link/LinkRig.h"
+
+#include "link/frames/LinkFrames.h"
+
+#include <QElapsedTimer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A hub subscribed for the connection device at rig.device, listening on rig.local.
+struct HubTest : ::testing::Test {
+    LinkRig rig;
+    std::shared_ptr<ListenerMailbox> mailbox =
+        std::make_shared<ListenerMailbox>(LinkFrames::ListenerMinLength, rig.timings.MailboxCapacity);
+
+    void SetUp() override {
+        ASSERT_TRUE(rig.sim);
+        ASSERT_TRUE(rig.hub->activate(mailbox, rig.local, rig.device)) << rig.hub->lastError().toStdString();
+    }
+
+    // A connection to the listener from `from`.
+    std::unique_ptr<QTcpSocket> connectFrom(const QHostAddress& from) {
+        auto socket = std::make_unique<QTcpSocket>();
+        EXPECT_TRUE(socket->bind(from));
+        socket->connectToHost(rig.local, rig.hub->port());
+        EXPECT_TRUE(socket->waitForConnected(1000));
+        return socket;
+    }
+
+    void send(const QHostAddress& from, const Bytes& message, bool close = true) {
+        auto socket = connectFrom(from);
+        socket->write(reinterpret_cast<const char*>(message.data()), qint64(message.size()));
+        socket->waitForBytesWritten(1000);
+        if (close)
+            socket->disconnectFromHost();
+        else
+            kept.push_back(std::move(socket));
+    }
+
+    std::optional<Bytes> next(int ms = 1000) { return mailbox->take(QDeadlineTimer(ms)); }
+
+    std::vector<std::unique_ptr<QTcpSocket>> kept;
+};
+
+const Bytes answer{0, 0, 0, 1, 1, 1, 0x80, 0x20, 0x01, 0x55};
+
+TEST_F(HubTest, ListensOnTheGivenAddressAndHandsOverEachMessage) {
+    EXPECT_TRUE(rig.hub->isListening());
+    EXPECT_EQ(rig.hub->boundAddress(), rig.local);
+    send(rig.device, answer);
+    send(rig.device, {0, 0, 0, 1, 1, 2, 0x04});
+    EXPECT_EQ(next(), answer);
+    EXPECT_EQ(next(), (Bytes{0, 0, 0, 1, 1, 2, 0x04}));
+}
+
+TEST_F(HubTest, MessagesKeepTheOrderOfTheirConnections) {
+    const Bytes first{0, 0, 0, 1, 1, 1, 0x80, 0x01};
+    const Bytes second{0, 0, 0, 1, 1, 2, 0x80, 0x02};
+    auto early = connectFrom(rig.device);
+    early->write(reinterpret_cast<const char*>(first.data()), qint64(first.size()));
+    early->waitForBytesWritten(1000);
+    send(rig.device, second);
+    EXPECT_FALSE(next(100)); // the later message waits for the earlier connection
+    early->disconnectFromHost();
+    EXPECT_EQ(next(), first);
+    EXPECT_EQ(next(), second);
+}
+
+TEST_F(HubTest, DropsMessagesTooShortOrTooLong) {
+    send(rig.device, {0, 0, 0, 1});
+    send(rig.device, Bytes(256, 0x11));
+    send(rig.device, Bytes(255, 0x22)); // the longest a message can be
+    EXPECT_EQ(next(), Bytes(255, 0x22));
+    EXPECT_FALSE(next(100));
+}
+
+TEST_F(HubTest, ConnectionsFromAnyOtherAddressAreClosedUnread) {
+    auto hostile = connectFrom(rig.other);
+    hostile->write("\x00\x00\x00\x01\x01\x01\x80\x20\x01\x55", 10);
+    EXPECT_TRUE(hostile->state() == QAbstractSocket::UnconnectedState || hostile->waitForDisconnected(1000));
+    EXPECT_FALSE(next(200));
+    // The hub still serves the connection device.
+    send(rig.device, answer);
+    EXPECT_EQ(next(), answer);
+}
+
+TEST_F(HubTest, MessageEndsAtTheReadTimeOutWhenThePeerStaysConnected) {
+    QElapsedTimer clock;
+    clock.start();
+    send(rig.device, answer, false);
+    EXPECT_EQ(next(), answer);
+    EXPECT_GE(clock.elapsed(), rig.timings.TCPTimeOut - 20);
+    EXPECT_TRUE(kept.back()->waitForDisconnected(1000));
+}
+
+TEST_F(HubTest, LimitsConcurrentConnections) {
+    for (int i = 0; i < rig.timings.ListenerMaxConnections; ++i)
+        kept.push_back(connectFrom(rig.device));
+    auto extra = connectFrom(rig.device);
+    extra->write(reinterpret_cast<const char*>(answer.data()), qint64(answer.size()));
+    EXPECT_TRUE(extra->waitForDisconnected(1000));
+    // The open ones end at their read time-out and carry nothing; then there is room again.
+    EXPECT_FALSE(next(rig.timings.TCPTimeOut + 200));
+    send(rig.device, answer);
+    EXPECT_EQ(next(), answer);
+}
+
+TEST_F(HubTest, StopsWhenTheLastSubscriberLeaves) {
+    auto monitor = std::make_shared<ListenerMailbox>(LinkFrames::MonitorListenerMinLength, 16);
+    ASSERT_TRUE(rig.hub->activate(monitor, rig.local, rig.device));
+    send(rig.device, {0, 0, 0, 1, 1, 1}); // too short for the monitor
+    send(rig.device, answer);
+    EXPECT_EQ(next(), (Bytes{0, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(monitor->take(QDeadlineTimer(1000)), answer);
+    EXPECT_FALSE(monitor->take(QDeadlineTimer(50)));
+
+    rig.hub->deactivate(mailbox);
+    EXPECT_TRUE(rig.hub->isListening());
+    rig.hub->deactivate(monitor);
+    EXPECT_FALSE(rig.hub->isListening());
+}
+
+TEST_F(HubTest, BindFailureIsReported) {
+    ListenerHub second(rig.timings);
+    auto other = std::make_shared<ListenerMailbox>(LinkFrames::ListenerMinLength, 16);
+    EXPECT_FALSE(second.activate(other, rig.local, rig.device)); // the port is taken by the first hub
+    EXPECT_FALSE(second.lastError().isEmpty());
+    EXPECT_FALSE(second.isListening());
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+#include "ConnectionDeviceSim.h"
+#include "editor/project/ByteState.h"
+#include "editor/project/Project.h"
+#include "link/programming/ui/ProgramFrm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void addDevice(Project& p, const QString& type, const QString& general, quint8 device) {
+    if (!p.store().isLoaded(type))
+        p.store().LoadDeviceIniFromBytes(
+            type, QStringLiteral("[General]\nEEPROMSize=12\n%1\n").arg(general).toUtf8());
+    auto item = std::make_unique<TDeviceItem>();
+    item->DeviceType = type;
+    item->EEPROM.assign(12, 0x11);
+    item->EEPROM[6] = 1;
+    item->EEPROM[7] = 1;
+    item->EEPROM[8] = device;
+    item->tvnwBufferSize = 8;
+    item->EEPROMFreeStart = 12;
+    Bytes states(12, ByteState::Definition);
+    for (int i = 0; i < 6; ++i)
+        states[i] = ByteState::DeviceId;
+    p.appendDevice(std::move(item), states);
+}
+
+struct ProgramFrmTest : ::testing::Test {
+    Project project;
+    TProgramFrm frm{project};
+    QComboBox* choices = frm.findChild<QComboBox*>("ProgCmb");
+    QLineEdit* ip = frm.findChild<QLineEdit*>("IPEdt");
+    QLineEdit* key = frm.findChild<QLineEdit*>("KeyEdt");
+    QLabel* keyLbl = frm.findChild<QLabel*>("KeyLbl");
+    QPushButton* start = frm.findChild<QPushButton*>("ProgramBtn");
+    QListWidget* tasks = frm.findChild<QListWidget*>("TaskLst");
+    QStringList names{"Bus", "Prog A", "Prog B"};
+
+    ProgramFrmTest() {
+        frm.setNodeTextProvider([this](int d) { return names.value(d); });
+        project.Settings.IP = "127.0.0.2";
+    }
+};
+
+} // namespace
+
+TEST_F(ProgramFrmTest, ChoicesDefaultsAndConnectionControls) {
+    ASSERT_TRUE(choices && ip && key && keyLbl && start && tasks);
+    addDevice(project, "BusOnly", "Protocols=tvnw1", 1);
+    addDevice(project, "ProgA", "Protocols=tvnt1", 2);
+    addDevice(project, "ProgB", "Protocols=tvnw1,tvnt1\nCanSetAddress=yes", 3);
+    frm.show();
+
+    QStringList texts;
+    for (int i = 0; i < choices->count(); ++i)
+        texts << choices->itemText(i);
+    EXPECT_EQ(texts, QStringList({"External Programmer - tvnt1", "Manual Programming - file transfer",
+                                  "Bootlyn - file transfer", "Prog A - tvnt1", "Prog B - tvnt1"}));
+    EXPECT_EQ(frm.programmerMap(), (std::vector<int>{-1, -2, -3, 1, 2}));
+    EXPECT_EQ(choices->currentIndex(), 4); // the one that can set addresses
+    EXPECT_EQ(ip->text(), "127.0.0.2");
+    EXPECT_EQ(key->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(key->maxLength(), 8);
+    EXPECT_EQ(keyLbl->buddy(), key);
+
+    for (const auto& [index, enabled] : {std::pair{1, false}, {2, false}, {0, true}, {3, true}}) {
+        choices->setCurrentIndex(index);
+        EXPECT_EQ(ip->isEnabled(), enabled) << index;
+        EXPECT_EQ(key->isEnabled(), enabled) << index;
+        EXPECT_EQ(keyLbl->isEnabled(), enabled) << index;
+    }
+    frm.hide();
+    EXPECT_TRUE(frm.programmerMap().empty());
+}
+
+TEST_F(ProgramFrmTest, TaskLinesAreColouredByTheirOutcomeNotTheirText) {
+    QTemporaryDir tmp;
+    project.ProjectFileName = tmp.path() + "/Villa.ovp";
+    names = {"Lamp [1]", "Odd [FAILED]", "Other"};
+    addDevice(project, "Lamp", "Protocols=tvnw1", 1);
+    addDevice(project, "Lamp", "Protocols=tvnw1", 2);
+    addDevice(project, "Foreign", "Protocols=tvnt2", 3);
+    frm.show();
+    choices->setCurrentIndex(2); // Bootlyn
+    QSignalSpy finished(&frm, &TProgramFrm::jobFinished);
+    start->click();
+    EXPECT_EQ(start->text(), "Stop Programming");
+    EXPECT_FALSE(choices->isEnabled());
+    ASSERT_TRUE(finished.wait(10000));
+
+    const QColor green(0, 128, 0), maroon(128, 0, 0);
+    const std::pair<QString, QColor> expected[] = {
+        {"Establishing Connection   [DONE]", green},
+        {"Preparing Data   [DONE]", green},
+        {"Listing Devices   [DONE]", green},
+        {"Programming Lamp [1]   [DONE]", green},
+        {"Programming Odd [FAILED]   [DONE]", green},
+        {"Selected programmer can not program Other.   [FAILED]", maroon},
+    };
+    ASSERT_EQ(tasks->count(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(tasks->item(i)->text(), expected[i].first);
+        EXPECT_EQ(tasks->item(i)->foreground().color(), expected[i].second) << i;
+    }
+    EXPECT_EQ(start->text(), "Start Programming...");
+    EXPECT_TRUE(choices->isEnabled());
+    EXPECT_TRUE(project.isModified());
+
+    EXPECT_EQ(TProgramFrm::taskColor(TaskState::Pending, false), QColor(Qt::black));
+    EXPECT_EQ(TProgramFrm::taskColor(TaskState::Pending, true), QColor(0, 0, 255));
+    EXPECT_EQ(TProgramFrm::taskColor(TaskState::Done, true), green);
+    EXPECT_EQ(TProgramFrm::taskColor(TaskState::Failed, true), maroon);
+}
+
+TEST_F(ProgramFrmTest, StopButtonOrClosingEndsARunningJob) {
+    for (const bool byClosing : {false, true}) {
+        // A connection device that takes requests and never answers.
+        std::unique_ptr<ConnectionDeviceSim> sim;
+        QString address;
+        for (int attempt = 0; attempt < 50 && !sim; ++attempt) {
+            ConnectionDeviceSim::Config config;
+            config.listenAddress =
+                QHostAddress(0x7F000002u | (QRandomGenerator::global()->bounded(1u, 0xFFFFu) << 8));
+            address = config.listenAddress.toString();
+            auto candidate = std::make_unique<ConnectionDeviceSim>(config);
+            if (candidate->start())
+                sim = std::move(candidate);
+        }
+        ASSERT_TRUE(sim);
+        sim->setFault(ConnectionDeviceSim::Fault::Silent);
+        project.Settings.IP = address;
+        project.Settings.TCPTimeOut = 200;
+        project.Settings.MaxSendTries = 50;
+        QStringList errors;
+        frm.setErrorPresenter([&errors](const QString& m) { errors << m; });
+        frm.show();
+        choices->setCurrentIndex(0);
+        QSignalSpy finished(&frm, &TProgramFrm::jobFinished);
+        start->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sim->requests().empty(); }, 5000));
+
+        if (byClosing) {
+            frm.close();
+            EXPECT_TRUE(frm.isVisible()); // until the job has ended
+        } else {
+            start->click();
+            EXPECT_EQ(start->text(), "Stop Programming"); // until the job has ended
+        }
+        ASSERT_TRUE(finished.wait(5000));
+        EXPECT_EQ(frm.isVisible(), !byClosing);
+        EXPECT_LT(sim->requests().size(), 10u); // stopped long before its 50 attempts
+        EXPECT_EQ(tasks->item(0)->text(), "Establishing Connection   [FAILED]");
+        EXPECT_EQ(start->text(), "Start Programming...");
+        EXPECT_TRUE(choices->isEnabled());
+        EXPECT_EQ(project.Settings.IP, address); // only an answer updates it
+        frm.hide();                              // the next showing takes the next address
+    }
+}

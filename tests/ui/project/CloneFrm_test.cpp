@@ -1,0 +1,59 @@
+#include "editor/project/Project.h"
+#include "editor/project/ui/CloneFrm.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CloneFrmTest : ::testing::Test {
+    Project project;
+    TCloneFrm frm{project};
+    QListWidget* list = frm.findChild<QListWidget*>("CopiesLst");
+    QLineEdit* name = frm.findChild<QLineEdit*>("CopyNameEdt");
+    QPushButton* clone = frm.findChild<QPushButton*>("CopyBtn");
+    QPushButton* del = frm.findChild<QPushButton*>("DeleteBtn");
+    QPushButton* activate = frm.findChild<QPushButton*>("ActivateBtn");
+
+    QStringList lines() const {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+};
+
+TEST_F(CloneFrmTest, CloneRenameAndActivate) {
+    ASSERT_TRUE(list && name && clone && del && activate);
+    frm.show();
+    EXPECT_EQ(lines(), QStringList{"Original - [ACTIVE]"});
+    EXPECT_EQ(name->text(), "Original");
+
+    clone->click();
+    EXPECT_EQ(lines(), (QStringList{"Original - [ACTIVE]", "New Copy"}));
+    EXPECT_EQ(name->text(), "New Copy");
+    name->setText("Kitchen");
+    EXPECT_EQ(project.copies().copies()[1].Name, "Kitchen");
+
+    activate->click();
+    EXPECT_EQ(lines(), (QStringList{"Original", "Kitchen - [ACTIVE]"}));
+    EXPECT_EQ(project.copies().activeCopy(), 1);
+
+    // Renaming the active copy keeps its mark.
+    name->setText("Kitchen 2");
+    EXPECT_EQ(lines()[1], "Kitchen 2 - [ACTIVE]");
+    EXPECT_TRUE(project.isModified());
+}
+
+TEST_F(CloneFrmTest, DeleteWithNothingSelectedDoesNothing) {
+    frm.show();
+    clone->click();
+    list->setCurrentRow(-1);
+    del->click(); // would ask a question if anything were selected
+    EXPECT_EQ(project.copies().count(), 2);
+}
+
+} // namespace

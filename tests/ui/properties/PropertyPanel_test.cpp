@@ -1,0 +1,230 @@
+#include "editor/project/ByteState.h"
+#include "editor/project/Project.h"
+#include "editor/properties/ui/PropertyPanel.h"
+#include "editor/properties/ui/PropertyPanelStack.h"
+#include "editor/script/RunExpression.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString Type = QStringLiteral("PropTest");
+
+class PropertyPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile file(QStringLiteral(OVIRA_FIXTURES "/PropTest.ini"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(project.store().LoadDeviceIniFromBytes(Type, file.readAll()));
+        auto item = std::make_unique<TDeviceItem>();
+        item->DeviceType = Type;
+        item->EEPROM.assign(64, 0xAA);
+        item->EEPROM[20] = 7;
+        item->EEPROM[21] = 0x0F;
+        item->EEPROM[22] = 6;
+        item->EEPROM[40] = 0x00;
+        item->EEPROM[41] = 251;
+        device = project.appendDevice(std::move(item), Bytes(64, ByteState::Definition | ByteState::InSync));
+        stack.resize(400, 400);
+        stack.show();
+    }
+
+    template <typename T> T* control(const QString& name) const { return stack.findChild<T*>(name); }
+    quint8 byte(int address) const { return project.device(device).EEPROM[address]; }
+    quint8 state(int address) const { return project.copies().GetActiveEEByteState(device, address); }
+
+    Project project;
+    ScriptHost host;
+    PropertyPanelStack stack{project, host};
+    int device = -1;
+};
+
+TEST_F(PropertyPanelTest, ShowsTheSubItemsControlsFilledFromTheImage) {
+    ASSERT_TRUE(stack.showDevice(device, 0));
+    auto* panel = control<PropertyPanel>(QStringLiteral("DevPropTestPropsRelay1Pnl"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(stack.shownPanel(), panel);
+    EXPECT_FALSE(project.isModified());
+
+    auto* delay = control<QLineEdit>(QStringLiteral("DevPropTestProp0Edt"));
+    ASSERT_NE(delay, nullptr);
+    EXPECT_EQ(delay->text(), QStringLiteral("7"));
+    auto* label = control<QLabel>(QStringLiteral("DevPropTestProp0Lbl"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Delay:"));
+    EXPECT_EQ(label->buddy(), delay);
+    EXPECT_TRUE(control<QCheckBox>(QStringLiteral("DevPropTestProp1Chk"))->isChecked());
+    EXPECT_EQ(control<QComboBox>(QStringLiteral("DevPropTestProp2Cmb0"))->currentText(),
+              QStringLiteral("On"));
+    EXPECT_EQ(control<QComboBox>(QStringLiteral("DevPropTestProp2Cmb1"))->currentText(),
+              QStringLiteral("Fast"));
+    EXPECT_EQ(control<QComboBox>(QStringLiteral("DevPropTestProp2Cmb1"))->accessibleName(),
+              QStringLiteral("Mode (2 of 2)"));
+
+    // A property outside the image is there, disabled, and says why.
+    auto* broken = control<QLineEdit>(QStringLiteral("DevPropTestProp6Edt"));
+    ASSERT_NE(broken, nullptr);
+    EXPECT_FALSE(broken->isEnabled());
+    EXPECT_TRUE(control<QLabel>(QStringLiteral("DevPropTestProp6Lbl"))
+                    ->toolTip()
+                    .contains(QLatin1String("Unavailable")));
+    // A property of no sub-item gets no control.
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("DevPropTestProp7Edt")), nullptr);
+
+    // The other sub-item's panel, and an entry without properties.
+    ASSERT_TRUE(stack.showDevice(device, 1));
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("DevPropTestProp5Edt"))->text(), QStringLiteral("25.1"));
+    EXPECT_FALSE(stack.showDevice(device, 2));
+    EXPECT_EQ(stack.shownPanel(), nullptr);
+    EXPECT_FALSE(stack.showDevice(device + 1, 0));
+}
+
+TEST_F(PropertyPanelTest, EditingControlsWritesTheFieldAndMarksTheProject) {
+    ASSERT_TRUE(stack.showDevice(device, 0));
+    QSignalSpy described(&stack, &PropertyPanelStack::describe);
+
+    auto* delay = control<QLineEdit>(QStringLiteral("DevPropTestProp0Edt"));
+    delay->selectAll();
+    QTest::keyClicks(delay, QStringLiteral("300"));
+    EXPECT_TRUE(stack.isPropertyChanging());
+    EXPECT_FALSE(project.isModified());
+    QTest::keyClick(delay, Qt::Key_Return);
+    EXPECT_FALSE(stack.isPropertyChanging());
+    EXPECT_EQ(byte(20), 0xFF);
+    EXPECT_EQ(state(20), ByteState::UserData);
+    EXPECT_TRUE(project.isModified());
+    EXPECT_EQ(delay->text(), QStringLiteral("255")); // what is shown is what is stored
+    ASSERT_FALSE(described.isEmpty());
+    EXPECT_TRUE(described.last().at(0).toString().contains(QLatin1String("(0-255)")));
+
+    control<QCheckBox>(QStringLiteral("DevPropTestProp1Chk"))->click();
+    EXPECT_EQ(byte(21), 0x07);
+
+    control<QComboBox>(QStringLiteral("DevPropTestProp2Cmb1"))->setCurrentIndex(0); // Slow
+    EXPECT_EQ(byte(22), 4);
+
+    auto* label = control<QLineEdit>(QStringLiteral("DevPropTestProp3Edt"));
+    EXPECT_EQ(label->maxLength(), 8);
+    label->selectAll();
+    QTest::keyClicks(label, QStringLiteral("ABC"));
+    QTest::keyClick(label, Qt::Key_Return);
+    EXPECT_EQ((Bytes(project.device(device).EEPROM.begin() + 24, project.device(device).EEPROM.begin() + 29)),
+              (Bytes{0x41, 0x42, 0x43, 0x00, 0xAA}));
+    EXPECT_EQ(state(27), ByteState::UserData);
+    EXPECT_EQ(state(28), ByteState::Definition | ByteState::InSync);
+
+    ASSERT_TRUE(stack.showDevice(device, 1));
+    auto* threshold = control<QLineEdit>(QStringLiteral("DevPropTestProp5Edt"));
+    threshold->selectAll();
+    QTest::keyClicks(threshold, QStringLiteral("30"));
+    QTest::keyClick(threshold, Qt::Key_Return);
+    EXPECT_EQ(byte(40), 0x01);
+    EXPECT_EQ(byte(41), 0x2C);
+    EXPECT_EQ(threshold->text(), QStringLiteral("30"));
+}
+
+TEST_F(PropertyPanelTest, ACommitAfterTheDeviceListChangedWritesNothing) {
+    for (int k = 0; k < 2; ++k) {
+        auto item = std::make_unique<TDeviceItem>();
+        item->DeviceType = Type;
+        item->EEPROM.assign(64, 0);
+        project.appendDevice(std::move(item), Bytes(64, ByteState::Definition));
+    }
+    ASSERT_TRUE(stack.showDevice(1, 0));
+    project.removeDevice(0); // index 1 now holds the other device of the type
+    project.clearModified();
+
+    auto* delay = control<QLineEdit>(QStringLiteral("DevPropTestProp0Edt"));
+    delay->selectAll();
+    QTest::keyClicks(delay, QStringLiteral("9"));
+    QTest::keyClick(delay, Qt::Key_Return);
+    EXPECT_EQ(project.device(0).EEPROM[20], 0);
+    EXPECT_EQ(project.device(1).EEPROM[20], 0);
+    EXPECT_FALSE(project.isModified());
+    EXPECT_FALSE(stack.isPropertyChanging());
+}
+
+TEST_F(PropertyPanelTest, LeavingAnEditStoresOnlyWhatWasTyped) {
+    ASSERT_TRUE(stack.showDevice(device, 0));
+    auto* delay = control<QLineEdit>(QStringLiteral("DevPropTestProp0Edt"));
+    QFocusEvent out(QEvent::FocusOut);
+
+    QApplication::sendEvent(delay, &out);
+    EXPECT_FALSE(project.isModified());
+    EXPECT_EQ(state(20), ByteState::Definition | ByteState::InSync);
+
+    delay->selectAll();
+    QTest::keyClicks(delay, QStringLiteral("12"));
+    QApplication::sendEvent(delay, &out);
+    EXPECT_EQ(byte(20), 12);
+    EXPECT_TRUE(project.isModified());
+    EXPECT_FALSE(stack.isPropertyChanging());
+}
+
+TEST_F(PropertyPanelTest, LaysRowsOutFromTheTopOfEachPanel) {
+    ASSERT_TRUE(stack.showDevice(device, 0));
+    const int width = control<PropertyPanel>(QStringLiteral("DevPropTestPropsRelay1Pnl"))->width();
+    EXPECT_EQ(
+        control<QLineEdit>(QStringLiteral("DevPropTestProp0Edt"))->geometry(),
+        QRect(128, 8, width - 136, control<QLineEdit>(QStringLiteral("DevPropTestProp0Edt"))->height()));
+    EXPECT_EQ(control<QCheckBox>(QStringLiteral("DevPropTestProp1Chk"))->y(), 38);
+    // The check box row moves the later rows up by 4.
+    auto* first = control<QComboBox>(QStringLiteral("DevPropTestProp2Cmb0"));
+    auto* second = control<QComboBox>(QStringLiteral("DevPropTestProp2Cmb1"));
+    EXPECT_EQ(first->y(), 64);
+    EXPECT_EQ(first->width(), (width - 136) / 2 - 4);
+    EXPECT_EQ(second->x(), 128 + first->width() + 4);
+    EXPECT_EQ(control<QLabel>(QStringLiteral("DevPropTestProp2Lbl"))->y(), 67);
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("DevPropTestProp3Edt"))->y(), 94);
+
+    // Another panel starts at the top again.
+    ASSERT_TRUE(stack.showDevice(device, 1));
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("DevPropTestProp4Edt"))->y(), 8);
+}
+
+TEST_F(PropertyPanelTest, ControlsAreBuiltOncePerTypeUntilTheReset) {
+    stack.CreatePropertyControls(Type);
+    auto* panel = control<PropertyPanel>(QStringLiteral("DevPropTestPropsRelay1Pnl"));
+    ASSERT_NE(panel, nullptr);
+    stack.CreatePropertyControls(Type);
+    ASSERT_TRUE(stack.showDevice(device, 0));
+    EXPECT_EQ(stack.shownPanel(), panel);
+
+    QTest::keyClicks(control<QLineEdit>(QStringLiteral("DevPropTestProp0Edt")), QStringLiteral("5"));
+    ASSERT_TRUE(stack.isPropertyChanging());
+    stack.reset();
+    EXPECT_FALSE(stack.isPropertyChanging());
+    EXPECT_FALSE(stack.hasPropertyControls(Type));
+    EXPECT_EQ(control<PropertyPanel>(QStringLiteral("DevPropTestPropsRelay1Pnl")), nullptr);
+    EXPECT_EQ(byte(20), 7); // typed text that was never committed is not stored
+
+    // A type whose definition is not loaded gets nothing, and nothing that
+    // would stop it from being built once it is.
+    project.store().UnloadAllDeviceInis();
+    EXPECT_FALSE(stack.showDevice(device, 0));
+    EXPECT_FALSE(stack.hasPropertyControls(Type));
+}
+
+TEST_F(PropertyPanelTest, ACommitForADeviceOfAnotherTypeWritesNothing) {
+    ASSERT_TRUE(stack.showDevice(device, 0));
+    project.device(device).DeviceType = QStringLiteral("Other");
+    auto* delay = control<QLineEdit>(QStringLiteral("DevPropTestProp0Edt"));
+    delay->selectAll();
+    QTest::keyClicks(delay, QStringLiteral("9"));
+    QTest::keyClick(delay, Qt::Key_Return);
+    EXPECT_EQ(byte(20), 7);
+    EXPECT_FALSE(project.isModified());
+    EXPECT_FALSE(stack.isPropertyChanging());
+}
+
+} // namespace

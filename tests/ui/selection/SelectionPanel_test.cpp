@@ -1,0 +1,291 @@
+#include "editor/mainwindow/ui/GlyphLabel.h"
+#include "editor/mainwindow/ui/MainFrm.h"
+#include "editor/project/ByteState.h"
+#include "editor/project/Project.h"
+#include "editor/properties/ui/PropertyPanel.h"
+#include "editor/properties/ui/PropertyPanelStack.h"
+#include "editor/selection/ui/SelectedItemPanel.h"
+#include "editor/selection/ui/SelectionPanel.h"
+#include "editor/tree/ObjectTreeModel.h"
+#include "editor/tree/ui/ObjectTreePanel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Stands in for an item panel: records what it was asked to show.
+class RecordingItemPanel : public SelectedItemPanel {
+public:
+    QWidget* widget() override { return &Widget; }
+    void showItem(const SelectionView& view) override {
+        shownItem = view.itemNode;
+        wasFilling = owner->FillingPropertiesBox();
+        Widget.show();
+    }
+    void treeNodeRightClicked(NodeId node) override { rightClicked = node; }
+
+    QWidget Widget;
+    const SelectionPanel* owner = nullptr;
+    NodeId shownItem = NoNode;
+    NodeId rightClicked = NoNode;
+    bool wasFilling = false;
+};
+
+class SelectionPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        project.store().setDevicesDir(QStringLiteral(OVIRA_SAMPLES "/devices"));
+        frm.show();
+        subgroup = frm.objectCommands().newSubgroup(frm.objectCommands().newGroup());
+    }
+
+    int addDevice(const QString& type) {
+        if (project.library().indexOf(type) < 0 && !frm.objectCommands().addToLibrary(type))
+            return -1;
+        return frm.objectCommands().use(project.library().indexOf(type), subgroup);
+    }
+    NodeId child(NodeId node, std::initializer_list<int> rows) const {
+        for (const int r : rows)
+            node = project.tree().child(node, r);
+        return node;
+    }
+    bool select(NodeId node) { return frm.objectTreePanel()->selectNode(node); }
+    template <typename T> T* find(const char* name) const {
+        return frm.findChild<T*>(QString::fromLatin1(name));
+    }
+    QWidget* shown(const char* name) const {
+        QWidget* w = find<QWidget>(name);
+        return w && w->isVisibleTo(&frm) ? w : nullptr;
+    }
+    Bytes bytes(int device, int from, int count) const {
+        const Bytes& image = project.device(device).EEPROM;
+        return Bytes(image.begin() + from, image.begin() + from + count);
+    }
+    quint8 kind(int device, int address) const {
+        return ByteState::kind(project.copies().GetActiveEEByteState(device, address));
+    }
+    PropertyPanelStack& stack() const { return *frm.selectionPanel()->propertyPanels(); }
+
+    Project project;
+    TMainFrm frm{project};
+    NodeId subgroup = NoNode;
+};
+
+// Every sample type: its device shows the general fields, and every
+// sub-item with properties shows a panel in which a change reaches the image.
+TEST_F(SelectionPanelTest, EverySampleDeviceShowsAndStoresItsProperties) {
+    const QStringList types = QDir(QStringLiteral(OVIRA_SAMPLES "/devices"))
+                                  .entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name)
+                                  .replaceInStrings(QStringLiteral(".ini"), QString());
+    ASSERT_FALSE(types.isEmpty());
+    int panelsEdited = 0;
+    for (const QString& type : types) {
+        SCOPED_TRACE(type.toStdString());
+        const int d = addDevice(type);
+        ASSERT_GE(d, 0);
+        const NodeId node = project.device(d).TreeNode;
+        ASSERT_TRUE(select(node));
+        EXPECT_TRUE(shown("GeneralPropsPnl"));
+        EXPECT_TRUE(shown("PropIDEdt"));
+        EXPECT_FALSE(shown("PropIconCmb"));
+        EXPECT_EQ(frm.selectionPanel()->SelectedDeviceIndex(), d);
+
+        for (const NodeId sub : project.tree().children(node)) {
+            ASSERT_TRUE(select(sub));
+            PropertyPanel* panel = stack().shownPanel();
+            if (!panel)
+                continue;
+            const Bytes before = project.device(d).EEPROM;
+            project.clearModified();
+            if (auto* box = panel->findChild<QCheckBox*>()) {
+                box->click();
+            } else if (auto* combo = panel->findChild<QComboBox*>(); combo && combo->count() > 1) {
+                combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
+            } else if (auto* edit = panel->findChild<QLineEdit*>()) {
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, edit->text() == "7" ? "8" : "7");
+                QTest::keyClick(edit, Qt::Key_Return);
+            }
+            EXPECT_NE(project.device(d).EEPROM, before) << project.tree().text(sub).toStdString();
+            EXPECT_TRUE(project.isModified());
+            ++panelsEdited;
+        }
+    }
+    EXPECT_GT(panelsEdited, int(types.size()));
+}
+
+TEST_F(SelectionPanelTest, GeneralFieldsEditTheDevice) {
+    const int d = addDevice("Relay4");
+    ASSERT_GE(d, 0);
+    auto* address = find<QLineEdit>("PropAddressEdt");
+    ASSERT_TRUE(select(subgroup));
+    address->setText("20");
+    EXPECT_EQ(project.tree().GetObjectAddress(subgroup), 20);
+    EXPECT_EQ(project.device(d).EEPROM[ImageHeader::Subgroup], 20);
+
+    ASSERT_TRUE(select(project.device(d).TreeNode));
+    EXPECT_EQ(address->displayText(), "1.20.1  ");
+    EXPECT_EQ(find<QPlainTextEdit>("ProperyDescMem")->toPlainText(),
+              "Four relay outputs; the first two have a local push-button input.");
+    project.clearModified();
+    address->setText("1.20.256");
+    EXPECT_EQ(project.device(d).EEPROM[ImageHeader::Device], 1);
+    EXPECT_FALSE(project.isModified());
+    address->setText("1.20.42");
+    EXPECT_EQ(project.device(d).EEPROM[ImageHeader::Device], 42);
+    EXPECT_EQ(kind(d, ImageHeader::Device), ByteState::Address);
+    EXPECT_TRUE(project.isModified());
+
+    auto* id = find<QLineEdit>("PropIDEdt");
+    EXPECT_EQ(id->displayText(), "0A01 0000 0000");
+    id->setText("0A01 0012 3");
+    EXPECT_EQ(bytes(d, 2, 4), Bytes({0, 0, 0, 0}));
+    id->setText("0A01 0012 3456");
+    EXPECT_EQ(bytes(d, 2, 4), Bytes({0x00, 0x12, 0x34, 0x56}));
+    EXPECT_EQ(project.copies().GetActiveDeviceID(d), "0A0100123456");
+
+    auto* name = find<QLineEdit>("PropNameEdt");
+    name->setText("Hall relays");
+    EXPECT_EQ(project.tree().text(project.device(d).TreeNode), "Hall relays");
+
+    // A tagged sub-item shows its tag as the placeholder.
+    const NodeId relay1 = child(project.device(d).TreeNode, {1});
+    ASSERT_TRUE(select(relay1));
+    EXPECT_EQ(name->text(), "");
+    EXPECT_EQ(name->placeholderText(), "<Relay 1>");
+    EXPECT_FALSE(shown("PropAddressEdt"));
+    name->setText("Kitchen");
+    EXPECT_EQ(project.tree().text(relay1), "Kitchen <Relay 1>");
+    EXPECT_EQ(stack().shownPanel()->subItem(), 1);
+}
+
+TEST_F(SelectionPanelTest, UncommittedPropertyEditHoldsTheSelection) {
+    const int d = addDevice("Relay4");
+    const NodeId relay1 = child(project.device(d).TreeNode, {1});
+    ASSERT_TRUE(select(relay1));
+    auto* delay = stack().shownPanel()->findChild<QLineEdit*>();
+    ASSERT_NE(delay, nullptr);
+    delay->setFocus();
+    delay->selectAll();
+    QTest::keyClicks(delay, "300");
+    EXPECT_FALSE(select(project.device(d).TreeNode));
+    EXPECT_EQ(frm.objectTreePanel()->selectedNode(), relay1);
+
+    QTest::keyClick(delay, Qt::Key_Return);
+    EXPECT_EQ(bytes(d, 28, 2), Bytes({0x01, 0x2C}));
+    EXPECT_EQ(kind(d, 28), ByteState::UserData);
+    EXPECT_TRUE(select(project.device(d).TreeNode));
+
+    // The new-project reset forgets an edit left uncommitted.
+    ASSERT_TRUE(select(relay1));
+    delay = stack().shownPanel()->findChild<QLineEdit*>();
+    QTest::keyClicks(delay, "5");
+    ASSERT_TRUE(stack().isPropertyChanging());
+    project.clear();
+    EXPECT_FALSE(stack().isPropertyChanging());
+    EXPECT_TRUE(select(frm.objectCommands().newGroup()));
+}
+
+TEST_F(SelectionPanelTest, PushButtonsGetNamesAndCommands) {
+    const int d = addDevice("Relay4");
+    const NodeId button = child(project.device(d).TreeNode, {5, 0});
+    ASSERT_TRUE(select(button));
+    ASSERT_TRUE(shown("ControlButtonPnl"));
+    auto* name = find<QLineEdit>("PropNameEdt");
+    EXPECT_EQ(name->maxLength(), 12);
+    name->setText("Light");
+    EXPECT_EQ(bytes(d, 40, 6), Bytes({0x4C, 0x69, 0x67, 0x68, 0x74, 0x00}));
+    EXPECT_EQ(kind(d, 40), ByteState::UserData);
+
+    // A right click on a command of the tree assigns it; the button stays selected.
+    QTreeView* tree = frm.objectTreePanel()->tree();
+    tree->expandAll();
+    const NodeId command = child(project.device(d).TreeNode, {0, 2});
+    ASSERT_EQ(project.tree().text(command), "Switch On");
+    const QModelIndex index = frm.objectTreePanel()->model()->indexOf(command);
+    tree->scrollTo(index);
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualRect(index).center());
+    EXPECT_EQ(bytes(d, 54, 4), Bytes({1, 1, 1, 16}));
+    auto* commandEdt = find<QLineEdit>("ControlButtonCmdEdt");
+    EXPECT_FALSE(commandEdt->text().isEmpty());
+    EXPECT_EQ(frm.objectTreePanel()->selectedNode(), button);
+
+    project.clearModified();
+    find<GlyphLabel>("ControlButtonCmdDelLbl")->click();
+    EXPECT_EQ(bytes(d, 54, 4), Bytes(4, 0));
+    EXPECT_EQ(kind(d, 54), ByteState::Definition);
+    EXPECT_TRUE(commandEdt->text().isEmpty());
+    EXPECT_TRUE(project.isModified());
+
+    // A name of 16-bit characters in a keypad's first button.
+    const int keypad = addDevice("Keypad6");
+    const NodeId wide = child(project.device(keypad).TreeNode, {1, 2});
+    ASSERT_TRUE(select(wide));
+    ASSERT_TRUE(shown("ControlButtonPnl"));
+    EXPECT_EQ(name->maxLength(), 8);
+    name->setText("AB");
+    EXPECT_EQ(bytes(keypad, 20, 6), Bytes({0x00, 0x41, 0x00, 0x42, 0x00, 0x00}));
+    ASSERT_TRUE(select(button));
+
+    // Del in the command edit clears it as well.
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualRect(index).center());
+    ASSERT_EQ(bytes(d, 54, 4), Bytes({1, 1, 1, 16}));
+    QTest::keyClick(commandEdt, Qt::Key_Delete);
+    EXPECT_EQ(bytes(d, 54, 4), Bytes(4, 0));
+}
+
+TEST_F(SelectionPanelTest, NewObjectPutsItsNameUpForTypingAndFieldsDescribeThemselves) {
+    QApplication::setActiveWindow(&frm);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    frm.objectTreePanel()->ObjectNewGroupLblClick();
+    auto* name = find<QLineEdit>("PropNameEdt");
+    EXPECT_EQ(frm.focusWidget(), name);
+    EXPECT_FALSE(name->text().isEmpty());
+    EXPECT_EQ(name->selectedText(), name->text());
+
+    auto* memo = find<QPlainTextEdit>("ProperyDescMem");
+    EXPECT_EQ(memo->toPlainText(), "Specifies object name.");
+    find<QLineEdit>("PropAddressEdt")->setFocus();
+    EXPECT_EQ(memo->toPlainText(), "This is the object address. (1-255)");
+    frm.objectTreePanel()->tree()->setFocus();
+    EXPECT_EQ(memo->toPlainText(), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SelectionPanelTest, ItemPanelsShowTheirItemsAndHearRightClicks) {
+    RecordingItemPanel commands;
+    commands.owner = frm.selectionPanel();
+    frm.selectionPanel()->setItemPanel(ItemPanelKind::Command, &commands);
+    const int d = addDevice("Relay4");
+    const NodeId getStates = child(project.device(d).TreeNode, {0, 4});
+    ASSERT_EQ(project.tree().text(getStates), "Get States");
+
+    // An entry of the command's return list leads to the command.
+    ASSERT_TRUE(select(child(getStates, {0})));
+    EXPECT_EQ(commands.shownItem, getStates);
+    EXPECT_TRUE(commands.wasFilling);
+    EXPECT_FALSE(frm.selectionPanel()->FillingPropertiesBox());
+    EXPECT_FALSE(shown("GeneralPropsPnl"));
+    frm.selectionPanel()->ObjectsTreMouseDown(project.device(d).TreeNode);
+    EXPECT_EQ(commands.rightClicked, project.device(d).TreeNode);
+
+    ASSERT_TRUE(select(project.device(d).TreeNode));
+    EXPECT_TRUE(commands.Widget.isHidden());
+    // Removed again before it goes out of scope.
+    frm.selectionPanel()->setItemPanel(ItemPanelKind::Command, nullptr);
+}
+
+} // namespace
