@@ -1,0 +1,157 @@
+#include "panelui/maker/UiMaker.h"
+
+#include "editor/project/Project.h"
+#include "editor/settings/AppSettings.h"
+#include "editor/settings/SettingsStore.h"
+#include "panelui/hardware/RemoteEvents.h"
+#include "panelui/script/BasicInformation.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace ScriptLayout;
+
+namespace {
+constexpr quint32 AddGetMask = (1u << UiMaker::AddGetItems) - 1;
+}
+
+UiMaker::UiMaker(Project& project, AppSettings& settings, SettingsStore& fcui, QObject* parent)
+    : QObject(parent)
+    , project_(project)
+    , settings_(settings)
+    , fcui_(fcui) {}
+
+RawScript UiMaker::script() const {
+    return RawScript::fromText(project_.rawUiScript);
+}
+
+bool UiMaker::setScript(const RawScript& script) {
+    const QString text = script.text();
+    if (text == project_.rawUiScript)
+        return false;
+    project_.rawUiScript = text;
+    if (!Filling)
+        project_.MarkAsModified();
+    return true;
+}
+
+QString UiMaker::defaultsFile() const {
+    return QDir::cleanPath(
+        QDir(project_.store().devicesDir()).filePath(QStringLiteral("../") + DefaultsFileName));
+}
+
+QStringList UiMaker::LoadDefaults() {
+    QStringList messages;
+    const QString file = defaultsFile();
+    if (QFileInfo::exists(file)) {
+        const QString error = Definitions.load(file);
+        if (!error.isEmpty())
+            messages << QStringLiteral("The default button types could not be read.\n%1").arg(error);
+    }
+
+    Filling = true;
+    RawScript fresh;
+    fresh.append(DefaultAbout);
+    fresh.append(DefaultGroups);
+    // The remembered lines, in this order; a value that is not a text ends
+    // the reading, an absent one empties its line.
+    if (fcui_.exists()) {
+        int line = AboutLine;
+        for (const QString& name : {AboutValue, GroupsValue}) {
+            const SettingsStore::Read<QString> read = fcui_.readString(name);
+            if (read.status == SettingsStore::Status::WrongType)
+                break;
+            fresh.replace(line++, read.value);
+        }
+    }
+    setScript(fresh);
+    AddGetChecks = quint32(settings_.AutoAddGet) & AddGetMask;
+    Filling = false;
+    emit addGetChecksChanged();
+    emit wasReset();
+    return messages;
+}
+
+bool UiMaker::Remember() {
+    const RawScript s = script();
+    return fcui_.openForWriting() && fcui_.writeString(AboutValue, s.line(AboutLine)) &&
+           fcui_.writeString(GroupsValue, s.line(GroupsLine)) && fcui_.flush();
+}
+
+void UiMaker::setAbout(const QString& contact, const QString& company) {
+    RawScript s = script();
+    BasicInformation::setAbout(s, contact, company);
+    setScript(s);
+}
+
+void UiMaker::setTiles(const TileChoices& tiles) {
+    RawScript s = script();
+    BasicInformation::setTiles(s, tiles);
+    setScript(s);
+}
+
+int UiMaker::runRawCommand(RawCommand command, int caretLine) {
+    RawScript s = script();
+    int caret = -1;
+    switch (command) {
+    case RawCommand::MoveUp:
+        caret = RawEditor::moveUp(s, caretLine);
+        break;
+    case RawCommand::MoveDown:
+        caret = RawEditor::moveDown(s, caretLine);
+        break;
+    case RawCommand::Delete:
+        caret = RawEditor::deleteLine(s, caretLine);
+        break;
+    case RawCommand::InsertPage:
+        caret = RawEditor::insertPage(s, caretLine);
+        break;
+    }
+    if (caret >= 0)
+        setScript(s);
+    return caret;
+}
+
+void UiMaker::setAddGetChecks(quint32 checks) {
+    AddGetChecks = checks & AddGetMask;
+    settings_.AutoAddGet = int(AddGetChecks);
+    emit addGetChecksChanged();
+}
+
+void UiMaker::rebuildDeviceChoices(const NameSource& nodes, const NameOptions& options) {
+    Choices = DeviceChoiceList::build(project_, nodes, options);
+    emit deviceChoicesChanged();
+}
+
+QString UiMaker::chooseHardware(int slot, int choice) {
+    RawScript s = script();
+    const QString problem = HardwareSlots::chooseDevice(s, project_, Choices, slot, choice);
+    if (!problem.isEmpty())
+        return problem;
+    setScript(s);
+    project_.MarkAsModified();
+    return {};
+}
+
+void UiMaker::clearHardware(int slot) {
+    RawScript s = script();
+    if (HardwareSlots::clearSlot(s, slot))
+        setScript(s);
+    // The first remote's "None" marks the project only through its line.
+    if (slot != HardwareSlots::RemoteControl1)
+        project_.MarkAsModified();
+}
+
+std::array<int, HardwareSlots::Slots.size()> UiMaker::hardwareChoices() const {
+    return HardwareSlots::readSlots(script(), project_, Choices);
+}
+
+QStringList UiMaker::remoteEvents() const {
+    return RemoteEvents::read(script());
+}
+
+void UiMaker::setRemoteEvents(const QStringList& lines) {
+    RawScript s = script();
+    if (RemoteEvents::rewrite(s, lines))
+        setScript(s);
+}
