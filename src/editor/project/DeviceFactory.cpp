@@ -3,6 +3,7 @@
 #include "editor/common/EditorPrompts.h"
 #include "editor/common/HexText.h"
 #include "editor/definitions/IniInteger.h"
+#include "editor/project/BusAddressText.h"
 #include "editor/project/ByteState.h"
 #include "editor/project/DeviceItem.h"
 #include "editor/project/Project.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "editor/common/Bytes.h"
-#include "editor/common/HexText.h"
 #include "editor/tree/NodeId.h"
 
 #include <QString>
@@ -43,12 +42,3 @@ struct TDeviceItem {
 };
 
 using PDeviceItem = TDeviceItem*;
-
-// The bus address as six upper-case hex digits (image bytes 6 to 8); empty
-// for an image too short to hold it.
-inline QString busAddressText(const TDeviceItem& item) {
-    if (!item.hasHeader())
-        return {};
-    return hexByte(item.EEPROM[ImageHeader::Group]) + hexByte(item.EEPROM[ImageHeader::Subgroup]) +
-           hexByte(item.EEPROM[ImageHeader::Device]);
-}
