@@ -2,7 +2,6 @@
 
 #include "panelui/script/ScriptLayout.h"
 
-#include <algorithm>
 
 using namespace ScriptLayout;
 
@@ -90,12 +89,6 @@ bool rewrite(RawScript& script, const QStringList& memoLines) {
         script.remove(block.start);
     }
     return script.text() != before.text();
-}
-
-QStringList insertPage(const QStringList& memoLines, int caretLine) {
-    QStringList lines = memoLines;
-    lines.insert(std::clamp<qsizetype>(caretLine, 0, lines.size()), PageWord);
-    return lines;
 }
 
 } // namespace RemoteEvents

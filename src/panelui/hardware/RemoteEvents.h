@@ -39,7 +39,4 @@ QStringList warnings(const QStringList& memoLines, const WarningInput& input);
 // so no line after it is lost. True when the script changed.
 bool rewrite(RawScript& script, const QStringList& memoLines);
 
-// "Insert Page" in the memo: a "PAGE" line before line `caretLine`.
-QStringList insertPage(const QStringList& memoLines, int caretLine);
-
 } // namespace RemoteEvents

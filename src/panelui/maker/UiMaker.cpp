@@ -15,11 +15,11 @@ namespace {
 constexpr quint32 AddGetMask = (1u << UiMaker::AddGetItems) - 1;
 }
 
-UiMaker::UiMaker(Project& project, AppSettings& settings, SettingsStore& fcui, QObject* parent)
+UiMaker::UiMaker(Project& project, AppSettings& settings, SettingsStore& store, QObject* parent)
     : QObject(parent)
     , project_(project)
     , settings_(settings)
-    , fcui_(fcui) {}
+    , store_(store) {}
 
 RawScript UiMaker::script() const {
     return RawScript::fromText(project_.rawUiScript);
@@ -53,15 +53,15 @@ QStringList UiMaker::LoadDefaults() {
     RawScript fresh;
     fresh.append(DefaultAbout);
     fresh.append(DefaultGroups);
-    // The remembered lines, in this order; a value that is not a text ends
-    // the reading, an absent one empties its line.
-    if (fcui_.exists()) {
-        int line = AboutLine;
-        for (const QString& name : {AboutValue, GroupsValue}) {
-            const SettingsStore::Read<QString> read = fcui_.readString(name);
-            if (read.status == SettingsStore::Status::WrongType)
+    // The remembered lines, in this order, when the subkey is there (it is
+    // when it holds either value): a value that is not a text ends the
+    // reading, an absent one empties its line.
+    const SettingsStore::Read<QString> stored[] = {store_.readString(AboutValue), store_.readString(GroupsValue)};
+    if (stored[0].status != SettingsStore::Status::Missing || stored[1].status != SettingsStore::Status::Missing) {
+        for (int line = AboutLine; line <= GroupsLine; ++line) {
+            if (stored[line].status == SettingsStore::Status::WrongType)
                 break;
-            fresh.replace(line++, read.value);
+            fresh.replace(line, stored[line].value);
         }
     }
     setScript(fresh);
@@ -74,8 +74,8 @@ QStringList UiMaker::LoadDefaults() {
 
 bool UiMaker::Remember() {
     const RawScript s = script();
-    return fcui_.openForWriting() && fcui_.writeString(AboutValue, s.line(AboutLine)) &&
-           fcui_.writeString(GroupsValue, s.line(GroupsLine)) && fcui_.flush();
+    return store_.openForWriting() && store_.writeString(AboutValue, s.line(AboutLine)) &&
+           store_.writeString(GroupsValue, s.line(GroupsLine)) && store_.flush();
 }
 
 void UiMaker::setAbout(const QString& contact, const QString& company) {

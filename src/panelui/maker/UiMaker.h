@@ -25,13 +25,14 @@ class UiMaker : public QObject {
     Q_OBJECT
 public:
     static inline const QString DefaultsFileName = QStringLiteral("FCUI_Def.txt");
-    static inline const QString AboutValue = QStringLiteral("About");
-    static inline const QString GroupsValue = QStringLiteral("Groups");
+    // The maker's own values in the settings store, in its subkey "FCUI".
+    static inline const QString AboutValue = QStringLiteral("FCUI/About");
+    static inline const QString GroupsValue = QStringLiteral("FCUI/Groups");
     static constexpr quint32 AddGetItems = 10; // one per button group
 
-    // `fcui` is the settings store of the maker's own values ("About",
-    // "Groups"); `settings` holds `AutoAddGet`.
-    UiMaker(Project& project, AppSettings& settings, SettingsStore& fcui, QObject* parent = nullptr);
+    // `store` keeps the remembered lines between runs; `settings` holds
+    // `AutoAddGet`.
+    UiMaker(Project& project, AppSettings& settings, SettingsStore& store, QObject* parent = nullptr);
 
     Project& project() { return project_; }
     const Project& project() const { return project_; }
@@ -93,7 +94,7 @@ signals:
 private:
     Project& project_;
     AppSettings& settings_;
-    SettingsStore& fcui_;
+    SettingsStore& store_;
     ButtonTypeText Definitions;
     DeviceChoiceList Choices;
     quint32 AddGetChecks = 0;

@@ -95,6 +95,4 @@ TEST(RemoteEvents, BlockWithoutItsEndIsReadToTheNextBlockWord) {
               QStringList({"Up", "Down"}));
     EXPECT_EQ(read(script("A\r\nG\r\nREMOTE1\r\nUp")), QStringList({"Up"}));
     EXPECT_EQ(read(script("A\r\nG\r\nLights\r\nEndLights")), QStringList());
-    EXPECT_EQ(insertPage({"a", "b"}, 1), QStringList({"a", "PAGE", "b"}));
-    EXPECT_EQ(insertPage({"a"}, 5), QStringList({"a", "PAGE"}));
 }

@@ -44,12 +44,13 @@ TEST_F(UiMakerTest, ResetWithAndWithoutRememberedLines) {
         QStringList expected;
     } cases[] = {
         {"nothing stored", {}, {DefaultAbout, DefaultGroups}},
-        {"both", {{"About", QString("Call#Acme")}, {"Groups", groups}}, {"Call#Acme", groups}},
-        {"groups without about", {{"Groups", groups}}, {"", groups}},
+        {"other settings only", {{"IP", QString("10.0.0.1")}}, {DefaultAbout, DefaultGroups}},
+        {"both", {{"FCUI/About", QString("Call#Acme")}, {"FCUI/Groups", groups}}, {"Call#Acme", groups}},
+        {"groups without about", {{"FCUI/Groups", groups}}, {"", groups}},
         {"about not a text ends the reading",
-         {{"About", 5}, {"Groups", groups}},
+         {{"FCUI/About", 5}, {"FCUI/Groups", groups}},
          {DefaultAbout, DefaultGroups}},
-        {"groups not a text", {{"About", QString("Call#Acme")}, {"Groups", 5}}, {"Call#Acme", DefaultGroups}},
+        {"groups not a text", {{"FCUI/About", QString("Call#Acme")}, {"FCUI/Groups", 5}}, {"Call#Acme", DefaultGroups}},
     };
     for (const auto& c : cases) {
         project.rawUiScript = "old\r\nlines\r\nLights\r\n";
@@ -68,8 +69,8 @@ TEST_F(UiMakerTest, RememberStoresTheHeaderLinesForLaterResets) {
     maker.LoadDefaults();
     maker.setAbout("Call 555", "Acme");
     EXPECT_TRUE(maker.Remember());
-    EXPECT_EQ(std::get<QString>(fcui.values["About"]), "Call 555#Acme");
-    EXPECT_EQ(std::get<QString>(fcui.values["Groups"]), DefaultGroups);
+    EXPECT_EQ(std::get<QString>(fcui.values["FCUI/About"]), "Call 555#Acme");
+    EXPECT_EQ(std::get<QString>(fcui.values["FCUI/Groups"]), DefaultGroups);
     project.rawUiScript.clear();
     maker.LoadDefaults();
     EXPECT_EQ(lines(), QStringList({"Call 555#Acme", DefaultGroups}));
