@@ -50,6 +50,8 @@ public:
             closeServer();
     }
 
+    void setTimings(const LinkTimings& timings) { Timings = timings; }
+
     bool isListening() const { return Server && Server->isListening(); }
     QHostAddress boundAddress() const { return isListening() ? Server->serverAddress() : QHostAddress(); }
     QString lastError() const { return LastError; }
@@ -155,7 +157,7 @@ private:
         }
     }
 
-    const LinkTimings Timings;
+    LinkTimings Timings;
     const quint16 Port;
     QTcpServer* Server = nullptr;
     std::vector<Subscriber> Subscribers;
@@ -199,6 +201,13 @@ bool ListenerHub::activate(const std::shared_ptr<ListenerMailbox>& mailbox, cons
 void ListenerHub::deactivate(const std::shared_ptr<ListenerMailbox>& mailbox) {
     onHubThread([&] {
         Server->deactivate(mailbox);
+        return 0;
+    });
+}
+
+void ListenerHub::setTimings(const LinkTimings& timings) {
+    onHubThread([&] {
+        Server->setTimings(timings);
         return 0;
     });
 }

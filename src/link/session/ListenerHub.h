@@ -44,6 +44,10 @@ public:
     // Unsubscribes; the server stops when no subscriber is left.
     void deactivate(const std::shared_ptr<ListenerMailbox>& mailbox);
 
+    // The read time-out and connection limit of the connections accepted
+    // from now on (the settings changed).
+    void setTimings(const LinkTimings& timings);
+
     bool isListening() const;
     QHostAddress boundAddress() const;
     quint16 port() const { return Port; }
