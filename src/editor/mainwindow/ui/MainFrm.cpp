@@ -53,9 +53,13 @@ struct ActionSpec {
 } // namespace
 
 TMainFrm::TMainFrm(Workspace& workspace, QWidget* parent)
+    : TMainFrm(workspace, toolTable(), parent) {}
+
+TMainFrm::TMainFrm(Workspace& workspace, const std::vector<ToolEntry>& tools, QWidget* parent)
     : QMainWindow(parent)
     , workspace_(workspace)
     , project_(workspace.project())
+    , Tools(tools)
     , FileCmds(project_, workspace.settings(), FileDialogs) {
     setObjectName(QStringLiteral("MainFrm"));
     auto* client = new QWidget(this);
@@ -221,7 +225,7 @@ QDialog* TMainFrm::dialog(const QString& name) {
 ToolWindow* TMainFrm::toolWindow(const QString& menuItem) {
     if (QWidget* made = windows_.value(menuItem))
         return static_cast<ToolWindow*>(made);
-    for (const ToolEntry& entry : toolTable()) {
+    for (const ToolEntry& entry : Tools) {
         if (entry.menuItem != menuItem)
             continue;
         std::unique_ptr<ToolWindow> tool = entry.make(workspace_, *this);
@@ -354,10 +358,10 @@ void TMainFrm::createToolsMenu() {
         actions_.insert(act->objectName(), act);
         // A tool that is built has its row in the tool table; until then its
         // item is there but unavailable.
-        const auto row = std::find_if(toolTable().begin(), toolTable().end(),
+        const auto row = std::find_if(Tools.begin(), Tools.end(),
                                       [&](const ToolEntry& e) { return e.menuItem == act->objectName(); });
-        act->setEnabled(row != toolTable().end());
-        if (row == toolTable().end())
+        act->setEnabled(row != Tools.end());
+        if (row == Tools.end())
             continue;
         const bool modal = row->opening == ToolEntry::Opening::Modal;
         connect(act, &QAction::triggered, this, [this, name = act->objectName(), modal] {

@@ -19,6 +19,7 @@ class Project;
 class TAddFrm;
 class ToolWindow;
 class Workspace;
+struct ToolEntry;
 class GlyphLabel;
 class LibraryPanel;
 class ObjectTreePanel;
@@ -40,6 +41,9 @@ class TMainFrm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMainFrm(Workspace& workspace, QWidget* parent = nullptr);
+    // With another table of tool windows than the program's (tests); the
+    // table must outlive the window.
+    TMainFrm(Workspace& workspace, const std::vector<ToolEntry>& tools, QWidget* parent = nullptr);
     ~TMainFrm() override;
 
     Workspace& workspace() { return workspace_; }
@@ -124,6 +128,7 @@ private:
 
     Workspace& workspace_;
     Project& project_;
+    const std::vector<ToolEntry>& Tools;
     MessageBoxPrompts Prompts{this};
     ObjectCommands ObjectCmds{project_, Prompts};
     ProjectFileDialogs FileDialogs{this};
