@@ -16,14 +16,9 @@ QString templateOf(int slot) {
     return Slots[slot].amplifier ? AmplifierTemplate : AddressTemplate;
 }
 
-QString chooseDevice(RawScript& script, const Project& project, const DeviceChoiceList& list, int slot,
-                     int choice) {
-    if (!list.isIndex(choice))
-        return {};
-    const DeviceChoice& entry = list.entry(choice);
+QString chooseDevice(RawScript& script, const Project& project, const MacroDevice& target, int slot) {
     QString text = prefixOf(slot) + templateOf(slot);
-    const QString problem = ExpandDeviceMacros(project, {entry.device, entry.subItem, entry.text},
-                                               QString::fromLatin1(Slots[slot].role), text);
+    const QString problem = ExpandDeviceMacros(project, target, QString::fromLatin1(Slots[slot].role), text);
     if (!problem.isEmpty())
         return problem;
     const int line = script.FindRawLine(prefixOf(slot));

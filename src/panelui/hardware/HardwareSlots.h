@@ -8,6 +8,7 @@
 
 class DeviceChoiceList;
 class Project;
+struct MacroDevice;
 
 // The seven hardware module slots of the "Hardwares" tab. A bound slot is one
 // raw-script line: its prefix and its template expanded for the chosen device.
@@ -45,13 +46,11 @@ inline constexpr std::array<HardwareSlot, 7> Slots{{
 
 QString templateOf(int slot);
 
-// Writes the slot's line for entry `choice` of the list: replaces the slot's
-// line in place, or inserts it as line 2 (after the about and groups lines,
-// which are added empty when the script lacks them). Empty on success, else
-// the message of the expansion or of a device that is gone; the script is
-// then unchanged.
-QString chooseDevice(RawScript& script, const Project& project, const DeviceChoiceList& list, int slot,
-                     int choice);
+// Writes the slot's line for the device (or sub-item) `target`: replaces the
+// slot's line in place, or inserts it as line 2 (after the about and groups
+// lines, which are added empty when the script lacks them). Empty on
+// success, else the message of the expansion; the script is then unchanged.
+QString chooseDevice(RawScript& script, const Project& project, const MacroDevice& target, int slot);
 // Removes the slot's line; false when there was none.
 bool clearSlot(RawScript& script, int slot);
 

@@ -15,7 +15,8 @@ DeviceChoiceList DeviceChoiceList::build(const Project& project, const NameSourc
     for (int d = 0; d < project.deviceCount(); ++d) {
         const QString name = deviceDisplayName(nodes, options, d);
         const QString deviceKey = QString::number(d) + QLatin1Char('-');
-        list.Entries.push_back({name, deviceKey, d, -1});
+        const DeviceKey key = project.keyOf(d);
+        list.Entries.push_back({name, deviceKey, d, -1, key});
         const QStringList subItems = fcuiSubItems(project.store(), project.device(d).DeviceType);
         if (subItems.isEmpty())
             continue;
@@ -28,7 +29,7 @@ DeviceChoiceList DeviceChoiceList::build(const Project& project, const NameSourc
                 continue;
             }
             list.Entries.push_back(
-                {name + Separator + children[child], deviceKey + QString::number(j), d, j});
+                {name + Separator + children[child], deviceKey + QString::number(j), d, j, key});
         }
     }
     for (const QString& type : badTypes) {
@@ -54,14 +55,18 @@ QStringList DeviceChoiceList::keys() const {
     QStringList out;
     out.reserve(count());
     for (const DeviceChoice& e : Entries)
-        out.append(e.key);
+        out.append(e.listKey);
     return out;
 }
 
 int DeviceChoiceList::indexOfKey(const QString& key) const {
     for (int i = 0; i < count(); ++i) {
-        if (Entries[i].key == key)
+        if (Entries[i].listKey == key)
             return i;
     }
     return -1;
+}
+
+int DeviceChoiceList::currentDevice(const Project& project, int index) const {
+    return isIndex(index) ? project.indexOf(Entries[index].key) : -1;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/project/DeviceKey.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,9 +15,10 @@ struct NameOptions;
 // that its definition's FCUI SubItems names.
 struct DeviceChoice {
     QString text;
-    QString key;      // "3-" for device 3, "3-1" for its sub-item ordinal 1
+    QString listKey;  // "3-" for device 3, "3-1" for its sub-item ordinal 1
     int device = -1;  // the device index when the list was built
     int subItem = -1; // the ordinal within SubItems, -1 for the device entry
+    DeviceKey key;    // the device, whatever happens to the list since
 };
 
 // A snapshot of the project's devices for the maker's device choices, made
@@ -37,6 +40,9 @@ public:
     QStringList keys() const;
     // The position of a key, -1 when no entry has it.
     int indexOfKey(const QString& key) const;
+    // Where the device of entry `index` is in the project now, -1 when it
+    // was deleted since the list was made.
+    int currentDevice(const Project& project, int index) const;
 
     // Definitions that name sub-items their devices lack: one line per
     // device type, for a message. Such sub-items get no entry.

@@ -4,6 +4,7 @@
 #include "editor/settings/AppSettings.h"
 #include "editor/settings/SettingsStore.h"
 #include "panelui/hardware/RemoteEvents.h"
+#include "panelui/macros/DeviceMacros.h"
 #include "panelui/script/BasicInformation.h"
 
 #include <QDir>
@@ -22,14 +23,14 @@ UiMaker::UiMaker(Project& project, AppSettings& settings, SettingsStore& store, 
     , store_(store) {}
 
 RawScript UiMaker::script() const {
-    return RawScript::fromText(project_.rawUiScript);
+    return RawScript::fromText(project_.rawUiScript());
 }
 
 bool UiMaker::setScript(const RawScript& script) {
     const QString text = script.text();
-    if (text == project_.rawUiScript)
+    if (text == project_.rawUiScript())
         return false;
-    project_.rawUiScript = text;
+    project_.setRawUiScript(text);
     if (!Filling)
         project_.MarkAsModified();
     return true;
@@ -56,8 +57,10 @@ QStringList UiMaker::LoadDefaults() {
     // The remembered lines, in this order, when the subkey is there (it is
     // when it holds either value): a value that is not a text ends the
     // reading, an absent one empties its line.
-    const SettingsStore::Read<QString> stored[] = {store_.readString(AboutValue), store_.readString(GroupsValue)};
-    if (stored[0].status != SettingsStore::Status::Missing || stored[1].status != SettingsStore::Status::Missing) {
+    const SettingsStore::Read<QString> stored[] = {store_.readString(AboutValue),
+                                                   store_.readString(GroupsValue)};
+    if (stored[0].status != SettingsStore::Status::Missing ||
+        stored[1].status != SettingsStore::Status::Missing) {
         for (int line = AboutLine; line <= GroupsLine; ++line) {
             if (stored[line].status == SettingsStore::Status::WrongType)
                 break;
@@ -69,6 +72,8 @@ QStringList UiMaker::LoadDefaults() {
     Filling = false;
     emit addGetChecksChanged();
     emit wasReset();
+    if (!messages.isEmpty())
+        emit resetProblems(messages);
     return messages;
 }
 
@@ -124,8 +129,17 @@ void UiMaker::rebuildDeviceChoices(const NameSource& nodes, const NameOptions& o
 }
 
 QString UiMaker::chooseHardware(int slot, int choice) {
+    if (!Choices.isIndex(choice))
+        return {};
+    const DeviceChoice& entry = Choices.entry(choice);
+    const int device = Choices.currentDevice(project_, choice);
+    if (device < 0)
+        return QStringLiteral(
+                   "The device \"%1\" is no longer in the project; the device lists are made again.")
+            .arg(entry.text);
     RawScript s = script();
-    const QString problem = HardwareSlots::chooseDevice(s, project_, Choices, slot, choice);
+    const QString problem =
+        HardwareSlots::chooseDevice(s, project_, {device, entry.subItem, entry.text}, slot);
     if (!problem.isEmpty())
         return problem;
     setScript(s);

@@ -77,7 +77,8 @@ public:
 
     // ---- hardware modules and remote-control events ---------------------------
     // Binds `slot` to entry `choice`; empty, or the message to show (nothing
-    // was written then).
+    // was written then). An entry whose device was deleted since the list
+    // was made binds nothing.
     QString chooseHardware(int slot, int choice);
     // "None".
     void clearHardware(int slot);
@@ -88,6 +89,8 @@ public:
 signals:
     // The reset ran: the window shows its first tab again.
     void wasReset();
+    // What the reset could not do, for a message; it completed anyway.
+    void resetProblems(const QStringList& messages);
     void addGetChecksChanged();
     void deviceChoicesChanged();
 

@@ -6,6 +6,7 @@
 #include "panelui/ui/RawScriptTab.h"
 #include "workspace/Workspace.h"
 
+#include <QShowEvent>
 #include <QStringListModel>
 #include <QTabWidget>
 #include <QVBoxLayout>

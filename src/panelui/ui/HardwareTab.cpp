@@ -93,7 +93,7 @@ void HardwareTab::slotChosen(int slot, int choice) {
     if (prompts_)
         prompts_->warn(problem);
     if (maker_.deviceChoices().isIndex(choice) &&
-        maker_.project().indexOf(maker_.deviceChoices().entry(choice).key) < 0)
+        maker_.deviceChoices().currentDevice(maker_.project(), choice) < 0)
         emit choicesOutdated();
 }
 

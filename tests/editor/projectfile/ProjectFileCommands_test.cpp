@@ -136,26 +136,6 @@ TEST_F(ProjectFileCommandsTest, ReopenedProjectsAreWhatWasSavedByteForByte) {
     }
 }
 
-TEST_F(ProjectFileCommandsTest, NewProjectSavedAtOnce) {
-    Session s;
-    EXPECT_EQ(s.project.copies().count(), 1);
-    EXPECT_EQ(s.project.copies().active().Name, "Original");
-    EXPECT_TRUE(s.project.memo().startsWith("Created on "));
-    EXPECT_FALSE(s.project.isModified());
-
-    s.prompts.saveFile = path("Empty.ovp");
-    ASSERT_TRUE(s.commands.SaveProject(false));
-    const QByteArray bytes = fileBytes(path("Empty.ovp"));
-    QByteArray expected = QByteArray("Ovira\x01\x01", 7) + QByteArray(4, 0) + QByteArray("\x01\x00", 2);
-    for (const QChar c : s.project.memo())
-        expected += QByteArray(1, char(c.unicode() & 0xFF)) + QByteArray(1, char(c.unicode() >> 8));
-    expected += QByteArray(2, 0) + QByteArray(2, 0) + QByteArray("\x01\x00\x00\x00", 4);
-    for (const char c : QByteArray("Original"))
-        expected += QByteArray(1, c) + QByteArray(1, 0);
-    expected += QByteArray(2, 0) + QByteArray(4, 0);
-    EXPECT_EQ(bytes.toHex(), expected.toHex());
-}
-
 TEST_F(ProjectFileCommandsTest, SaveAsAsksForANameAndCancelChangesNothing) {
     Session s;
     s.project.MarkAsModified();

@@ -50,10 +50,12 @@ TEST_F(UiMakerTest, ResetWithAndWithoutRememberedLines) {
         {"about not a text ends the reading",
          {{"FCUI/About", 5}, {"FCUI/Groups", groups}},
          {DefaultAbout, DefaultGroups}},
-        {"groups not a text", {{"FCUI/About", QString("Call#Acme")}, {"FCUI/Groups", 5}}, {"Call#Acme", DefaultGroups}},
+        {"groups not a text",
+         {{"FCUI/About", QString("Call#Acme")}, {"FCUI/Groups", 5}},
+         {"Call#Acme", DefaultGroups}},
     };
     for (const auto& c : cases) {
-        project.rawUiScript = "old\r\nlines\r\nLights\r\n";
+        project.setRawUiScript("old\r\nlines\r\nLights\r\n");
         project.clearModified();
         fcui.values = c.stored;
         EXPECT_EQ(maker.LoadDefaults(), QStringList()) << c.what;
@@ -62,7 +64,7 @@ TEST_F(UiMakerTest, ResetWithAndWithoutRememberedLines) {
     }
     fcui.values.clear();
     maker.LoadDefaults();
-    EXPECT_EQ(project.rawUiScript, DefaultAbout + "\r\n" + DefaultGroups + "\r\n");
+    EXPECT_EQ(project.rawUiScript(), DefaultAbout + "\r\n" + DefaultGroups + "\r\n");
 }
 
 TEST_F(UiMakerTest, RememberStoresTheHeaderLinesForLaterResets) {
@@ -71,7 +73,7 @@ TEST_F(UiMakerTest, RememberStoresTheHeaderLinesForLaterResets) {
     EXPECT_TRUE(maker.Remember());
     EXPECT_EQ(std::get<QString>(fcui.values["FCUI/About"]), "Call 555#Acme");
     EXPECT_EQ(std::get<QString>(fcui.values["FCUI/Groups"]), DefaultGroups);
-    project.rawUiScript.clear();
+    project.setRawUiScript({});
     maker.LoadDefaults();
     EXPECT_EQ(lines(), QStringList({"Call 555#Acme", DefaultGroups}));
     fcui.writable = false;
@@ -91,7 +93,7 @@ TEST_F(UiMakerTest, ResetReadsTheDefaultButtonTypesWhenThere) {
     // A file that cannot be read: a message, the types stay, the reset completes.
     ASSERT_TRUE(QFile::remove(dir.filePath("FCUI_Def.txt")));
     ASSERT_TRUE(QDir(dir.path()).mkdir("FCUI_Def.txt"));
-    project.rawUiScript = "old";
+    project.setRawUiScript("old");
     const QStringList messages = maker.LoadDefaults();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("FCUI_Def.txt"));
@@ -114,7 +116,7 @@ TEST_F(UiMakerTest, BasicInformationRebuildsShortLowerCaseGroups) {
     maker.LoadDefaults();
     RawScript s = maker.script();
     s.replace(GroupsLine, "lgtdor");
-    project.rawUiScript = s.text();
+    project.setRawUiScript(s.text());
     project.clearModified();
     // What the tab does when shown: the tiles from line 1, then line 1 again.
     maker.setTiles(tilesFromGroupsLine(maker.script().line(GroupsLine)));

@@ -1,4 +1,5 @@
 #include "editor/common/EditorPrompts.h"
+#include "editor/mainwindow/ui/MainFrm.h"
 #include "editor/project/BusAddressText.h"
 #include "editor/tree/ObjectCommands.h"
 #include "panelui/hardware/RemoteEvents.h"
@@ -6,6 +7,8 @@
 #include "panelui/ui/FCUIFrm.h"
 #include "workspace/Workspace.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -107,16 +110,20 @@ protected:
     }
     // A click at the start of a line of a text edit.
     static void clickLine(QPlainTextEdit* edit, int line) {
-        const QTextBlock block = edit->document()->findBlockByNumber(line);
-        const QRectF r = edit->blockBoundingGeometry(block).translated(edit->contentOffset());
-        QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(int(r.left()) + 12, int(r.center().y())));
+        const QRect r = edit->cursorRect(QTextCursor(edit->document()->findBlockByNumber(line)));
+        QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 12, r.center().y()));
     }
-    // Chooses an entry of a closed combo box with the keyboard.
-    static void chooseWithKeys(QComboBox* combo, int index) {
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_Home);
+    // Chooses an entry of a combo box: a click opens its list, the keys go
+    // to the entry and Enter takes it.
+    static void choose(QComboBox* combo, int index) {
+        QTest::mouseClick(combo, Qt::LeftButton);
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(list->isVisible());
+        QTest::keyClick(list, Qt::Key_Home);
         for (int i = 0; i < index; ++i)
-            QTest::keyClick(combo, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_FALSE(list->isVisible());
     }
 
     QTemporaryDir dir;
@@ -133,7 +140,8 @@ TEST_F(FCUIFrmTest, AModelessWindowWithItsFiveTabs) {
     QStringList tabs;
     for (int i = 0; i < frm.pages()->count(); ++i)
         tabs << frm.pages()->tabText(i);
-    EXPECT_EQ(tabs, QStringList({"Definitions", "Create Buttons", "Basic Information", "Hardwares", "Raw Script"}));
+    EXPECT_EQ(tabs,
+              QStringList({"Definitions", "Create Buttons", "Basic Information", "Hardwares", "Raw Script"}));
     showWindow();
     EXPECT_FALSE(frm.isModal());
     frm.close();
@@ -141,7 +149,8 @@ TEST_F(FCUIFrmTest, AModelessWindowWithItsFiveTabs) {
 }
 
 TEST_F(FCUIFrmTest, TheRawScriptEditor) {
-    project().setRawUiScript(DefaultAbout + "\r\n" + DefaultGroups + "\r\nLights\r\n6262,,,,,,,,:Hall light|AABBCC92-CPSS "
+    project().setRawUiScript(DefaultAbout + "\r\n" + DefaultGroups +
+                             "\r\nLights\r\n6262,,,,,,,,:Hall light|AABBCC92-CPSS "
                              "1,2\r\n0561,,,,,,,,:Porch\r\nEndLights\r\n");
     project().clearModified();
     showWindow();
@@ -166,23 +175,26 @@ TEST_F(FCUIFrmTest, TheRawScriptEditor) {
     EXPECT_EQ(title->text(), "Hall light");
 
     down->click();
-    EXPECT_EQ(lines().mid(3, 2), QStringList({"0561,,,,,,,,:Porch", "6262,,,,,,,,:Hall light|AABBCC92-CPSS 1,2"}));
+    EXPECT_EQ(lines().mid(3, 2),
+              QStringList({"0561,,,,,,,,:Porch", "6262,,,,,,,,:Hall light|AABBCC92-CPSS 1,2"}));
     EXPECT_EQ(mem->textCursor().blockNumber(), 4);
     EXPECT_TRUE(project().isModified());
     EXPECT_TRUE(up->isEnabled());
     EXPECT_FALSE(down->isEnabled());
 
     page->click();
-    EXPECT_EQ(lines().mid(3, 3), QStringList({"0561,,,,,,,,:Porch", "PAGE", "6262,,,,,,,,:Hall light|AABBCC92-CPSS 1,2"}));
+    EXPECT_EQ(lines().mid(3, 3),
+              QStringList({"0561,,,,,,,,:Porch", "PAGE", "6262,,,,,,,,:Hall light|AABBCC92-CPSS 1,2"}));
     clickLine(mem, 4);
     EXPECT_EQ(title->text(), "");
     EXPECT_TRUE(icon->pixmap().isNull());
     del->click();
-    EXPECT_EQ(lines().size(), 7);
+    EXPECT_EQ(lines().size(), 6);
+    EXPECT_EQ(lines()[4], "6262,,,,,,,,:Hall light|AABBCC92-CPSS 1,2");
 
     // Typing goes straight into the project's script.
     project().clearModified();
-    clickLine(mem, 6);
+    clickLine(mem, 5);
     QTest::keyClick(mem, Qt::Key_End);
     QTest::keyClick(mem, Qt::Key_Return);
     QTest::keyClicks(mem, "Safety");
@@ -213,7 +225,7 @@ TEST_F(FCUIFrmTest, BasicInformation) {
     QTest::keyClicks(contact, "Call 555");
     EXPECT_EQ(lines()[AboutLine], "Call 555#No hash");
 
-    chooseWithKeys(find<QComboBox>("Tile74Cmb"), 20); // About
+    choose(find<QComboBox>("Tile74Cmb"), 20); // About
     EXPECT_EQ(lines()[GroupsLine].right(3), "Abt");
 
     find<QPushButton>("BasicRememberBtn")->click();
@@ -227,19 +239,19 @@ TEST_F(FCUIFrmTest, HardwareSlots) {
     showWindow();
     showTab("HardTab");
     EXPECT_EQ(frm.deviceChoices().stringList(),
-              QStringList({"Ground::Hall::Board 1", "Ground::Hall::Board 1::Relay A", "Ground::Hall::Board 1::Relay B",
-                           "Ground::Hall::Board 2", "Ground::Hall::Board 2::Relay A",
-                           "Ground::Hall::Board 2::Relay B"}));
+              QStringList({"Ground::Hall::Board 1", "Ground::Hall::Board 1::<Relay A>",
+                           "Ground::Hall::Board 1::<Relay B>", "Ground::Hall::Board 2",
+                           "Ground::Hall::Board 2::<Relay A>", "Ground::Hall::Board 2::<Relay B>"}));
     auto* wifi = find<QComboBox>("WifiCmb");
     auto* amplifier = find<QComboBox>("SpeakerCmb");
     EXPECT_EQ(wifi->currentIndex(), -1);
 
-    chooseWithKeys(wifi, 3);
+    choose(wifi, 3);
     const QString address = busAddressOf(1);
     EXPECT_EQ(lines()[2], ">WiFiModule:" + address);
     EXPECT_TRUE(project().isModified());
 
-    chooseWithKeys(amplifier, 5); // Board 2, Relay B
+    choose(amplifier, 5); // Board 2, Relay B
     EXPECT_TRUE(lines()[2].startsWith(">AmplifierRelay:" + address + "0B-")) << lines()[2].toStdString();
 
     // Shown again, the tab reads its choices back from the script.
@@ -259,7 +271,7 @@ TEST_F(FCUIFrmTest, ADeviceDeletedSinceTheListWasMadeIsNotBound) {
     showTab("HardTab");
     project().removeDevice(1);
     const QStringList before = lines();
-    chooseWithKeys(find<QComboBox>("GSMCmb"), 3);
+    choose(find<QComboBox>("GSMCmb"), 3);
     EXPECT_EQ(lines(), before);
     ASSERT_EQ(prompts.warnings.size(), 1);
     EXPECT_TRUE(prompts.warnings[0].contains("Board 2"));
@@ -283,9 +295,10 @@ TEST_F(FCUIFrmTest, RemoteControlEvents) {
     EXPECT_TRUE(prompts.warnings.isEmpty());
 
     find<QComboBox>("RC2Cmb")->setFocus(); // leaving the memo
-    EXPECT_EQ(prompts.warnings,
-              QStringList({"You have some remote control events but the first remote control module is empty.",
-                           "You have more than 25 remote control events."}));
+    EXPECT_EQ(
+        prompts.warnings,
+        QStringList({"You have some remote control events but the first remote control module is empty.",
+                     "You have more than 25 remote control events."}));
 
     // "Insert Page" puts a page before the caret's line.
     prompts.warnings.clear();
@@ -310,4 +323,22 @@ TEST_F(FCUIFrmTest, ANewProjectResetsTheMakerAndShowsTheFirstTab) {
     EXPECT_EQ(lines(), QStringList({DefaultAbout, DefaultGroups}));
     EXPECT_EQ(frm.pages()->currentIndex(), 0);
     EXPECT_EQ(find<QPlainTextEdit>("RawMem")->toPlainText(), DefaultAbout + "\n" + DefaultGroups + "\n");
+}
+
+TEST(FCUIFrmInProgram, TheToolsMenuOpensTheMaker) {
+    Workspace workspace;
+    TMainFrm main(workspace);
+    QAction* item = main.action("FullControlUserInterfaceMakerMnI");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "Riza Vavazuz User Interface Maker");
+    EXPECT_TRUE(item->isEnabled());
+    item->trigger();
+    auto* maker = qobject_cast<TFCUIFrm*>(main.toolWindow("FullControlUserInterfaceMakerMnI"));
+    ASSERT_NE(maker, nullptr);
+    EXPECT_TRUE(maker->isVisible());
+    EXPECT_EQ(maker->parentWidget(), nullptr);
+    maker->close();
+    EXPECT_FALSE(maker->isVisible());
+    item->trigger();
+    EXPECT_EQ(main.toolWindow("FullControlUserInterfaceMakerMnI"), maker);
 }

@@ -1,11 +1,16 @@
 #include "editor/mainwindow/ui/ToolTable.h"
 
+#include "panelui/ui/FCUIFrm.h"
 #include "workspace/ui/ToolWindow.h"
 
 const std::vector<ToolEntry>& toolTable() {
     // Rows in the order of the Tools menu. The monitor, the quick calculator,
-    // the user-interface maker, the relays tool and the UID editor add theirs
-    // as they are built.
-    static const std::vector<ToolEntry> table{};
+    // the relays tool and the UID editor add theirs as they are built.
+    static const std::vector<ToolEntry> table{
+        {QStringLiteral("FullControlUserInterfaceMakerMnI"),
+         [](Workspace& workspace, TMainFrm&) {
+             return std::make_unique<TFCUIFrm>(workspace);
+         }},
+    };
     return table;
 }
