@@ -3,6 +3,8 @@
 #include "editor/chains/ui/CommandPanel.h"
 #include "editor/chains/ui/EventPanel.h"
 #include "editor/chains/ui/LowEEFrm.h"
+#include "editor/download/ReplacedDefinitions.h"
+#include "editor/download/ui/DevicesDownloadPage.h"
 #include "editor/library/ui/AddFrm.h"
 #include "editor/library/ui/LibraryPanel.h"
 #include "editor/mainwindow/MainLayout.h"
@@ -126,6 +128,9 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
     connect(&project_, &Project::modifiedChanged, glyph("ModifiedLbl"), &QWidget::setVisible);
     connect(&project_, &Project::activeCopyChanged, this, &TMainFrm::UpdateMainFormCaption);
     connect(SettingsFrm, &TSettingsFrm::settingsApplied, this, &TMainFrm::applySettings);
+    SettingsFrm->downloadPage()->setDevicesDir(project_.store().devicesDir());
+    connect(SettingsFrm->downloadPage(), &DevicesDownloadPage::definitionsDownloaded, this,
+            &TMainFrm::definitionsDownloaded);
     UpdateMainFormCaption();
     applySettings();
 }
@@ -156,6 +161,16 @@ TMainFrm::~TMainFrm() {
             delete window;
         }
     }
+}
+
+void TMainFrm::definitionsDownloaded(const QStringList& files) {
+    // The tiles show the folder as it is now (a dialog not made yet reads it
+    // when it is).
+    if (AddFrm)
+        AddFrm->BuildTiles();
+    const QStringList reloaded = reloadReplacedDefinitions(project_.store(), files);
+    if (!reloaded.isEmpty())
+        Selection->definitionsReloaded(reloaded);
 }
 
 TAddFrm* TMainFrm::addFrm() {

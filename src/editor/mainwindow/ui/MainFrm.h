@@ -50,6 +50,10 @@ public:
     // Made when first needed: reading every definition for its tiles would
     // slow the start with a large devices folder.
     TAddFrm* addFrm();
+    // A definition download placed these files in the devices folder: the
+    // add-device dialog shows them, and loaded types they replace are read
+    // again.
+    void definitionsDownloaded(const QStringList& files);
     TLowEEFrm* lowEEFrm() const { return LowEEFrm; }
     TAboutFrm* aboutFrm() const { return AboutFrm; }
     TOptionsFrm* optionsFrm() const { return OptionsFrm; }
