@@ -1,15 +1,11 @@
 #include "editor/download/HttpFetch.h"
 
 #include "editor/download/DownloadText.h"
+#include "editor/download/FetchableUrl.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-
-bool HttpFetch::isFetchable(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
-}
 
 HttpFetch::HttpFetch(QNetworkAccessManager& manager, const DownloadTimings& timings, QObject* parent)
     : QObject(parent)
@@ -35,7 +31,7 @@ HttpFetch::~HttpFetch() {
 void HttpFetch::start(const QUrl& url, qint64 maxBytes) {
     MaxBytes = maxBytes;
     Hops = 0;
-    if (!isFetchable(url)) {
+    if (!isFetchableUrl(url)) {
         // Reported from the event loop, like every other outcome.
         QTimer::singleShot(0, this, [this] {
             finishWith({{}, QStringLiteral("only http and https addresses are downloaded")});
@@ -80,7 +76,7 @@ void HttpFetch::fail(const QString& cause) {
 QString HttpFetch::redirectRefusal(const QUrl& target) const {
     const bool downgrade = Current.scheme().compare(u"https", Qt::CaseInsensitive) == 0 &&
                            target.scheme().compare(u"http", Qt::CaseInsensitive) == 0;
-    if (!isFetchable(target) || downgrade)
+    if (!isFetchableUrl(target) || downgrade)
         return QStringLiteral("the server redirected to %1, which is not followed")
             .arg(target.toDisplayString());
     if (Hops >= MaxRedirects)
@@ -93,6 +89,8 @@ void HttpFetch::onMetaData() {
     const QVariant length = Reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() > MaxBytes)
         fail(QStringLiteral("the file is larger than %1").arg(sizeText(MaxBytes)));
+    else if (length.isValid())
+        Body.reserve(qsizetype(length.toLongLong())); // one buffer, not a growing one
 }
 
 void HttpFetch::onReadyRead() {

@@ -31,9 +31,6 @@ class HttpFetch : public QObject {
 public:
     static constexpr int MaxRedirects = 5;
 
-    // True for an http or https address with a host.
-    static bool isFetchable(const QUrl& url);
-
     HttpFetch(QNetworkAccessManager& manager, const DownloadTimings& timings, QObject* parent = nullptr);
     // A request still under way is dropped without a `done`.
     ~HttpFetch() override;

@@ -2,7 +2,7 @@
 
 #include "editor/definitions/DefinitionText.h"
 #include "editor/definitions/IniInteger.h"
-#include "editor/download/HttpFetch.h"
+#include "editor/download/FetchableUrl.h"
 
 #include <QUrl>
 
@@ -35,7 +35,7 @@ std::vector<RepositoryEntry> parseRepositoryList(const QByteArray& bytes) {
         if (!splitFields(line, fields) || !isValidTypeName(fields[0]))
             continue;
         const QUrl url(fields[3]);
-        if (!HttpFetch::isFetchable(url))
+        if (!isFetchableUrl(url))
             continue;
         entries.push_back({fields[0], fields[1], strToIntDef(fields[2], 0), fields[3]});
     }
