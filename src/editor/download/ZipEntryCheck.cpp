@@ -105,7 +105,8 @@ ArchivePlan planArchive(const ZipReader& reader, const ZipLimits& limits) {
                              .arg(name, sizeText(limits.MaxEntrySize));
             return plan;
         }
-        if (size > limits.RatioFloor && zip_uint64_t(size) > st.comp_size * zip_uint64_t(limits.MaxRatio)) {
+        // Divided, not multiplied: a packed size from the archive may be any 64-bit number.
+        if (size > limits.RatioFloor && zip_uint64_t(size) / zip_uint64_t(limits.MaxRatio) > st.comp_size) {
             plan.Error = QStringLiteral("the entry \"%1\" unpacks to more than %2 times its packed size")
                              .arg(name)
                              .arg(limits.MaxRatio);
