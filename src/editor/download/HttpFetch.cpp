@@ -31,6 +31,7 @@ HttpFetch::~HttpFetch() {
 void HttpFetch::start(const QUrl& url, qint64 maxBytes) {
     MaxBytes = maxBytes;
     Hops = 0;
+    Failure.clear();
     if (!isFetchableUrl(url)) {
         // Reported from the event loop, like every other outcome.
         QTimer::singleShot(0, this, [this] {
@@ -108,10 +109,10 @@ void HttpFetch::onFinished() {
     const QString reason = Reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     const QVariant length = Reply->header(QNetworkRequest::ContentLengthHeader);
     const QVariant location = Reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
-    Reply->disconnect(this);
-    Reply->deleteLater();
     const QNetworkReply::NetworkError error = Reply->error();
     const QString errorText = Reply->errorString();
+    Reply->disconnect(this);
+    Reply->deleteLater();
     Reply = nullptr;
 
     FetchResult result;
