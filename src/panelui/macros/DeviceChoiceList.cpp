@@ -74,7 +74,8 @@ int DeviceChoiceList::currentDevice(const Project& project, int index) const {
 QString DeviceChoiceList::macroDevice(const Project& project, int index, MacroDevice& device) const {
     const int now = currentDevice(project, index);
     if (now < 0)
-        return QStringLiteral("The device \"%1\" is no longer in the project; the device lists are made again.")
+        return QStringLiteral(
+                   "The device \"%1\" is no longer in the project; the device lists are made again.")
             .arg(isIndex(index) ? Entries[index].text : QString());
     device = {now, Entries[index].subItem, Entries[index].text};
     return {};

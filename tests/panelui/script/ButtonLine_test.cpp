@@ -72,7 +72,7 @@ TEST(ButtonLine, TextsThatWouldBreakALineAreRefused) {
         bool inFields;
         bool refused;
     } cases[] = {
-        {"Hall light 2", true, false}, {"a,b", true, true},  {"a:b", true, true},  {"a|b", true, true},
+        {"Hall light 2", true, false}, {"a,b", true, true},   {"a:b", true, true},  {"a|b", true, true},
         {"Hall, left", false, false},  {"a:b", false, false}, {"a|b", false, true},
     };
     for (const auto& c : cases) {
