@@ -13,12 +13,37 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int IconColumns = 10;
+
+// A choice whose list drops down as a grid of its own size, below the
+// choice (a combo box sizes its list by rows otherwise).
+class GridCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override {
+        QComboBox::showPopup();
+        QWidget* popup = view()->parentWidget();
+        QRect place(mapToGlobal(QPoint(0, height())), popup->sizeHint());
+        if (const QScreen* s = screen()) {
+            const QRect free = s->availableGeometry();
+            if (place.bottom() > free.bottom())
+                place.moveBottom(mapToGlobal(QPoint(0, 0)).y());
+            place.moveLeft(std::min(place.left(), free.right() - place.width()));
+        }
+        popup->setGeometry(place);
+    }
+};
 
 QString rowLabel(const QString& name) {
     return name + QLatin1Char(':');
@@ -31,7 +56,7 @@ CreateButtonsTab::CreateButtonsTab(UiMaker& maker, ToolWindow& window, EditorPro
     : QWidget(parent)
     , maker_(maker)
     , prompts_(&prompts)
-    , ButtonIconCmb(new QComboBox(this))
+    , ButtonIconCmb(new GridCombo(this))
     , ButtonGroupCmb(new QComboBox(this))
     , ButtonSchemeCmb(new QComboBox(this))
     , ButtonMakeBtn(new QPushButton(QStringLiteral("Generate Button"), this))
@@ -56,7 +81,21 @@ CreateButtonsTab::CreateButtonsTab(UiMaker& maker, ToolWindow& window, EditorPro
         ButtonIconCmb->addItem(ButtonIcons::icon(i), QString());
         ButtonIconCmb->setItemData(i, QStringLiteral("Icon %1").arg(i), Qt::AccessibleTextRole);
     }
-    ButtonIconCmb->setMaxVisibleItems(8);
+    // The icons drop down as a grid, ten to a row, all of them at once.
+    auto* grid = new QListView(ButtonIconCmb);
+    grid->setViewMode(QListView::IconMode);
+    grid->setFlow(QListView::LeftToRight);
+    grid->setWrapping(true);
+    grid->setMovement(QListView::Static);
+    grid->setUniformItemSizes(true);
+    grid->setIconSize(QSize(ButtonIcons::Size, ButtonIcons::Size));
+    const int cell = ButtonIcons::Size + 8;
+    grid->setGridSize(QSize(cell, cell));
+    ButtonIconCmb->setView(grid);
+    const int gridRows = (ButtonIcons::count() + IconColumns - 1) / IconColumns;
+    const int frame = 2 * grid->frameWidth() + 4;
+    grid->setFixedSize(IconColumns * cell + frame, gridRows * cell + frame);
+    ButtonIconCmb->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     for (const ScriptLayout::ButtonGroup& group : ScriptLayout::ButtonGroups)
         ButtonGroupCmb->addItem(QLatin1String(group.name));
     ButtonSchemeCmb->setMinimumContentsLength(32);

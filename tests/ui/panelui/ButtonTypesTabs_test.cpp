@@ -73,6 +73,20 @@ protected:
         }
         return shown;
     }
+    // The icons drop down as a grid: a click opens it, a click on the icon
+    // takes it. The list ignores a release that comes within a double-click
+    // of its opening, as with a user's hand.
+    void chooseIcon(int index) {
+        auto* icons = find<QComboBox>("ButtonIconCmb");
+        QTest::mouseClick(icons, Qt::LeftButton);
+        QAbstractItemView* grid = icons->view();
+        ASSERT_TRUE(grid->isVisible());
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const QRect cell = grid->visualRect(icons->model()->index(index, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_FALSE(grid->isVisible());
+        ASSERT_EQ(icons->currentIndex(), index);
+    }
     QComboBox* deviceChoice(int i) { return find<QComboBox>(qPrintable(QString("BtnDevCmb%1").arg(i))); }
     QLineEdit* variableEdit(int i) { return find<QLineEdit>(qPrintable(QString("BtnVarEdt%1").arg(i))); }
     bool canGenerate() { return find<QPushButton>("ButtonMakeBtn")->isEnabled(); }
@@ -230,7 +244,7 @@ TEST_F(ButtonTypesTabs, MakingAHeatingButtonWithTwoRoles) {
     showWindow();
     typeDefinitions(Types);
     showTab("ButtonTab");
-    choose(find<QComboBox>("ButtonIconCmb"), 10);
+    chooseIcon(10);
     choose(find<QComboBox>("ButtonGroupCmb"), 2); // Heating
     choose(find<QComboBox>("ButtonSchemeCmb"), 1);
     EXPECT_EQ(deviceChoice(0)->currentIndex(), -1);
@@ -283,7 +297,7 @@ TEST_F(ButtonTypesTabs, ABrokenTypeShowsTheMessageAndNoRows) {
         nineRoles += QString("{DEVICE_R%1_ID}").arg(i);
     typeDefinitions(Types + QStringList{nineRoles + ",,,,,,,:"});
     showTab("ButtonTab");
-    choose(find<QComboBox>("ButtonIconCmb"), 0);
+    chooseIcon(0);
     choose(find<QComboBox>("ButtonGroupCmb"), 0);
     choose(find<QComboBox>("ButtonSchemeCmb"), 2);
     EXPECT_EQ(prompts.warnings, QStringList{"Button type data is not valid."});
@@ -302,7 +316,7 @@ TEST_F(ButtonTypesTabs, ALowerCaseRoleIsWarnedAboutBeforeTheLineGoesIn) {
     showWindow();
     typeDefinitions(Types);
     showTab("ButtonTab");
-    choose(find<QComboBox>("ButtonIconCmb"), 98);
+    chooseIcon(98);
     choose(find<QComboBox>("ButtonGroupCmb"), 4); // Lights
     choose(find<QComboBox>("ButtonSchemeCmb"), 3);
     EXPECT_EQ(shownRows("BtnDevLbl", 8), QStringList{"Relay:"});
