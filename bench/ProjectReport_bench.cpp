@@ -55,7 +55,7 @@ struct ReportProject {
         taggedSubItems = 2 * devices; // Relay and Switch
         project.addCopy("Flat");
         project.addCopy("Shop");
-        project.ProjMem = QStringLiteral("Report benchmark\r\nthree copies");
+        project.setMemo(QStringLiteral("Report benchmark\r\nthree copies"));
     }
 
     // Four header lines, a second memo line, and one line per group,

@@ -102,9 +102,9 @@ QByteArray projectReport(const Project& project) {
     out.reserve(256 + qsizetype(tree.count()) * 48 +
                 qsizetype(project.deviceCount()) * 14 * qsizetype(project.copies().count()));
 
-    appendField(out, project.ProjectFileName);
+    appendField(out, project.fileName());
     out += Crlf;
-    appendMemo(out, project.ProjMem);
+    appendMemo(out, project.memo());
     out += Crlf;
     out += QLatin1String(";;;;;;");
     for (const TProjectCopy& copy : project.copies().copies()) {

@@ -4,6 +4,7 @@
 #include "editor/project/DeviceFactory.h"
 #include "editor/projectfile/ProjectFileCommands.h"
 #include "editor/report/ProjectReport.h"
+#include "editor/settings/AppSettings.h"
 #include "editor/tree/ObjectCommands.h"
 
 #include <QDir>
@@ -63,16 +64,17 @@ protected:
 
 TEST_F(ProjectReportTest, UntitledNewProjectHasItsMemoAndTheOriginalCopy) {
     FakeFilePrompts filePrompts;
-    ProjectFileCommands files(project, filePrompts);
+    AppSettings settings;
+    ProjectFileCommands files(project, settings, filePrompts);
     ASSERT_TRUE(files.NewProject(false));
-    ASSERT_TRUE(project.ProjMem.startsWith("Created on "));
+    ASSERT_TRUE(project.memo().startsWith("Created on "));
     EXPECT_EQ(projectReport(project),
-              "\r\n" + project.ProjMem.toLatin1() + "\r\n" + "\r\n" + ";;;;;;Original;\r\n");
+              "\r\n" + project.memo().toLatin1() + "\r\n" + "\r\n" + ";;;;;;Original;\r\n");
 }
 
 TEST_F(ProjectReportTest, DeviceLineHasTypeAddressAndTheIdOfEveryCopy) {
-    project.ProjectFileName = "/home/me/House.ovp";
-    project.ProjMem = "One";
+    project.setFileName("/home/me/House.ovp");
+    project.setMemo("One");
     const NodeId hall = subgroup("House", 1, "Hall", 2);
     const int lamp = device(hall, "Lamp");
     project.SetEEPROMByte(lamp, ImageHeader::Device, 3, 5);
@@ -105,9 +107,9 @@ TEST_F(ProjectReportTest, OnlyInputAndOutputSubItemsOfTheDeviceLevelHaveLines) {
 }
 
 TEST_F(ProjectReportTest, MemoLinesAndNamesWithSeparatorsStayAsTheyAre) {
-    project.ProjMem = "First\r\nSecond\r\nThird";
+    project.setMemo("First\r\nSecond\r\nThird");
     const int d = device(subgroup("Ground; floor", 1, "Hall", 1), "Lamp;1");
-    project.copies().rename(0, "Or;ig");
+    project.renameCopy(0, "Or;ig");
     const QList<QByteArray> lines = projectReport(project).split('\n');
     ASSERT_GE(lines.size(), 9);
     EXPECT_EQ(lines.mid(1, 4), QList<QByteArray>({"First\r", "Second\r", "Third\r", "\r"}));
@@ -120,10 +122,10 @@ TEST_F(ProjectReportTest, MemoLinesAndNamesWithSeparatorsStayAsTheyAre) {
 // Line breaks inside a one-line field become a blank; the memo's own breaks
 // in any form end report lines with CR LF.
 TEST_F(ProjectReportTest, LineBreaksInNamesBecomeBlanks) {
-    project.ProjectFileName = "/tmp/odd\nname.ovp";
-    project.ProjMem = "a\nb\rc\r\n";
+    project.setFileName("/tmp/odd\nname.ovp");
+    project.setMemo("a\nb\rc\r\n");
     const NodeId s = subgroup("Up\r\nstairs", 1, "Hall\r", 1);
-    project.copies().rename(0, "Copy\none");
+    project.renameCopy(0, "Copy\none");
     device(s, "Lamp\n\nTwo");
     const QByteArray report = projectReport(project);
     EXPECT_TRUE(report.startsWith("/tmp/odd name.ovp\r\n"
@@ -150,7 +152,7 @@ TEST_F(ProjectReportTest, DeviceNodeWithoutDeviceIsSkippedWithWhatHangsBelowIt) 
 }
 
 TEST_F(ProjectReportTest, TextIsWindows1252) {
-    project.ProjMem = QString::fromUtf8("\u00e9t\u00e9 \u20ac5 \u4e2d");
+    project.setMemo(QString::fromUtf8("\u00e9t\u00e9 \u20ac5 \u4e2d"));
     EXPECT_EQ(linesFrom(1).left(10), QByteArray("\xe9t\xe9 \x80"
                                                 "5 ?\r\n"));
 }

@@ -5,6 +5,7 @@
 #include "editor/names/TreeNameSource.h"
 #include "editor/project/DeviceFactory.h"
 #include "editor/projectfile/ProjectFileCommands.h"
+#include "editor/settings/AppSettings.h"
 #include "editor/tree/ObjectCommands.h"
 #include "editor/tree/TreeImages.h"
 #include "editor/watches/WatchListModel.h"
@@ -197,7 +198,8 @@ TEST_F(WatchListTest, HeaderLinesOnCreateDuplicateAndOpen) {
 
     FakeFilePrompts filePrompts;
     filePrompts.saveFile = dir.filePath("House.ovp");
-    ProjectFileCommands files(project, filePrompts);
+    AppSettings settings;
+    ProjectFileCommands files(project, settings, filePrompts);
     ASSERT_TRUE(files.SaveProject(false));
     ASSERT_TRUE(files.openFile(filePrompts.saveFile)) << filePrompts.errors.join('\n').toStdString();
     ASSERT_EQ(project.deviceCount(), 2);

@@ -5,6 +5,7 @@
 #include "editor/projectfile/ui/CheckedSaveDialog.h"
 #include "editor/report/ProjectReport.h"
 #include "editor/tree/ObjectCommands.h"
+#include "workspace/Workspace.h"
 
 #include <QApplication>
 #include <QFile>
@@ -84,8 +85,9 @@ protected:
     }
 
     QTemporaryDir dir;
-    Project project;
-    TMainFrm frm{project};
+    Workspace workspace;
+    Project& project = workspace.project();
+    TMainFrm frm{workspace};
 };
 
 TEST_F(ReportLblTest, CtrlRWritesTheReportUnderTheCsvExtension) {

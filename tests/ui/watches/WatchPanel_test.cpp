@@ -6,6 +6,7 @@
 #include "editor/tree/ui/ObjectTreePanel.h"
 #include "editor/watches/WatchDirection.h"
 #include "editor/watches/ui/WatchPanel.h"
+#include "workspace/Workspace.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -112,8 +113,9 @@ protected:
     }
 
     QTemporaryDir dir;
-    Project project;
-    TMainFrm frm{project};
+    Workspace workspace;
+    Project& project = workspace.project();
+    TMainFrm frm{workspace};
     int device = -1;
 };
 
