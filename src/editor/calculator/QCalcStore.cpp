@@ -6,12 +6,29 @@
 
 namespace {
 
+QString key(const QString& name) {
+    return QCalcStore::Group + QLatin1Char('/') + name;
+}
+
 QString formulaKey(int i) {
-    return QStringLiteral("Formula") + QString::number(i);
+    return key(QStringLiteral("Formula") + QString::number(i));
 }
 
 QString nameKey(int i) {
-    return QStringLiteral("Name") + QString::number(i);
+    return key(QStringLiteral("Name") + QString::number(i));
+}
+
+QString countKey() {
+    return key(QStringLiteral("Count"));
+}
+
+// The store tells only values apart, not keys: the key is there when any of
+// the values that every write of it leaves is there.
+bool keyExists(const SettingsStore& store) {
+    using Status = SettingsStore::Status;
+    return store.readInteger(countKey()).status != Status::Missing ||
+           store.readString(formulaKey(0)).status != Status::Missing ||
+           store.readString(nameKey(0)).status != Status::Missing;
 }
 
 } // namespace
@@ -19,10 +36,10 @@ QString nameKey(int i) {
 namespace QCalcStore {
 
 QCalcFormulas read(const SettingsStore& store) {
-    if (!store.exists())
+    if (!keyExists(store))
         return builtInQCalcFormulas();
     QCalcFormulas formulas;
-    const auto count = store.readInteger(QStringLiteral("Count"));
+    const auto count = store.readInteger(countKey());
     if (count.status != SettingsStore::Status::Ok)
         return formulas;
     const int n = std::clamp(count.value, 0, MaxFormulas);
@@ -40,7 +57,7 @@ QCalcFormulas read(const SettingsStore& store) {
 void write(SettingsStore& store, const QCalcFormulas& formulas) {
     if (!store.openForWriting())
         return;
-    if (!store.writeInteger(QStringLiteral("Count"), qint32(formulas.size())))
+    if (!store.writeInteger(countKey(), qint32(formulas.size())))
         return;
     for (int i = 0; i < int(formulas.size()); ++i) {
         if (!store.writeString(formulaKey(i), formulas[std::size_t(i)].formula) ||

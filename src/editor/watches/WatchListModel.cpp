@@ -88,8 +88,6 @@ QVariant WatchListModel::headerData(int section, Qt::Orientation orientation, in
         return column.caption;
     case TagRole:
         return column.tag;
-    case Qt::SizeHintRole:
-        return QSize(column.width, -1);
     default:
         return {};
     }

@@ -14,7 +14,10 @@ QStringList shown(const QCalcFormulas& formulas) {
 }
 
 TEST(QCalcStore, FirstRunHasTheBuiltInFormulas) {
-    const FakeSettingsStore empty;
+    FakeSettingsStore empty;
+    // The program's own settings are no formulas.
+    empty.values.insert("IP", QString("192.168.1.20"));
+    empty.values.insert("QCalcCount", 3);
     EXPECT_EQ(
         shown(QCalcStore::read(empty)),
         QStringList({"LM335 -> C = ([input] * 500 / 1023) - 273", "C -> LM335 = ([input] + 273) * 1023 / 500",
@@ -30,10 +33,10 @@ TEST(QCalcStore, ReadingEndsAtTheFirstIncompletePair) {
         QMap<QString, FakeSettingsStore::Value> values;
         QStringList expected;
     };
-    const QMap<QString, FakeSettingsStore::Value> twoPairs = {{"Formula0", QString("[input]*2")},
-                                                              {"Name0", QString("Double")},
-                                                              {"Formula1", QString("[input]/2")},
-                                                              {"Name1", QString("Half")}};
+    const QMap<QString, FakeSettingsStore::Value> twoPairs = {{"QCalc/Formula0", QString("[input]*2")},
+                                                              {"QCalc/Name0", QString("Double")},
+                                                              {"QCalc/Formula1", QString("[input]/2")},
+                                                              {"QCalc/Name1", QString("Half")}};
     auto with = [&](std::initializer_list<std::pair<const QString, FakeSettingsStore::Value>> extra,
                     const QStringList& drop = {}) {
         QMap<QString, FakeSettingsStore::Value> v = twoPairs;
@@ -44,15 +47,15 @@ TEST(QCalcStore, ReadingEndsAtTheFirstIncompletePair) {
         return v;
     };
     const Case cases[] = {
-        {"both pairs", with({{"Count", 2}}), {"Double = [input]*2", "Half = [input]/2"}},
+        {"both pairs", with({{"QCalc/Count", 2}}), {"Double = [input]*2", "Half = [input]/2"}},
         {"no Count", with({}), {}},
-        {"Count of the wrong type", with({{"Count", QString("2")}}), {}},
-        {"negative Count", with({{"Count", -3}}), {}},
-        {"Count beyond the pairs", with({{"Count", 5}}), {"Double = [input]*2", "Half = [input]/2"}},
-        {"a name missing", with({{"Count", 2}}, {"Name1"}), {"Double = [input]*2"}},
-        {"a formula missing", with({{"Count", 2}}, {"Formula0"}), {}},
-        {"a name of the wrong type", with({{"Count", 2}, {"Name1", 7}}), {"Double = [input]*2"}},
-        {"Count 0", with({{"Count", 0}}), {}},
+        {"Count of the wrong type", with({{"QCalc/Count", QString("2")}}), {}},
+        {"negative Count", with({{"QCalc/Count", -3}}), {}},
+        {"Count beyond the pairs", with({{"QCalc/Count", 5}}), {"Double = [input]*2", "Half = [input]/2"}},
+        {"a name missing", with({{"QCalc/Count", 2}}, {"QCalc/Name1"}), {"Double = [input]*2"}},
+        {"a formula missing", with({{"QCalc/Count", 2}}, {"QCalc/Formula0"}), {}},
+        {"a name of the wrong type", with({{"QCalc/Count", 2}, {"QCalc/Name1", 7}}), {"Double = [input]*2"}},
+        {"Count 0", with({{"QCalc/Count", 0}}), {}},
     };
     for (const Case& c : cases) {
         FakeSettingsStore store;
@@ -63,10 +66,10 @@ TEST(QCalcStore, ReadingEndsAtTheFirstIncompletePair) {
 
 TEST(QCalcStore, ADamagedCountReadsAtMostTheCap) {
     FakeSettingsStore store;
-    store.values.insert("Count", std::numeric_limits<qint32>::max());
+    store.values.insert("QCalc/Count", std::numeric_limits<qint32>::max());
     for (int i = 0; i < QCalcStore::MaxFormulas + 5; ++i) {
-        store.values.insert(QString("Formula%1").arg(i), QString::number(i));
-        store.values.insert(QString("Name%1").arg(i), QString("F%1").arg(i));
+        store.values.insert(QString("QCalc/Formula%1").arg(i), QString::number(i));
+        store.values.insert(QString("QCalc/Name%1").arg(i), QString("F%1").arg(i));
     }
     const QCalcFormulas read = QCalcStore::read(store);
     ASSERT_EQ(int(read.size()), QCalcStore::MaxFormulas);
@@ -75,11 +78,12 @@ TEST(QCalcStore, ADamagedCountReadsAtMostTheCap) {
 
 TEST(QCalcStore, WritingStoresCountAndPairsAndLeavesOlderValues) {
     FakeSettingsStore store;
-    store.values.insert("Formula5", QString("old"));
+    store.values.insert("QCalc/Formula5", QString("old"));
     QCalcStore::write(store, {{"A", "1"}, {"B", "2"}});
-    EXPECT_EQ(store.writeOrder, QStringList({"Count", "Formula0", "Name0", "Formula1", "Name1"}));
+    EXPECT_EQ(store.writeOrder,
+              QStringList({"QCalc/Count", "QCalc/Formula0", "QCalc/Name0", "QCalc/Formula1", "QCalc/Name1"}));
     EXPECT_EQ(shown(QCalcStore::read(store)), QStringList({"A = 1", "B = 2"}));
-    EXPECT_TRUE(store.values.contains("Formula5"));
+    EXPECT_TRUE(store.values.contains("QCalc/Formula5"));
 
     // No formulas left: the next start has none, not the built-in ones.
     QCalcStore::write(store, {});
@@ -88,9 +92,10 @@ TEST(QCalcStore, WritingStoresCountAndPairsAndLeavesOlderValues) {
 
 TEST(QCalcStore, WriteFailuresAreSilentAndKeepWhatWasWritten) {
     FakeSettingsStore store;
-    store.failWriting = "Name1";
+    store.failWriting = "QCalc/Name1";
     QCalcStore::write(store, {{"A", "1"}, {"B", "2"}, {"C", "3"}});
-    EXPECT_EQ(store.writeOrder, QStringList({"Count", "Formula0", "Name0", "Formula1"}));
+    EXPECT_EQ(store.writeOrder,
+              QStringList({"QCalc/Count", "QCalc/Formula0", "QCalc/Name0", "QCalc/Formula1"}));
 
     FakeSettingsStore locked;
     locked.writable = false;

@@ -29,7 +29,7 @@ TEST_F(QuickCalculatorTest, ChoosingAFormulaCalculatesIt) {
     calc.InputEdtChange("20.25513196480938");
     calc.NameCmbSelect(1);
     EXPECT_EQ(calc.result(), "600"); // and back
-    EXPECT_EQ(entries().size(), 4); // choosing stores the same text again
+    EXPECT_EQ(entries().size(), 4);  // choosing stores the same text again
 }
 
 TEST_F(QuickCalculatorTest, InputTokenIsReplacedExactly) {

@@ -124,6 +124,9 @@ TEST_F(WatchPanelTest, SelectingAWatchShowsItsColumnsAndDescription) {
     ASSERT_TRUE(panel()->isVisible());
     EXPECT_EQ(frm.descriptionMemo()->toPlainText(), "Watches the level.");
     EXPECT_EQ(headers(), QStringList({"Watch For/100", "From/200", "To/200", "Level/75", "Target/75"}));
+    EXPECT_TRUE(watchList()->header()->isVisible());
+    EXPECT_GT(panel()->WatchListHeaderHeight(), 10);
+    EXPECT_EQ(watchList()->header()->sectionViewportPosition(1), 100);
     EXPECT_EQ(watchList()->model()->headerData(4, Qt::Horizontal, WatchListModel::TagRole), 1);
     EXPECT_EQ(watchList()->model()->rowCount(), 0);
     EXPECT_EQ(panel()->model().WatchItemSt(), 0);
