@@ -14,7 +14,7 @@ protected:
         return out;
     }
 
-    ScriptHost host{std::chrono::milliseconds(100)};
+    ScriptHost host;
     QuickCalculator calc{host};
 };
 
