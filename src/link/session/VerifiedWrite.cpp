@@ -5,7 +5,12 @@
 
 VerifiedWrite::VerifiedWrite(LinkSession& link, Project& project, const WriteTimings& timings)
     : Link(link)
-    , project_(project)
+    , project_(&project)
+    , Timings(timings) {}
+
+VerifiedWrite::VerifiedWrite(LinkSession& link, const WriteTimings& timings)
+    : Link(link)
+    , project_(nullptr)
     , Timings(timings) {}
 
 bool VerifiedWrite::WriteAndVerify(const Bytes& packet, bool direct, int device, bool zeroing) {
@@ -25,8 +30,8 @@ bool VerifiedWrite::WriteAndVerify(const Bytes& packet, bool direct, int device,
         Link.WaitFor = WritePacket::busExpected(packet);
         verified = Link.TrySendAndRespect(WritePacket::busReadBack(packet), Bytes{});
     }
-    if (verified)
-        WritePacket::recordWritten(project_, device, *range, zeroing);
+    if (verified && project_)
+        WritePacket::recordWritten(*project_, device, *range, zeroing);
     return verified;
 }
 
