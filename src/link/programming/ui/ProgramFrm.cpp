@@ -5,6 +5,7 @@
 #include "link/programming/ProgrammingJob.h"
 #include "link/session/LinkWorker.h"
 #include "link/session/ListenerHub.h"
+#include "link/session/ui/TaskListView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,13 +14,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 
 namespace {
 
@@ -27,31 +25,6 @@ const QString StartCaption = QStringLiteral("Start Programming...");
 const QString StartHint = QStringLiteral("Click to start programming.");
 const QString StopCaption = QStringLiteral("Stop Programming");
 const QString StopHint = QStringLiteral("Click to stop programming.");
-constexpr int TaskItemHeight = 13;
-
-// Draws a task line on white in the colour its outcome gives it; the
-// selection (which follows the current line) is not highlighted.
-class TaskLineDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        painter->save();
-        painter->fillRect(option.rect, Qt::white);
-        painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
-        painter->setFont(option.font);
-        painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignVCenter,
-                          index.data(Qt::DisplayRole).toString());
-        painter->restore();
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const QSize text = QStyledItemDelegate::sizeHint(option, index);
-        return {text.width(), std::max(TaskItemHeight, option.fontMetrics.height())};
-    }
-};
-
 QLabel* labelFor(const QString& text, const QString& hint, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setToolTip(hint);
@@ -104,11 +77,7 @@ TProgramFrm::TProgramFrm(Project& project, QWidget* parent)
     ProgramBtn->setToolTip(StartHint);
     ProgramBtn->setAutoDefault(false);
 
-    TaskLst = new QListWidget(this);
-    TaskLst->setObjectName(QStringLiteral("TaskLst"));
-    TaskLst->setAccessibleName(QStringLiteral("Tasks"));
-    TaskLst->setItemDelegate(new TaskLineDelegate(TaskLst));
-    TaskLst->setUniformItemSizes(true);
+    TaskLst = new TaskListView(this);
     TaskLst->setMinimumSize(360, 160);
 
     ProgressBr = new QProgressBar(this);
@@ -156,18 +125,6 @@ TProgramFrm::TProgramFrm(Project& project, QWidget* parent)
 TProgramFrm::~TProgramFrm() {
     // The worker stops the job and waits for it before the job goes.
     Worker.reset();
-}
-
-QColor TProgramFrm::taskColor(TaskState state, bool current) {
-    switch (state) {
-    case TaskState::Done:
-        return QColor(0, 128, 0);
-    case TaskState::Failed:
-        return QColor(128, 0, 0);
-    case TaskState::Pending:
-        break;
-    }
-    return current ? QColor(0, 0, 255) : QColor(Qt::black);
 }
 
 QString TProgramFrm::nodeText(int device) const {
@@ -277,16 +234,12 @@ void TProgramFrm::DoProgramming() {
     TaskBr->setValue(0);
     QApplication::setOverrideCursor(Qt::BusyCursor);
     LogMem->clear();
-    TaskLst->clear();
-    Tasks.clear();
-    CurrentTask = -1;
+    TaskLst->clearTasks();
 
     const LinkTimings timings = options.timings;
     Job = std::make_unique<ProgrammingJob>(project_, std::move(options));
     ProgrammingJob* job = Job.get();
-    connect(job, &ProgrammingJob::taskAdded, this, &TProgramFrm::addTaskLine);
-    connect(job, &ProgrammingJob::taskMarked, this, &TProgramFrm::markTaskLine);
-    connect(job, &ProgrammingJob::currentTaskChanged, this, &TProgramFrm::setCurrentTask);
+    TaskLst->follow(*job);
     connect(job, &ProgrammingJob::logLine, LogMem, &QPlainTextEdit::appendPlainText);
     connect(job, &ProgrammingJob::progressRange, ProgressBr, &QProgressBar::setMaximum);
     connect(job, &ProgrammingJob::progressValue, ProgressBr, &QProgressBar::setValue);
@@ -333,33 +286,4 @@ void TProgramFrm::jobEnded() {
         ClosePending = false;
         QDialog::reject();
     }
-}
-
-void TProgramFrm::addTaskLine(const QString& text) {
-    Tasks.add(text);
-    TaskLst->addItem(text);
-    recolour(TaskLst->count() - 1);
-}
-
-void TProgramFrm::markTaskLine(int index, TaskState state) {
-    if (!Tasks.mark(index, state == TaskState::Done))
-        return;
-    TaskLst->item(index)->setText(Tasks.displayText(index));
-    recolour(index);
-}
-
-void TProgramFrm::setCurrentTask(int index) {
-    const int previous = CurrentTask;
-    CurrentTask = index;
-    if (previous >= 0 && previous < TaskLst->count())
-        recolour(previous);
-    if (index >= 0 && index < TaskLst->count()) {
-        recolour(index);
-        TaskLst->setCurrentRow(index);
-    }
-}
-
-void TProgramFrm::recolour(int row) {
-    if (QListWidgetItem* item = TaskLst->item(row))
-        item->setForeground(taskColor(Tasks.state(row), row == CurrentTask));
 }

@@ -6,7 +6,6 @@
 // what it reports. A second press of the start button, or closing the
 // window, asks the job to stop; the window closes once the job has ended.
 #include "link/session/LinkTimings.h"
-#include "link/session/TaskList.h"
 #include "link/session/VerifiedWrite.h"
 
 #include <QDialog>
@@ -24,10 +23,10 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class TaskListView;
 
 class TProgramFrm : public QDialog {
     Q_OBJECT
@@ -57,8 +56,6 @@ public:
 
     bool isRunning() const { return ProgMode; }
     const std::vector<int>& programmerMap() const { return Programmer; }
-    // The colour a task line is drawn in.
-    static QColor taskColor(TaskState state, bool current);
 
 signals:
     // A job has ended and the controls are back.
@@ -78,10 +75,6 @@ private:
     void showError(const QString& message);
     void setControlsEnabled(bool enabled);
     void setConnectionControlsEnabled(bool enabled);
-    void addTaskLine(const QString& text);
-    void markTaskLine(int index, TaskState state);
-    void setCurrentTask(int index);
-    void recolour(int row);
     QString nodeText(int device) const;
 
     Project& project_;
@@ -94,16 +87,14 @@ private:
     QCheckBox* SelectedChk;
     QCheckBox* ChangesChk;
     QPushButton* ProgramBtn;
-    QListWidget* TaskLst;
+    TaskListView* TaskLst;
     QProgressBar* ProgressBr;
     QProgressBar* TaskBr;
     QPlainTextEdit* LogMem;
 
     bool ProgMode = false;
     bool ClosePending = false;
-    int CurrentTask = -1;
     std::vector<int> Programmer;
-    TaskList Tasks;
     WriteTimings WriteWaits;
     std::function<QString(int)> NodeText;
     std::function<std::optional<std::vector<bool>>()> Selection;

@@ -1,0 +1,230 @@
+#include "link/relays/ui/RelayMFrm.h"
+
+#include "editor/project/Project.h"
+#include "link/relays/RelayMaintenanceJob.h"
+#include "link/session/LinkWorker.h"
+#include "link/session/ListenerHub.h"
+#include "link/session/ui/TaskListView.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+const QString StartCaption = QStringLiteral("Start Maintenance...");
+const QString StartHint = QStringLiteral("Click to start maintenance job.");
+const QString StopCaption = QStringLiteral("Stop Maintenance");
+const QString StopHint = QStringLiteral("Click to stop maintenance job.");
+
+QLabel* labelFor(const QString& text, const QString& hint, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setToolTip(hint);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+TRelayMFrm::TRelayMFrm(Project& project, QWidget* parent)
+    : QDialog(parent)
+    , project_(project) {
+    setObjectName(QStringLiteral("RelayMFrm"));
+    setWindowTitle(QStringLiteral("Relays Maintenance Tool"));
+
+    IPEdt = new QLineEdit(project_.Settings.IP, this);
+    IPEdt->setObjectName(QStringLiteral("IPEdt"));
+    IPEdt->setToolTip(QStringLiteral("Type IP address of connection device."));
+    IPLbl = labelFor(QStringLiteral("IP Address:"), IPEdt->toolTip(), IPEdt, this);
+    IPLbl->setObjectName(QStringLiteral("IPLbl"));
+
+    // The access key is a secret: masked unless the user asks to see it.
+    KeyEdt = new QLineEdit(project_.Settings.DefaultAccessKey, this);
+    KeyEdt->setObjectName(QStringLiteral("KeyEdt"));
+    KeyEdt->setMaxLength(8);
+    KeyEdt->setEchoMode(QLineEdit::Password);
+    KeyEdt->setToolTip(QStringLiteral("Type network access key."));
+    KeyLbl = labelFor(QStringLiteral("tvnt Access Key:"), KeyEdt->toolTip(), KeyEdt, this);
+    KeyLbl->setObjectName(QStringLiteral("KeyLbl"));
+    KeyShowChk = new QCheckBox(QStringLiteral("Show"), this);
+    KeyShowChk->setObjectName(QStringLiteral("KeyShowChk"));
+    KeyShowChk->setToolTip(QStringLiteral("Check this box to see the access key as typed."));
+    connect(KeyShowChk, &QCheckBox::toggled, KeyEdt,
+            [this](bool shown) { KeyEdt->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
+
+    SelectedChk = new QCheckBox(QStringLiteral("Only maintain selected device."), this);
+    SelectedChk->setObjectName(QStringLiteral("SelectedChk"));
+    SelectedChk->setToolTip(QStringLiteral("Check this box if you want to maintain selected device only."));
+
+    ProgramBtn = new QPushButton(StartCaption, this);
+    ProgramBtn->setObjectName(QStringLiteral("ProgramBtn"));
+    ProgramBtn->setToolTip(StartHint);
+    ProgramBtn->setAutoDefault(false);
+
+    TaskLst = new TaskListView(this);
+    TaskLst->setMinimumSize(420, 160);
+
+    ProgressBr = new QProgressBar(this);
+    ProgressBr->setObjectName(QStringLiteral("ProgressBr"));
+    ProgressBr->setAccessibleName(QStringLiteral("Board progress"));
+    ProgressBr->setEnabled(false);
+    ProgressBr->setRange(0, RelayMaintenanceJob::BoardSteps);
+    ProgressBr->setValue(0);
+    ProgressBr->setTextVisible(false);
+    // The progress over the boards, which a taskbar button would show.
+    TaskBr = new QProgressBar(this);
+    TaskBr->setObjectName(QStringLiteral("TaskBr"));
+    TaskBr->setAccessibleName(QStringLiteral("Job progress"));
+    TaskBr->setValue(0);
+    TaskBr->setTextVisible(false);
+    TaskBr->setMaximumHeight(6);
+
+    LogMem = new QPlainTextEdit(this);
+    LogMem->setObjectName(QStringLiteral("LogMem"));
+    LogMem->setAccessibleName(QStringLiteral("Log"));
+    LogMem->setReadOnly(true);
+    LogMem->setLineWrapMode(QPlainTextEdit::NoWrap);
+    LogMem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    LogMem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    LogMem->setMinimumSize(420, 120);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->addWidget(IPLbl, 0, 0);
+    grid->addWidget(IPEdt, 0, 1);
+    grid->addWidget(KeyLbl, 0, 2);
+    grid->addWidget(KeyEdt, 0, 3);
+    grid->addWidget(KeyShowChk, 0, 4);
+    grid->addWidget(SelectedChk, 1, 0, 1, 3);
+    grid->addWidget(ProgramBtn, 1, 3, 1, 2);
+    grid->addWidget(TaskLst, 2, 0, 1, 5);
+    grid->addWidget(ProgressBr, 3, 0, 1, 5);
+    grid->addWidget(TaskBr, 4, 0, 1, 5);
+    grid->addWidget(LogMem, 5, 0, 1, 5);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(ProgramBtn, &QPushButton::clicked, this, &TRelayMFrm::ProgramBtnClick);
+}
+
+TRelayMFrm::~TRelayMFrm() {
+    // The job is stopped and waited for; nothing it still reports reaches
+    // this window, which is going.
+    if (Job)
+        Job->disconnect(this);
+    if (Worker)
+        Worker->disconnect(this);
+    Worker.reset();
+}
+
+void TRelayMFrm::showEvent(QShowEvent* event) {
+    // A running job keeps its controls: showing the window again never
+    // starts a second one.
+    if (!ProgMode)
+        IPEdt->setText(project_.Settings.IP);
+    QDialog::showEvent(event);
+}
+
+void TRelayMFrm::stopOnClose() {
+    if (ProgMode)
+        Worker->requestStop();
+}
+
+void TRelayMFrm::closeEvent(QCloseEvent* event) {
+    stopOnClose();
+    QDialog::closeEvent(event);
+}
+
+void TRelayMFrm::reject() {
+    stopOnClose();
+    QDialog::reject();
+}
+
+void TRelayMFrm::ProgramBtnClick() {
+    if (ProgMode) {
+        Worker->requestStop();
+        return;
+    }
+    DoMaintenance();
+}
+
+void TRelayMFrm::setControlsEnabled(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{IPLbl, IPEdt, KeyLbl, KeyEdt, KeyShowChk, SelectedChk})
+        w->setEnabled(enabled);
+}
+
+void TRelayMFrm::DoMaintenance() {
+    const AppSettings& settings = project_.Settings;
+    RelayJobOptions options;
+    options.host = IPEdt->text().trimmed();
+    options.accessKey = KeyEdt->text();
+    options.timings.TCPTimeOut = settings.TCPTimeOut;
+    options.timings.ResponseTimeOut = settings.ResponseTimeOut;
+    options.timings.MaxSendTries = settings.MaxSendTries;
+    options.timings.MaxWriteTries = settings.MaxWriteTries;
+    options.writeTimings = WriteWaits;
+    // The boards are fixed now, by key: the project may change while the job runs.
+    options.boards =
+        RelayBoards::list(project_, SelectedChk->isChecked(), SelectedNode ? SelectedNode() : NoNode);
+    options.lookup = RelayBoards::addressLookup(project_);
+
+    ProgMode = true;
+    ProgramBtn->setText(StopCaption);
+    ProgramBtn->setToolTip(StopHint);
+    setControlsEnabled(false);
+    TaskBr->setValue(0);
+    setCursor(Qt::BusyCursor);
+    LogMem->clear();
+    TaskLst->clearTasks();
+
+    const LinkTimings timings = options.timings;
+    Job = std::make_unique<RelayMaintenanceJob>(std::move(options));
+    RelayMaintenanceJob* job = Job.get();
+    TaskLst->follow(*job);
+    connect(job, &LinkJob::logLine, LogMem, &QPlainTextEdit::appendPlainText);
+    connect(job, &LinkJob::progressValue, ProgressBr, &QProgressBar::setValue);
+    connect(job, &LinkJob::taskbarRange, TaskBr, &QProgressBar::setMaximum);
+    connect(job, &LinkJob::taskbarValue, TaskBr, &QProgressBar::setValue);
+    // The address that worked is the one offered next time.
+    connect(job, &LinkJob::connected, this, [this](const QString& host) { project_.Settings.IP = host; });
+    connect(job, &LinkJob::errorMessage, this, &TRelayMFrm::showError);
+
+    if (!Worker) {
+        if (!Hub) {
+            OwnHub = std::make_unique<ListenerHub>(timings);
+            Hub = OwnHub.get();
+        }
+        Worker = std::make_unique<LinkWorker>(LinkSession::Variant::Full, Hub);
+        connect(Worker.get(), &LinkWorker::logLine, LogMem, &QPlainTextEdit::appendPlainText);
+        connect(Worker.get(), &LinkWorker::errorMessage, this, &TRelayMFrm::showError);
+        connect(Worker.get(), &LinkWorker::finished, this, &TRelayMFrm::jobEnded);
+    }
+    Worker->session().setUseIndy(settings.UseIndy);
+    Worker->session().setLocalAddress(LocalAddress);
+    Worker->start([job](LinkSession& link) { job->run(link); });
+}
+
+void TRelayMFrm::showError(const QString& message) {
+    if (ShowError)
+        ShowError(message);
+    else
+        QMessageBox::critical(this, QStringLiteral("Error"), message);
+}
+
+void TRelayMFrm::jobEnded() {
+    Worker->wait(-1);
+    Job.reset();
+    ProgMode = false;
+    ProgramBtn->setText(StartCaption);
+    ProgramBtn->setToolTip(StartHint);
+    setControlsEnabled(true);
+    TaskBr->setValue(0);
+    ProgressBr->setValue(0);
+    unsetCursor();
+    emit jobFinished();
+}

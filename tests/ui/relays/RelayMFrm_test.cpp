@@ -1,0 +1,219 @@
+#include "link/LinkRig.h"
+#include "link/RelayTestProject.h"
+
+#include "link/relays/ui/RelayMFrm.h"
+#include "link/session/ui/TaskListView.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace relaytest;
+
+namespace {
+
+const QColor Green(0, 128, 0), Maroon(128, 0, 0);
+
+// The window over a project with a subgroup of boards and a simulated
+// connection device whose bus carries them; the user types the device's
+// address and the access key.
+struct RelayMFrmTest : ::testing::Test {
+    LinkRig rig;
+    Project project;
+    NodeId sub = NoNode;
+    NodeId selected = NoNode;
+    QStringList errors;
+    std::unique_ptr<TRelayMFrm> frm;
+
+    QLineEdit* edit(const char* name) { return frm->findChild<QLineEdit*>(name); }
+    QCheckBox* check(const char* name) { return frm->findChild<QCheckBox*>(name); }
+    QPushButton* start() { return frm->findChild<QPushButton*>("ProgramBtn"); }
+    TaskListView* tasks() { return frm->findChild<TaskListView*>("TaskLst"); }
+
+    explicit RelayMFrmTest(std::vector<SimBusDevice> devices = {board(1, 0xF0), board(2, 0xFC)},
+                           int responseTimeOut = 400)
+        : rig(configWith(std::move(devices))) {
+        sub = project.tree().addNode(project.tree().addNode(NoNode, "Ground floor"), "Kitchen");
+        project.Settings.IP = QStringLiteral("10.0.0.9");
+        project.Settings.TCPTimeOut = rig.timings.TCPTimeOut;
+        project.Settings.ResponseTimeOut = responseTimeOut;
+        project.Settings.MaxWriteTries = 2;
+        frm = std::make_unique<TRelayMFrm>(project);
+        frm->setListenerHub(rig.hub.get());
+        frm->setLocalAddress(rig.local);
+        frm->setWriteTimings({0, 0, 0, 0});
+        frm->setSelectionProvider([this] { return selected; });
+        frm->setErrorPresenter([this](const QString& m) { errors << m; });
+    }
+
+    static ConnectionDeviceSim::Config configWith(std::vector<SimBusDevice> devices) {
+        ConnectionDeviceSim::Config config;
+        config.devices = std::move(devices);
+        return config;
+    }
+
+    // Types the simulator's address and key as a user would.
+    void typeConnection() {
+        QLineEdit* ip = edit("IPEdt");
+        ip->selectAll();
+        QTest::keyClicks(ip, rig.device.toString());
+        QLineEdit* key = edit("KeyEdt");
+        key->selectAll();
+        QTest::keyClicks(key, "1234abcd");
+    }
+
+    QStringList lines() {
+        QStringList out;
+        for (int i = 0; i < tasks()->count(); ++i)
+            out << tasks()->item(i)->text();
+        return out;
+    }
+};
+
+struct SlowBoardTest : RelayMFrmTest {
+    // The first board never answers its read, which keeps a job busy.
+    SlowBoardTest()
+        : RelayMFrmTest({silentBoard(), board(2, 0xF0)}, 1500) {}
+    static SimBusDevice silentBoard() {
+        SimBusDevice b = board(1, 0xF0);
+        b.silent = true;
+        return b;
+    }
+};
+
+} // namespace
+
+TEST_F(RelayMFrmTest, TextsHintsAndTheMaskedKey) {
+    project.Settings.DefaultAccessKey = QStringLiteral("0BADCAFE");
+    frm = std::make_unique<TRelayMFrm>(project);
+    frm->show();
+    EXPECT_EQ(frm->windowTitle(), "Relays Maintenance Tool");
+    EXPECT_EQ(edit("IPEdt")->text(), "10.0.0.9");
+    EXPECT_EQ(frm->findChild<QLabel*>("IPLbl")->text(), "IP Address:");
+    EXPECT_EQ(frm->findChild<QLabel*>("KeyLbl")->text(), "tvnt Access Key:");
+    EXPECT_EQ(frm->findChild<QLabel*>("KeyLbl")->buddy(), edit("KeyEdt"));
+    EXPECT_EQ(edit("IPEdt")->toolTip(), "Type IP address of connection device.");
+    EXPECT_EQ(edit("KeyEdt")->toolTip(), "Type network access key.");
+    EXPECT_EQ(check("SelectedChk")->text(), "Only maintain selected device.");
+    EXPECT_FALSE(check("SelectedChk")->isChecked());
+    EXPECT_EQ(check("SelectedChk")->toolTip(),
+              "Check this box if you want to maintain selected device only.");
+    EXPECT_EQ(start()->text(), "Start Maintenance...");
+    EXPECT_EQ(start()->toolTip(), "Click to start maintenance job.");
+    const auto* progress = frm->findChild<QProgressBar*>("ProgressBr");
+    EXPECT_FALSE(progress->isEnabled());
+    EXPECT_EQ(progress->maximum(), 5);
+
+    QLineEdit* key = edit("KeyEdt");
+    EXPECT_EQ(key->text(), "0BADCAFE");
+    EXPECT_EQ(key->maxLength(), 8);
+    EXPECT_EQ(key->echoMode(), QLineEdit::Password);
+    QTest::mouseClick(check("KeyShowChk"), Qt::LeftButton);
+    EXPECT_EQ(key->echoMode(), QLineEdit::Normal);
+    QTest::mouseClick(check("KeyShowChk"), Qt::LeftButton);
+    EXPECT_EQ(key->echoMode(), QLineEdit::Password);
+
+    // Every showing offers the address that last worked; the key stays as typed.
+    frm->hide();
+    project.Settings.IP = QStringLiteral("10.0.0.10");
+    key->selectAll();
+    QTest::keyClicks(key, "77");
+    frm->show();
+    EXPECT_EQ(edit("IPEdt")->text(), "10.0.0.10");
+    EXPECT_EQ(key->text(), "77");
+}
+
+TEST_F(RelayMFrmTest, StartRunsTheJobAndShowsEveryBoard) {
+    ASSERT_TRUE(rig.sim);
+    addDevice(project, sub, "RelayKitA", "Relays 1", 1);
+    addDevice(project, sub, "RelayKitB", "Relays 2", 2);
+    frm->show();
+    typeConnection();
+    QSignalSpy finished(frm.get(), &TRelayMFrm::jobFinished);
+    QTest::mouseClick(start(), Qt::LeftButton);
+    EXPECT_EQ(start()->text(), "Stop Maintenance");
+    EXPECT_EQ(start()->toolTip(), "Click to stop maintenance job.");
+    for (const char* name : {"IPEdt", "KeyEdt"})
+        EXPECT_FALSE(edit(name)->isEnabled()) << name;
+    EXPECT_FALSE(check("SelectedChk")->isEnabled());
+    ASSERT_TRUE(finished.wait(10000));
+
+    EXPECT_EQ(lines(),
+              QStringList({"Establishing Connection   [DONE]", "Listing Devices   [DONE]",
+                           "Maintaining Relays 1   [DONE]   F0->EE", "Maintaining Relays 2   [FAILED]"}));
+    const QColor colours[] = {Green, Green, Green, Maroon};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(tasks()->item(i)->foreground().color(), colours[i]) << i;
+    const QString log = frm->findChild<QPlainTextEdit*>("LogMem")->toPlainText();
+    EXPECT_TRUE(log.contains("> 0A 010101 04 01FC01 EE")) << log.toStdString();
+    EXPECT_TRUE(log.contains("< 010102 80FC01 FC")) << log.toStdString();
+    EXPECT_EQ(project.Settings.IP, rig.device.toString());
+    EXPECT_EQ(start()->text(), "Start Maintenance...");
+    EXPECT_TRUE(edit("IPEdt")->isEnabled());
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(rig.sim->listeners().empty());
+}
+
+TEST_F(RelayMFrmTest, OnlyTheSelectedBoard) {
+    ASSERT_TRUE(rig.sim);
+    addDevice(project, sub, "RelayKitA", "Relays 1", 1);
+    const int second = addDevice(project, sub, "RelayKitA", "Relays 2", 2);
+    selected = project.tree().addNode(project.device(second).TreeNode, "Channel 3");
+    frm->show();
+    typeConnection();
+    QTest::mouseClick(check("SelectedChk"), Qt::LeftButton);
+    QSignalSpy finished(frm.get(), &TRelayMFrm::jobFinished);
+    QTest::mouseClick(start(), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(lines(), QStringList({"Establishing Connection   [DONE]", "Listing Devices   [DONE]",
+                                    "Maintaining Relays 2   [FAILED]"}));
+    EXPECT_TRUE(rig.sim->device(0).received.empty());
+}
+
+TEST_F(SlowBoardTest, ClosingStopsTheJobInTheBackgroundAndShowingAgainStartsNoSecond) {
+    ASSERT_TRUE(rig.sim);
+    addDevice(project, sub, "RelayKitA", "Silent", 1);
+    addDevice(project, sub, "RelayKitA", "Next", 2);
+    frm->show();
+    typeConnection();
+    QSignalSpy finished(frm.get(), &TRelayMFrm::jobFinished);
+    QTest::mouseClick(start(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.sim->device(0).received.size() == 1; }, 5000));
+
+    frm->close();
+    EXPECT_FALSE(frm->isVisible()); // at once, while the job winds down
+    frm->show();
+    EXPECT_EQ(start()->text(), "Stop Maintenance");
+    QTest::mouseClick(start(), Qt::LeftButton); // only asks the running job to stop
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(finished.count(), 1);
+
+    EXPECT_EQ(lines(), QStringList({"Establishing Connection   [DONE]", "Listing Devices   [DONE]",
+                                    "Maintaining Silent   [FAILED]", "Maintaining Next"}));
+    EXPECT_TRUE(rig.sim->device(1).received.empty());
+    EXPECT_EQ(progtest::sentCommands(*rig.sim).back(), (Bytes{0x2A, 0x01}));
+    EXPECT_TRUE(rig.sim->listeners().empty());
+    EXPECT_EQ(start()->text(), "Start Maintenance...");
+}
+
+TEST_F(SlowBoardTest, EndingTheProgramStopsTheJobAndUnregisters) {
+    ASSERT_TRUE(rig.sim);
+    addDevice(project, sub, "RelayKitA", "Silent", 1);
+    addDevice(project, sub, "RelayKitA", "Next", 2);
+    frm->show();
+    typeConnection();
+    QTest::mouseClick(start(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.sim->device(0).received.size() == 1; }, 5000));
+
+    frm.reset(); // waits for the job
+    EXPECT_TRUE(rig.sim->device(1).received.empty());
+    EXPECT_EQ(progtest::sentCommands(*rig.sim).back(), (Bytes{0x2A, 0x01}));
+    EXPECT_TRUE(rig.sim->listeners().empty());
+}
