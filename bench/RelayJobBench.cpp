@@ -147,7 +147,7 @@ void BM_MaintainRelayBoardsNoWaits(benchmark::State& state) {
     const int boards = int(state.range(0));
     Project project;
     fillProject(project, boards);
-    double jobMs = 0, bareMs = 0;
+    double jobMs = 0, bareMs = 0, firstMs = -1;
     for (auto _ : state) {
         const RunResult run = maintain(project, boards, WriteTimings{0, 0, 0, 0});
         if (!run.ok) {
@@ -156,6 +156,8 @@ void BM_MaintainRelayBoardsNoWaits(benchmark::State& state) {
         }
         state.SetIterationTime(run.ms / 1000);
         jobMs += run.ms;
+        if (firstMs < 0)
+            firstMs = run.ms;
 
         // The same frames from a bare client to a simulator of its own.
         const Block block = Block::next();
@@ -174,6 +176,7 @@ void BM_MaintainRelayBoardsNoWaits(benchmark::State& state) {
             return;
         }
     }
+    state.counters["first_ms"] = firstMs; // the first run of this size, with what is still cold
     state.counters["bare_ms"] = bareMs / double(state.iterations());
     state.counters["ratio"] = jobMs / bareMs;
     state.SetComplexityN(boards);
