@@ -1,9 +1,7 @@
 #include "link/relays/RelayBoards.h"
 
 #include "editor/project/Project.h"
-
-#include <QMetaObject>
-#include <QThread>
+#include "link/session/JobProject.h"
 
 namespace RelayBoards {
 
@@ -32,13 +30,13 @@ std::vector<Board> list(const Project& project, bool onlySelected, NodeId select
         const TDeviceItem& item = project.device(d);
         if (!isRelayBoard(item.DeviceType) || (onlySelected && item.TreeNode != selected))
             continue;
-        boards.push_back({item.TreeNode, tree.text(item.TreeNode)});
+        boards.push_back({project.keyOf(d), tree.text(item.TreeNode)});
     }
     return boards;
 }
 
 std::optional<BusAddress> currentAddress(const Project& project, Key key) {
-    const int index = project.indexOfDeviceNode(key);
+    const int index = project.indexOf(key);
     if (index < 0 || !project.device(index).hasHeader())
         return std::nullopt;
     const Bytes& image = project.device(index).EEPROM;

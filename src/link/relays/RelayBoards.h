@@ -3,6 +3,7 @@
 // The project's relay boards: which devices are relay boards, which of them a
 // maintenance job takes, and how a job finds a board again while the device
 // list may change under it.
+#include "editor/project/DeviceKey.h"
 #include "editor/tree/NodeId.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ namespace RelayBoards {
 
 // A board's identity for the length of a job: it survives devices added,
 // deleted or moved meanwhile and is never given to another device.
-using Key = NodeId;
+using Key = DeviceKey;
 using BusAddress = std::array<quint8, 3>;
 
 // The definition names of the relay boards; letter case counts.
@@ -37,7 +38,7 @@ inline bool acceptsPointer(int value) {
 }
 
 struct Board {
-    Key key = NoNode;
+    Key key;
     QString nodeText;
 };
 

@@ -59,7 +59,7 @@ TEST(RelayBoards, ListingFollowsTheSelectedNodeLevel) {
         QStringList listed;
         for (const RelayBoards::Board& b : RelayBoards::list(p, c.onlySelected, c.selected)) {
             listed << b.nodeText;
-            EXPECT_EQ(p.indexOfDeviceNode(b.key), b.nodeText == "Relays A" ? boardA : boardF);
+            EXPECT_EQ(p.indexOf(b.key), b.nodeText == "Relays A" ? boardA : boardF);
         }
         EXPECT_EQ(listed, c.listed) << c.what;
     }
@@ -73,7 +73,7 @@ TEST(RelayBoards, AKeyFindsItsBoardWhileTheListChanges) {
     const RelayBoards::Key key = RelayBoards::list(p, false, NoNode).at(0).key;
 
     p.removeDevice(0); // the board moves up one place
-    ASSERT_EQ(p.indexOfDeviceNode(key), board - 1);
+    ASSERT_EQ(p.indexOf(key), board - 1);
     EXPECT_EQ(RelayBoards::currentAddress(p, key), (RelayBoards::BusAddress{1, 1, 7}));
     p.device(board - 1).EEPROM[ImageHeader::Device] = 9;
     EXPECT_EQ(RelayBoards::addressLookup(p)(key), (RelayBoards::BusAddress{1, 1, 9}));

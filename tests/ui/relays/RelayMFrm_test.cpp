@@ -1,16 +1,22 @@
 #include "link/LinkRig.h"
 #include "link/RelayTestProject.h"
 
+#include "editor/mainwindow/ui/MainFrm.h"
 #include "link/relays/ui/RelayMFrm.h"
 #include "link/session/ui/TaskListView.h"
+#include "workspace/Workspace.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -26,9 +32,10 @@ const QColor Green(0, 128, 0), Maroon(128, 0, 0);
 // address and the access key.
 struct RelayMFrmTest : ::testing::Test {
     LinkRig rig;
-    Project project;
+    Workspace workspace;
+    Project& project = workspace.project();
+    AppSettings& settings = workspace.settings();
     NodeId sub = NoNode;
-    NodeId selected = NoNode;
     QStringList errors;
     std::unique_ptr<TRelayMFrm> frm;
 
@@ -41,16 +48,19 @@ struct RelayMFrmTest : ::testing::Test {
                            int responseTimeOut = 400)
         : rig(configWith(std::move(devices))) {
         sub = project.tree().addNode(project.tree().addNode(NoNode, "Ground floor"), "Kitchen");
-        project.Settings.IP = QStringLiteral("10.0.0.9");
-        project.Settings.TCPTimeOut = rig.timings.TCPTimeOut;
-        project.Settings.ResponseTimeOut = responseTimeOut;
-        project.Settings.MaxWriteTries = 2;
-        frm = std::make_unique<TRelayMFrm>(project);
-        frm->setListenerHub(rig.hub.get());
-        frm->setLocalAddress(rig.local);
-        frm->setWriteTimings({0, 0, 0, 0});
-        frm->setSelectionProvider([this] { return selected; });
-        frm->setErrorPresenter([this](const QString& m) { errors << m; });
+        settings.IP = QStringLiteral("10.0.0.9");
+        settings.TCPTimeOut = rig.timings.TCPTimeOut;
+        settings.ResponseTimeOut = responseTimeOut;
+        settings.MaxWriteTries = 2;
+        frm = make();
+    }
+
+    std::unique_ptr<TRelayMFrm> make() {
+        auto made = std::make_unique<TRelayMFrm>(workspace);
+        made->setLocalAddress(rig.local);
+        made->setWriteTimings({0, 0, 0, 0});
+        made->setErrorPresenter([this](const QString& m) { errors << m; });
+        return made;
     }
 
     static ConnectionDeviceSim::Config configWith(std::vector<SimBusDevice> devices) {
@@ -91,8 +101,8 @@ struct SlowBoardTest : RelayMFrmTest {
 } // namespace
 
 TEST_F(RelayMFrmTest, TextsHintsAndTheMaskedKey) {
-    project.Settings.DefaultAccessKey = QStringLiteral("0BADCAFE");
-    frm = std::make_unique<TRelayMFrm>(project);
+    settings.DefaultAccessKey = QStringLiteral("0BADCAFE");
+    frm = make();
     frm->show();
     EXPECT_EQ(frm->windowTitle(), "Relays Maintenance Tool");
     EXPECT_EQ(edit("IPEdt")->text(), "10.0.0.9");
@@ -122,7 +132,7 @@ TEST_F(RelayMFrmTest, TextsHintsAndTheMaskedKey) {
 
     // Every showing offers the address that last worked; the key stays as typed.
     frm->hide();
-    project.Settings.IP = QStringLiteral("10.0.0.10");
+    settings.IP = QStringLiteral("10.0.0.10");
     key->selectAll();
     QTest::keyClicks(key, "77");
     frm->show();
@@ -154,7 +164,7 @@ TEST_F(RelayMFrmTest, StartRunsTheJobAndShowsEveryBoard) {
     const QString log = frm->findChild<QPlainTextEdit*>("LogMem")->toPlainText();
     EXPECT_TRUE(log.contains("> 0A 010101 04 01FC01 EE")) << log.toStdString();
     EXPECT_TRUE(log.contains("< 010102 80FC01 FC")) << log.toStdString();
-    EXPECT_EQ(project.Settings.IP, rig.device.toString());
+    EXPECT_EQ(settings.IP, rig.device.toString());
     EXPECT_EQ(start()->text(), "Start Maintenance...");
     EXPECT_TRUE(edit("IPEdt")->isEnabled());
     EXPECT_TRUE(errors.isEmpty());
@@ -165,7 +175,7 @@ TEST_F(RelayMFrmTest, OnlyTheSelectedBoard) {
     ASSERT_TRUE(rig.sim);
     addDevice(project, sub, "RelayKitA", "Relays 1", 1);
     const int second = addDevice(project, sub, "RelayKitA", "Relays 2", 2);
-    selected = project.tree().addNode(project.device(second).TreeNode, "Channel 3");
+    workspace.selection().setNode(project.tree().addNode(project.device(second).TreeNode, "Channel 3"));
     frm->show();
     typeConnection();
     QTest::mouseClick(check("SelectedChk"), Qt::LeftButton);
@@ -216,4 +226,31 @@ TEST_F(SlowBoardTest, EndingTheProgramStopsTheJobAndUnregisters) {
     EXPECT_TRUE(rig.sim->device(1).received.empty());
     EXPECT_EQ(progtest::sentCommands(*rig.sim).back(), (Bytes{0x2A, 0x01}));
     EXPECT_TRUE(rig.sim->listeners().empty());
+}
+
+TEST_F(RelayMFrmTest, ReachedFromTheToolsMenuAsAWindowOfItsOwn) {
+    TMainFrm main(workspace);
+    main.show();
+    QAction* item = main.action("RelaysMaintenanceToolMnI");
+    ASSERT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->text(), "Relays Maintenance Tool");
+    EXPECT_EQ(item->statusTip(), "A tool to perform relays maintenance easily");
+    item->trigger();
+    auto* tool = qobject_cast<TRelayMFrm*>(main.toolWindow("RelaysMaintenanceToolMnI"));
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_FALSE(tool->isModal());
+    EXPECT_EQ(tool->parentWidget(), nullptr);
+    EXPECT_TRUE(tool->windowFlags().testFlag(Qt::Window));
+
+    auto* button = tool->findChild<QPushButton*>("ProgramBtn");
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(button, &enter);
+    EXPECT_EQ(main.statusBar()->currentMessage(), "Click to start maintenance job.");
+
+    tool->close();
+    EXPECT_FALSE(tool->isVisible());
+    item->trigger();
+    EXPECT_EQ(main.toolWindow("RelaysMaintenanceToolMnI"), tool);
+    EXPECT_TRUE(tool->isVisible());
 }

@@ -1,10 +1,9 @@
 #include "link/relays/ui/RelayMFrm.h"
 
-#include "editor/project/Project.h"
 #include "link/relays/RelayMaintenanceJob.h"
 #include "link/session/LinkWorker.h"
-#include "link/session/ListenerHub.h"
 #include "link/session/ui/TaskListView.h"
+#include "workspace/Workspace.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -23,48 +22,42 @@ const QString StartHint = QStringLiteral("Click to start maintenance job.");
 const QString StopCaption = QStringLiteral("Stop Maintenance");
 const QString StopHint = QStringLiteral("Click to stop maintenance job.");
 
-QLabel* labelFor(const QString& text, const QString& hint, QWidget* buddy, QWidget* parent) {
+QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setToolTip(hint);
     label->setBuddy(buddy);
     return label;
 }
 
 } // namespace
 
-TRelayMFrm::TRelayMFrm(Project& project, QWidget* parent)
-    : QDialog(parent)
-    , project_(project) {
+TRelayMFrm::TRelayMFrm(Workspace& workspace, QWidget* parent)
+    : ToolWindow(workspace, parent) {
     setObjectName(QStringLiteral("RelayMFrm"));
     setWindowTitle(QStringLiteral("Relays Maintenance Tool"));
+    const AppSettings& settings = workspace.settings();
 
-    IPEdt = new QLineEdit(project_.Settings.IP, this);
+    IPEdt = new QLineEdit(settings.IP, this);
     IPEdt->setObjectName(QStringLiteral("IPEdt"));
-    IPEdt->setToolTip(QStringLiteral("Type IP address of connection device."));
-    IPLbl = labelFor(QStringLiteral("IP Address:"), IPEdt->toolTip(), IPEdt, this);
+    IPLbl = labelFor(QStringLiteral("IP Address:"), IPEdt, this);
     IPLbl->setObjectName(QStringLiteral("IPLbl"));
 
     // The access key is a secret: masked unless the user asks to see it.
-    KeyEdt = new QLineEdit(project_.Settings.DefaultAccessKey, this);
+    KeyEdt = new QLineEdit(settings.DefaultAccessKey, this);
     KeyEdt->setObjectName(QStringLiteral("KeyEdt"));
     KeyEdt->setMaxLength(8);
     KeyEdt->setEchoMode(QLineEdit::Password);
-    KeyEdt->setToolTip(QStringLiteral("Type network access key."));
-    KeyLbl = labelFor(QStringLiteral("tvnt Access Key:"), KeyEdt->toolTip(), KeyEdt, this);
+    KeyLbl = labelFor(QStringLiteral("tvnt Access Key:"), KeyEdt, this);
     KeyLbl->setObjectName(QStringLiteral("KeyLbl"));
     KeyShowChk = new QCheckBox(QStringLiteral("Show"), this);
     KeyShowChk->setObjectName(QStringLiteral("KeyShowChk"));
-    KeyShowChk->setToolTip(QStringLiteral("Check this box to see the access key as typed."));
     connect(KeyShowChk, &QCheckBox::toggled, KeyEdt,
             [this](bool shown) { KeyEdt->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
 
     SelectedChk = new QCheckBox(QStringLiteral("Only maintain selected device."), this);
     SelectedChk->setObjectName(QStringLiteral("SelectedChk"));
-    SelectedChk->setToolTip(QStringLiteral("Check this box if you want to maintain selected device only."));
 
     ProgramBtn = new QPushButton(StartCaption, this);
     ProgramBtn->setObjectName(QStringLiteral("ProgramBtn"));
-    ProgramBtn->setToolTip(StartHint);
     ProgramBtn->setAutoDefault(false);
 
     TaskLst = new TaskListView(this);
@@ -109,7 +102,24 @@ TRelayMFrm::TRelayMFrm(Project& project, QWidget* parent)
     grid->addWidget(LogMem, 5, 0, 1, 5);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
+    const std::pair<QWidget*, QString> hints[] = {
+        {IPLbl, QStringLiteral("Type IP address of connection device.")},
+        {IPEdt, QStringLiteral("Type IP address of connection device.")},
+        {KeyLbl, QStringLiteral("Type network access key.")},
+        {KeyEdt, QStringLiteral("Type network access key.")},
+        {KeyShowChk, QStringLiteral("Check this box to see the access key as typed.")},
+        {SelectedChk, QStringLiteral("Check this box if you want to maintain selected device only.")},
+        {ProgramBtn, StartHint},
+    };
+    for (const auto& [control, text] : hints)
+        setHint(control, text);
+
     connect(ProgramBtn, &QPushButton::clicked, this, &TRelayMFrm::ProgramBtnClick);
+}
+
+void TRelayMFrm::setHint(QWidget* control, const QString& text) {
+    control->setToolTip(text);
+    hintOnHover(control, text);
 }
 
 TRelayMFrm::~TRelayMFrm() {
@@ -126,7 +136,7 @@ void TRelayMFrm::showEvent(QShowEvent* event) {
     // A running job keeps its controls: showing the window again never
     // starts a second one.
     if (!ProgMode)
-        IPEdt->setText(project_.Settings.IP);
+        IPEdt->setText(workspace().settings().IP);
     QDialog::showEvent(event);
 }
 
@@ -159,30 +169,25 @@ void TRelayMFrm::setControlsEnabled(bool enabled) {
 }
 
 void TRelayMFrm::DoMaintenance() {
-    const AppSettings& settings = project_.Settings;
+    Workspace& w = workspace();
     RelayJobOptions options;
     options.host = IPEdt->text().trimmed();
     options.accessKey = KeyEdt->text();
-    options.timings.TCPTimeOut = settings.TCPTimeOut;
-    options.timings.ResponseTimeOut = settings.ResponseTimeOut;
-    options.timings.MaxSendTries = settings.MaxSendTries;
-    options.timings.MaxWriteTries = settings.MaxWriteTries;
+    options.timings = w.linkTimings();
     options.writeTimings = WriteWaits;
     // The boards are fixed now, by key: the project may change while the job runs.
-    options.boards =
-        RelayBoards::list(project_, SelectedChk->isChecked(), SelectedNode ? SelectedNode() : NoNode);
-    options.lookup = RelayBoards::addressLookup(project_);
+    options.boards = RelayBoards::list(w.project(), SelectedChk->isChecked(), w.selection().node());
+    options.lookup = RelayBoards::addressLookup(w.project());
 
     ProgMode = true;
     ProgramBtn->setText(StopCaption);
-    ProgramBtn->setToolTip(StopHint);
+    setHint(ProgramBtn, StopHint);
     setControlsEnabled(false);
     TaskBr->setValue(0);
     setCursor(Qt::BusyCursor);
     LogMem->clear();
     TaskLst->clearTasks();
 
-    const LinkTimings timings = options.timings;
     Job = std::make_unique<RelayMaintenanceJob>(std::move(options));
     RelayMaintenanceJob* job = Job.get();
     TaskLst->follow(*job);
@@ -191,20 +196,17 @@ void TRelayMFrm::DoMaintenance() {
     connect(job, &LinkJob::taskbarRange, TaskBr, &QProgressBar::setMaximum);
     connect(job, &LinkJob::taskbarValue, TaskBr, &QProgressBar::setValue);
     // The address that worked is the one offered next time.
-    connect(job, &LinkJob::connected, this, [this](const QString& host) { project_.Settings.IP = host; });
+    connect(job, &LinkJob::connected, this,
+            [this](const QString& host) { workspace().settings().IP = host; });
     connect(job, &LinkJob::errorMessage, this, &TRelayMFrm::showError);
 
     if (!Worker) {
-        if (!Hub) {
-            OwnHub = std::make_unique<ListenerHub>(timings);
-            Hub = OwnHub.get();
-        }
-        Worker = std::make_unique<LinkWorker>(LinkSession::Variant::Full, Hub);
+        Worker = std::make_unique<LinkWorker>(LinkSession::Variant::Full, &w.listenerHub());
         connect(Worker.get(), &LinkWorker::logLine, LogMem, &QPlainTextEdit::appendPlainText);
         connect(Worker.get(), &LinkWorker::errorMessage, this, &TRelayMFrm::showError);
         connect(Worker.get(), &LinkWorker::finished, this, &TRelayMFrm::jobEnded);
     }
-    Worker->session().setUseIndy(settings.UseIndy);
+    Worker->session().setUseIndy(w.settings().UseIndy);
     Worker->session().setLocalAddress(LocalAddress);
     Worker->start([job](LinkSession& link) { job->run(link); });
 }
@@ -221,7 +223,7 @@ void TRelayMFrm::jobEnded() {
     Job.reset();
     ProgMode = false;
     ProgramBtn->setText(StartCaption);
-    ProgramBtn->setToolTip(StartHint);
+    setHint(ProgramBtn, StartHint);
     setControlsEnabled(true);
     TaskBr->setValue(0);
     ProgressBr->setValue(0);

@@ -7,19 +7,18 @@
 // it at once and asks a running job to stop; the job winds down in the
 // background, and showing the window again shows it still running until it
 // has ended. Destroying the window stops the job and waits for it, so the
-// listener registration is always given back.
-#include "editor/tree/NodeId.h"
+// listener registration is always given back. The boards come from the
+// workspace's project ("only selected" is the main window's selection), and
+// the job uses the workspace's listener hub, settings and link timings.
 #include "link/session/VerifiedWrite.h"
+#include "workspace/ui/ToolWindow.h"
 
-#include <QDialog>
 #include <QHostAddress>
 
 #include <functional>
 #include <memory>
 
 class LinkWorker;
-class ListenerHub;
-class Project;
 class RelayMaintenanceJob;
 class QCheckBox;
 class QLabel;
@@ -29,18 +28,14 @@ class QProgressBar;
 class QPushButton;
 class TaskListView;
 
-class TRelayMFrm : public QDialog {
+class TRelayMFrm : public ToolWindow {
     Q_OBJECT
 public:
-    explicit TRelayMFrm(Project& project, QWidget* parent = nullptr);
+    explicit TRelayMFrm(Workspace& workspace, QWidget* parent = nullptr);
     ~TRelayMFrm() override;
 
-    // The main window's selected tree node (NoNode when none).
-    void setSelectionProvider(std::function<NodeId()> provider) { SelectedNode = std::move(provider); }
     // The waits of verified writes may be shortened (tests).
     void setWriteTimings(const WriteTimings& timings) { WriteWaits = timings; }
-    // The program's listener; the window makes its own when none is given.
-    void setListenerHub(ListenerHub* hub) { Hub = hub; }
     // The local address the requests leave from, and so the listener's;
     // chosen by the system unless set (tests pick fresh loopback addresses).
     void setLocalAddress(const QHostAddress& address) { LocalAddress = address; }
@@ -67,8 +62,8 @@ private:
     void stopOnClose();
     void showError(const QString& message);
     void setControlsEnabled(bool enabled);
-
-    Project& project_;
+    // The control's long text, as its tool tip and on the main window's status line.
+    void setHint(QWidget* control, const QString& text);
     QLabel* IPLbl;
     QLineEdit* IPEdt;
     QLabel* KeyLbl;
@@ -84,12 +79,8 @@ private:
     bool ProgMode = false;
     WriteTimings WriteWaits;
     QHostAddress LocalAddress;
-    std::function<NodeId()> SelectedNode;
     std::function<void(const QString&)> ShowError;
-    // Destroyed in reverse: the worker (and its session) before the job it
-    // runs and the hub its session is subscribed to.
-    ListenerHub* Hub = nullptr;
-    std::unique_ptr<ListenerHub> OwnHub;
+    // Destroyed in reverse: the worker (and its session) before the job it runs.
     std::unique_ptr<RelayMaintenanceJob> Job;
     std::unique_ptr<LinkWorker> Worker;
 };
