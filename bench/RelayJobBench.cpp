@@ -171,9 +171,11 @@ void BM_MaintainRelayBoardsNoWaits(benchmark::State& state) {
             return;
         }
         bareMs += double(timer.nsecsElapsed()) / 1e6;
-        if (sim->device(boards - 1).eeprom[SimRelayPointer] != StartPointer - 2) {
-            state.SkipWithError("the bare client's frames did not maintain the boards");
-            return;
+        for (int b = 0; b < boards; ++b) {
+            if (sim->device(b).eeprom[SimRelayPointer] != StartPointer - 2) {
+                state.SkipWithError("the bare client's frames did not maintain the boards");
+                return;
+            }
         }
     }
     state.counters["first_ms"] = firstMs; // the first run of this size, with what is still cold

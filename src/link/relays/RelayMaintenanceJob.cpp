@@ -50,6 +50,7 @@ void RelayMaintenanceJob::run(LinkSession& link) {
     addTask(QStringLiteral("Establishing Connection"));
     addTask(QStringLiteral("Listing Devices"));
     setCurrent(ConnectionLine);
+    emit progressRange(BoardSteps);
     emit taskbarValue(0);
 
     runRegistered(

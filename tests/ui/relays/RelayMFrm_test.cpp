@@ -96,6 +96,16 @@ struct SlowBoardTest : RelayMFrmTest {
         b.silent = true;
         return b;
     }
+
+    // Starts a job on both boards; returns once it waits for the first one's answer.
+    bool startAndWaitOnTheSilentBoard() {
+        addDevice(project, sub, "RelayKitA", "Silent", 1);
+        addDevice(project, sub, "RelayKitA", "Next", 2);
+        frm->show();
+        typeConnection();
+        QTest::mouseClick(start(), Qt::LeftButton);
+        return QTest::qWaitFor([&] { return rig.sim->device(0).received.size() == 1; }, 5000);
+    }
 };
 
 } // namespace
@@ -189,13 +199,8 @@ TEST_F(RelayMFrmTest, OnlyTheSelectedBoard) {
 
 TEST_F(SlowBoardTest, ClosingStopsTheJobInTheBackgroundAndShowingAgainStartsNoSecond) {
     ASSERT_TRUE(rig.sim);
-    addDevice(project, sub, "RelayKitA", "Silent", 1);
-    addDevice(project, sub, "RelayKitA", "Next", 2);
-    frm->show();
-    typeConnection();
     QSignalSpy finished(frm.get(), &TRelayMFrm::jobFinished);
-    QTest::mouseClick(start(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.sim->device(0).received.size() == 1; }, 5000));
+    ASSERT_TRUE(startAndWaitOnTheSilentBoard());
 
     frm->close();
     EXPECT_FALSE(frm->isVisible()); // at once, while the job winds down
@@ -215,12 +220,7 @@ TEST_F(SlowBoardTest, ClosingStopsTheJobInTheBackgroundAndShowingAgainStartsNoSe
 
 TEST_F(SlowBoardTest, EndingTheProgramStopsTheJobAndUnregisters) {
     ASSERT_TRUE(rig.sim);
-    addDevice(project, sub, "RelayKitA", "Silent", 1);
-    addDevice(project, sub, "RelayKitA", "Next", 2);
-    frm->show();
-    typeConnection();
-    QTest::mouseClick(start(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.sim->device(0).received.size() == 1; }, 5000));
+    ASSERT_TRUE(startAndWaitOnTheSilentBoard());
 
     frm.reset(); // waits for the job
     EXPECT_TRUE(rig.sim->device(1).received.empty());

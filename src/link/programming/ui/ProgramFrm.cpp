@@ -4,7 +4,7 @@
 #include "link/programming/ProgrammerChoices.h"
 #include "link/programming/ProgrammingJob.h"
 #include "link/session/LinkWorker.h"
-#include "link/session/ui/TaskListView.h"
+#include "link/session/ui/LinkJobDisplay.h"
 #include "workspace/Workspace.h"
 
 #include <QApplication>
@@ -15,8 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -78,29 +76,7 @@ TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
     ProgramBtn->setToolTip(StartHint);
     ProgramBtn->setAutoDefault(false);
 
-    TaskLst = new TaskListView(this);
-    TaskLst->setMinimumSize(360, 160);
-
-    ProgressBr = new QProgressBar(this);
-    ProgressBr->setObjectName(QStringLiteral("ProgressBr"));
-    ProgressBr->setAccessibleName(QStringLiteral("Device progress"));
-    ProgressBr->setEnabled(false);
-    ProgressBr->setTextVisible(false);
-    // The progress over the devices, which a taskbar button would show.
-    TaskBr = new QProgressBar(this);
-    TaskBr->setObjectName(QStringLiteral("TaskBr"));
-    TaskBr->setAccessibleName(QStringLiteral("Job progress"));
-    TaskBr->setTextVisible(false);
-    TaskBr->setMaximumHeight(6);
-
-    LogMem = new QPlainTextEdit(this);
-    LogMem->setObjectName(QStringLiteral("LogMem"));
-    LogMem->setAccessibleName(QStringLiteral("Log"));
-    LogMem->setReadOnly(true);
-    LogMem->setLineWrapMode(QPlainTextEdit::NoWrap);
-    LogMem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    LogMem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    LogMem->setMinimumSize(360, 120);
+    Display.emplace(this, QStringLiteral("Device progress"));
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 8, 8, 8);
@@ -113,10 +89,7 @@ TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
     grid->addWidget(SelectedChk, 2, 0, 1, 2);
     grid->addWidget(ChangesChk, 2, 2, 1, 2);
     grid->addWidget(ProgramBtn, 3, 0, 1, 4);
-    grid->addWidget(TaskLst, 4, 0, 1, 4);
-    grid->addWidget(ProgressBr, 5, 0, 1, 4);
-    grid->addWidget(TaskBr, 6, 0, 1, 4);
-    grid->addWidget(LogMem, 7, 0, 1, 4);
+    Display->place(*grid, 4, 4);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ProgCmb, &QComboBox::currentIndexChanged, this, &TProgramFrm::ProgCmbChange);
@@ -223,19 +196,11 @@ void TProgramFrm::DoProgramming() {
     ProgramBtn->setText(StopCaption);
     ProgramBtn->setToolTip(StopHint);
     setControlsEnabled(false);
-    TaskBr->setValue(0);
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    LogMem->clear();
-    TaskLst->clearTasks();
 
     Job = std::make_unique<ProgrammingJob>(project_, std::move(options));
     ProgrammingJob* job = Job.get();
-    TaskLst->follow(*job);
-    connect(job, &ProgrammingJob::logLine, LogMem, &QPlainTextEdit::appendPlainText);
-    connect(job, &ProgrammingJob::progressRange, ProgressBr, &QProgressBar::setMaximum);
-    connect(job, &ProgrammingJob::progressValue, ProgressBr, &QProgressBar::setValue);
-    connect(job, &ProgrammingJob::taskbarRange, TaskBr, &QProgressBar::setMaximum);
-    connect(job, &ProgrammingJob::taskbarValue, TaskBr, &QProgressBar::setValue);
+    Display->begin(*job);
     // The address that worked is the one offered next time.
     connect(job, &ProgrammingJob::connected, this,
             [this](const QString& host) { workspace_.settings().IP = host; });
@@ -243,7 +208,7 @@ void TProgramFrm::DoProgramming() {
 
     if (!Worker) {
         Worker = std::make_unique<LinkWorker>(LinkSession::Variant::Full, &workspace_.listenerHub());
-        connect(Worker.get(), &LinkWorker::logLine, LogMem, &QPlainTextEdit::appendPlainText);
+        Display->showLog(*Worker);
         connect(Worker.get(), &LinkWorker::errorMessage, this, &TProgramFrm::showError);
         connect(Worker.get(), &LinkWorker::finished, this, &TProgramFrm::jobEnded);
     }
@@ -265,8 +230,7 @@ void TProgramFrm::jobEnded() {
     ProgramBtn->setText(StartCaption);
     ProgramBtn->setToolTip(StartHint);
     setControlsEnabled(true);
-    TaskBr->setValue(0);
-    ProgressBr->setValue(0);
+    Display->end();
     QApplication::restoreOverrideCursor();
     emit jobFinished();
     if (ClosePending) {

@@ -9,6 +9,7 @@
 // devices below the main window's selection, and the job uses the
 // workspace's listener hub, link timings and chain compilation.
 #include "link/session/VerifiedWrite.h"
+#include "link/session/ui/LinkJobDisplay.h"
 
 #include <QDialog>
 
@@ -25,10 +26,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
-class TaskListView;
 
 class TProgramFrm : public QDialog {
     Q_OBJECT
@@ -78,10 +76,7 @@ private:
     QCheckBox* SelectedChk;
     QCheckBox* ChangesChk;
     QPushButton* ProgramBtn;
-    TaskListView* TaskLst;
-    QProgressBar* ProgressBr;
-    QProgressBar* TaskBr;
-    QPlainTextEdit* LogMem;
+    std::optional<LinkJobDisplay> Display; // made in its place in the tab order
 
     bool ProgMode = false;
     bool ClosePending = false;

@@ -2,7 +2,7 @@
 
 #include "link/relays/RelayMaintenanceJob.h"
 #include "link/session/LinkWorker.h"
-#include "link/session/ui/TaskListView.h"
+#include "link/session/ui/LinkJobDisplay.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -60,32 +59,10 @@ TRelayMFrm::TRelayMFrm(Workspace& workspace, QWidget* parent)
     ProgramBtn->setObjectName(QStringLiteral("ProgramBtn"));
     ProgramBtn->setAutoDefault(false);
 
-    TaskLst = new TaskListView(this);
-    TaskLst->setMinimumSize(420, 160);
-
-    ProgressBr = new QProgressBar(this);
-    ProgressBr->setObjectName(QStringLiteral("ProgressBr"));
-    ProgressBr->setAccessibleName(QStringLiteral("Board progress"));
-    ProgressBr->setEnabled(false);
-    ProgressBr->setRange(0, RelayMaintenanceJob::BoardSteps);
-    ProgressBr->setValue(0);
-    ProgressBr->setTextVisible(false);
-    // The progress over the boards, which a taskbar button would show.
-    TaskBr = new QProgressBar(this);
-    TaskBr->setObjectName(QStringLiteral("TaskBr"));
-    TaskBr->setAccessibleName(QStringLiteral("Job progress"));
-    TaskBr->setValue(0);
-    TaskBr->setTextVisible(false);
-    TaskBr->setMaximumHeight(6);
-
-    LogMem = new QPlainTextEdit(this);
-    LogMem->setObjectName(QStringLiteral("LogMem"));
-    LogMem->setAccessibleName(QStringLiteral("Log"));
-    LogMem->setReadOnly(true);
-    LogMem->setLineWrapMode(QPlainTextEdit::NoWrap);
-    LogMem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    LogMem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    LogMem->setMinimumSize(420, 120);
+    Display.emplace(this, QStringLiteral("Board progress"));
+    Display->ProgressBr->setRange(0, RelayMaintenanceJob::BoardSteps);
+    Display->ProgressBr->setValue(0);
+    Display->TaskBr->setValue(0);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 8, 8, 8);
@@ -96,10 +73,7 @@ TRelayMFrm::TRelayMFrm(Workspace& workspace, QWidget* parent)
     grid->addWidget(KeyShowChk, 0, 4);
     grid->addWidget(SelectedChk, 1, 0, 1, 3);
     grid->addWidget(ProgramBtn, 1, 3, 1, 2);
-    grid->addWidget(TaskLst, 2, 0, 1, 5);
-    grid->addWidget(ProgressBr, 3, 0, 1, 5);
-    grid->addWidget(TaskBr, 4, 0, 1, 5);
-    grid->addWidget(LogMem, 5, 0, 1, 5);
+    Display->place(*grid, 2, 5);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     const std::pair<QWidget*, QString> hints[] = {
@@ -183,18 +157,11 @@ void TRelayMFrm::DoMaintenance() {
     ProgramBtn->setText(StopCaption);
     setHint(ProgramBtn, StopHint);
     setControlsEnabled(false);
-    TaskBr->setValue(0);
     setCursor(Qt::BusyCursor);
-    LogMem->clear();
-    TaskLst->clearTasks();
 
     Job = std::make_unique<RelayMaintenanceJob>(std::move(options));
     RelayMaintenanceJob* job = Job.get();
-    TaskLst->follow(*job);
-    connect(job, &LinkJob::logLine, LogMem, &QPlainTextEdit::appendPlainText);
-    connect(job, &LinkJob::progressValue, ProgressBr, &QProgressBar::setValue);
-    connect(job, &LinkJob::taskbarRange, TaskBr, &QProgressBar::setMaximum);
-    connect(job, &LinkJob::taskbarValue, TaskBr, &QProgressBar::setValue);
+    Display->begin(*job);
     // The address that worked is the one offered next time.
     connect(job, &LinkJob::connected, this,
             [this](const QString& host) { workspace().settings().IP = host; });
@@ -202,7 +169,7 @@ void TRelayMFrm::DoMaintenance() {
 
     if (!Worker) {
         Worker = std::make_unique<LinkWorker>(LinkSession::Variant::Full, &w.listenerHub());
-        connect(Worker.get(), &LinkWorker::logLine, LogMem, &QPlainTextEdit::appendPlainText);
+        Display->showLog(*Worker);
         connect(Worker.get(), &LinkWorker::errorMessage, this, &TRelayMFrm::showError);
         connect(Worker.get(), &LinkWorker::finished, this, &TRelayMFrm::jobEnded);
     }
@@ -225,8 +192,7 @@ void TRelayMFrm::jobEnded() {
     ProgramBtn->setText(StartCaption);
     setHint(ProgramBtn, StartHint);
     setControlsEnabled(true);
-    TaskBr->setValue(0);
-    ProgressBr->setValue(0);
+    Display->end();
     unsetCursor();
     emit jobFinished();
 }

@@ -11,22 +11,21 @@
 // workspace's project ("only selected" is the main window's selection), and
 // the job uses the workspace's listener hub, settings and link timings.
 #include "link/session/VerifiedWrite.h"
+#include "link/session/ui/LinkJobDisplay.h"
 #include "workspace/ui/ToolWindow.h"
 
 #include <QHostAddress>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class LinkWorker;
 class RelayMaintenanceJob;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
-class TaskListView;
 
 class TRelayMFrm : public ToolWindow {
     Q_OBJECT
@@ -71,10 +70,7 @@ private:
     QCheckBox* KeyShowChk;
     QCheckBox* SelectedChk;
     QPushButton* ProgramBtn;
-    TaskListView* TaskLst;
-    QProgressBar* ProgressBr;
-    QProgressBar* TaskBr;
-    QPlainTextEdit* LogMem;
+    std::optional<LinkJobDisplay> Display; // made in its place in the tab order
 
     bool ProgMode = false;
     WriteTimings WriteWaits;
