@@ -250,6 +250,7 @@ TEST_F(RelayMFrmTest, ReachedFromTheToolsMenuAsAWindowOfItsOwn) {
 
     tool->close();
     EXPECT_FALSE(tool->isVisible());
+    EXPECT_EQ(main.statusBar()->currentMessage(), "Ready"); // no hint of a hidden control stays
     item->trigger();
     EXPECT_EQ(main.toolWindow("RelaysMaintenanceToolMnI"), tool);
     EXPECT_TRUE(tool->isVisible());

@@ -94,6 +94,9 @@ TRelayMFrm::TRelayMFrm(Workspace& workspace, QWidget* parent)
 void TRelayMFrm::setHint(QWidget* control, const QString& text) {
     control->setToolTip(text);
     hintOnHover(control, text);
+    // The start button changes its hint under the pointer that pressed it.
+    if (control->underMouse())
+        emit hint(text);
 }
 
 TRelayMFrm::~TRelayMFrm() {
@@ -111,7 +114,13 @@ void TRelayMFrm::showEvent(QShowEvent* event) {
     // starts a second one.
     if (!ProgMode)
         IPEdt->setText(workspace().settings().IP);
-    QDialog::showEvent(event);
+    ToolWindow::showEvent(event);
+}
+
+void TRelayMFrm::hideEvent(QHideEvent* event) {
+    // No hint of a control that is gone stays on the status line.
+    emit hint(QString());
+    ToolWindow::hideEvent(event);
 }
 
 void TRelayMFrm::stopOnClose() {
@@ -121,12 +130,12 @@ void TRelayMFrm::stopOnClose() {
 
 void TRelayMFrm::closeEvent(QCloseEvent* event) {
     stopOnClose();
-    QDialog::closeEvent(event);
+    ToolWindow::closeEvent(event);
 }
 
 void TRelayMFrm::reject() {
     stopOnClose();
-    QDialog::reject();
+    ToolWindow::reject();
 }
 
 void TRelayMFrm::ProgramBtnClick() {
