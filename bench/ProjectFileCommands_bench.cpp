@@ -6,7 +6,6 @@
 #include "editor/mainwindow/ui/MainFrm.h"
 #include "editor/project/Project.h"
 #include "editor/projectfile/ProjectFileCommands.h"
-#include "editor/settings/AppSettings.h"
 #include "workspace/Workspace.h"
 
 #include "../tests/support/FakeFilePrompts.h"
@@ -55,8 +54,8 @@ bool writeDefinition(const QString& path) {
 struct SavedProject {
     QTemporaryDir dir;
     Project project;
-    FakeFilePrompts prompts;
     AppSettings settings;
+    FakeFilePrompts prompts;
     ProjectFileCommands commands{project, settings, prompts};
     QString file;
 
@@ -110,7 +109,7 @@ void BM_OpenProjectInWindow(benchmark::State& state) {
     SavedProject saved(int(state.range(0)));
     Workspace workspace;
     Project& project = workspace.project();
-    project.store().setDevicesDir(saved.dir.path() + '/');
+    workspace.setDevicesDir(saved.dir.path() + '/');
     TMainFrm frm(workspace);
     frm.projectFile().setPrompts(saved.prompts);
     frm.show();

@@ -2,6 +2,7 @@
 
 #include "editor/calculator/ui/QCalcFrm.h"
 #include "editor/mainwindow/ui/MainFrm.h"
+#include "link/relays/ui/RelayMFrm.h"
 #include "workspace/ui/ToolWindow.h"
 
 const std::vector<ToolEntry>& toolTable() {
@@ -12,6 +13,10 @@ const std::vector<ToolEntry>& toolTable() {
         {QStringLiteral("QuickCalculatorMnI"),
          [](Workspace& workspace, TMainFrm& main) {
              return std::make_unique<TQCalcFrm>(workspace, &main);
+         }},
+        {QStringLiteral("RelaysMaintenanceToolMnI"),
+         [](Workspace& workspace, TMainFrm&) {
+             return std::make_unique<TRelayMFrm>(workspace);
          }},
     };
     return table;
