@@ -1,5 +1,7 @@
 #include "editor/mainwindow/ui/ToolTable.h"
 
+#include "editor/calculator/ui/QCalcFrm.h"
+#include "editor/mainwindow/ui/MainFrm.h"
 #include "link/relays/ui/RelayMFrm.h"
 #include "workspace/ui/ToolWindow.h"
 
@@ -8,6 +10,10 @@ const std::vector<ToolEntry>& toolTable() {
     // the user-interface maker, the relays tool and the UID editor add theirs
     // as they are built.
     static const std::vector<ToolEntry> table{
+        {QStringLiteral("QuickCalculatorMnI"),
+         [](Workspace& workspace, TMainFrm& main) {
+             return std::make_unique<TQCalcFrm>(workspace, &main);
+         }},
         {QStringLiteral("RelaysMaintenanceToolMnI"),
          [](Workspace& workspace, TMainFrm&) {
              return std::make_unique<TRelayMFrm>(workspace);
