@@ -71,7 +71,6 @@ public:
 
     // --- names -----------------------------------------------------------
     const NameOptions& nameOptions() const { return Names; }
-    const NameSource& nameSource() const { return TreeNames; }
     QString commandToText(quint8 group, quint8 subgroup, quint8 device, quint8 code, bool full) const;
     QString addressToText(quint8 group, quint8 subgroup, quint8 device) const;
 

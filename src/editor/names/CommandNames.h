@@ -19,7 +19,7 @@ struct NameOptions {
 class CommandNames {
 public:
     CommandNames(const Project& project, const NameSource& nodes, const NameOptions& options = {})
-        : P(project)
+        : project_(project)
         , Nodes(nodes)
         , Options(options) {}
 
@@ -34,7 +34,7 @@ private:
     // The device node's text after its subgroup's and group's, as chosen.
     QString deviceName(int device) const;
 
-    const Project& P;
+    const Project& project_;
     const NameSource& Nodes;
     NameOptions Options;
 };

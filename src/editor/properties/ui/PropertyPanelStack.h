@@ -55,7 +55,7 @@ private:
     void freePanels();
     static QString key(const QString& typeName) { return typeName.toCaseFolded(); }
 
-    Project& Proj;
+    Project& project_;
     ScriptHost& Host;
     QVBoxLayout* Layout;
     std::map<QString, TypeControls> Types;

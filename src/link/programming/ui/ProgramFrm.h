@@ -9,13 +9,11 @@
 // devices below the main window's selection, and the job uses the
 // workspace's listener hub, link timings and chain compilation.
 #include "link/session/TaskList.h"
-#include "link/session/VerifiedWrite.h"
 
 #include <QDialog>
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class LinkWorker;
@@ -37,9 +35,6 @@ public:
     explicit TProgramFrm(Workspace& workspace, QWidget* parent = nullptr);
     ~TProgramFrm() override;
 
-    // The link's time-outs and tries come from the settings; the waits of
-    // verified writes may be shortened (tests, benchmarks).
-    void setWriteTimings(const WriteTimings& timings) { WriteWaits = timings; }
     // How messages for the user are shown (a message box unless replaced).
     void setErrorPresenter(std::function<void(const QString&)> presenter) {
         ShowError = std::move(presenter);
@@ -95,7 +90,6 @@ private:
     int CurrentTask = -1;
     std::vector<int> Programmer;
     TaskList Tasks;
-    WriteTimings WriteWaits;
     std::function<void(const QString&)> ShowError;
     // Destroyed in reverse: the worker (and its session) before the job it runs.
     std::unique_ptr<ProgrammingJob> Job;
