@@ -186,7 +186,6 @@ void TProgramFrm::DoProgramming() {
     options.host = IPEdt->text().trimmed();
     options.accessKey = KeyEdt->text();
     options.timings = workspace_.linkTimings();
-    options.writeTimings = WriteWaits;
     // Run on the project's thread (this one) while the job waits.
     options.compileEvents = [this] {
         workspace_.compileChains();
