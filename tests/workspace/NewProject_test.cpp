@@ -2,6 +2,7 @@
 #include "editor/projectfile/ProjectFileCommands.h"
 #include "panelui/script/ScriptLayout.h"
 #include "support/FakeFilePrompts.h"
+#include "support/FileBytes.h"
 #include "workspace/Workspace.h"
 
 #include <QFile>
@@ -16,11 +17,6 @@ QByteArray utf16(const QString& text) {
     for (const QChar c : text)
         bytes += QByteArray(1, char(c.unicode() & 0xFF)) + QByteArray(1, char(c.unicode() >> 8));
     return bytes;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 struct NewProjectTest : ::testing::Test {

@@ -26,13 +26,34 @@ QString badItem(const MacroDevice& target, const QString& what, const QString& n
 
 } // namespace
 
+namespace {
+
+int deviceAt(const Project& project, const QString& address) {
+    for (int d = 0; d < project.deviceCount(); ++d) {
+        if (busAddressText(project.device(d)) == address)
+            return d;
+    }
+    return -1;
+}
+
+} // namespace
+
+QString deviceIdOf(const Project& project, int device) {
+    return project.copies().GetActiveDeviceID(device);
+}
+
+QString deviceIdAt(const Project& project, const QString& address) {
+    const int device = deviceAt(project, address);
+    return device < 0 ? QString(12, QLatin1Char('0')) : deviceIdOf(project, device);
+}
+
 QString ExpandDeviceMacros(const Project& project, const MacroDevice& target, const QString& role,
                            QString& text) {
     if (!project.isDeviceIndex(target.device))
         return QStringLiteral("The device \"%1\" is no longer in the project.").arg(target.name);
     const TDeviceItem& item = project.device(target.device);
     const DefinitionStore& store = project.store();
-    const QString id = project.copies().GetActiveDeviceID(target.device);
+    const QString id = deviceIdOf(project, target.device);
     const QString address = busAddressText(item);
 
     QString out = text;
@@ -81,11 +102,7 @@ QString ExpandDeviceMacros(const Project& project, const MacroDevice& target, co
 
 QString FindDeviceSubItemKey(const Project& project, const QString& address, const QString& cmdName,
                              const QString& cmdValue) {
-    int device = -1;
-    for (int d = 0; d < project.deviceCount() && device < 0; ++d) {
-        if (busAddressText(project.device(d)) == address)
-            device = d;
-    }
+    const int device = deviceAt(project, address);
     if (device < 0)
         return {};
     QString key = QString::number(device) + QLatin1Char('-');

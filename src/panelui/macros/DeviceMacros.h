@@ -28,6 +28,14 @@ struct MacroDevice {
 QString ExpandDeviceMacros(const Project& project, const MacroDevice& target, const QString& role,
                            QString& text);
 
+// The device ID as the maker writes it, twelve upper-case hex digits: the
+// active copy's ID of the device, so that {DEVICE_ID} and the hardware
+// modules of the export agree. `deviceIdAt` takes the first device whose bus
+// address is `address` (six upper-case hex digits), twelve zero digits when
+// none has it.
+QString deviceIdOf(const Project& project, int device);
+QString deviceIdAt(const Project& project, const QString& address);
+
 // The device-list key ("i-", or "i-j" with a sub-item ordinal) of the first
 // device whose bus address is `address` (six upper-case hex digits, matched
 // exactly); empty when no device has it. With a command name, the ordinal is

@@ -8,7 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -115,8 +115,13 @@ void HardwareTab::RCEMemChange() {
 }
 
 bool HardwareTab::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && (watched == RCEMem || watched == RCPBtn))
-        RCEMemExit(QApplication::focusWidget());
+    // Leaving for another control of the window, not for another window or
+    // a menu: the edits are in the script already.
+    if (event->type() == QEvent::FocusOut && (watched == RCEMem || watched == RCPBtn)) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            RCEMemExit(QApplication::focusWidget());
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -4,6 +4,7 @@
 #include "editor/projectfile/ProjectFileData.h"
 #include "editor/settings/AppSettings.h"
 #include "support/FakeFilePrompts.h"
+#include "support/FileBytes.h"
 #include "support/GeneratedProject.h"
 
 #include <QDir>
@@ -67,11 +68,6 @@ QStringList describe(const Project& p) {
     lines << QStringLiteral("active %1").arg(p.copies().activeCopy());
     lines << "memo " + p.memo() << "script " + p.rawUiScript();
     return lines;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {

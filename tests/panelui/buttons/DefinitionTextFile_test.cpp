@@ -1,5 +1,6 @@
 #include "panelui/buttons/ButtonTypeText.h"
 #include "panelui/buttons/DefinitionTextFile.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,11 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeAll(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -60,19 +56,19 @@ TEST(DefinitionTextFile, WritesTheEncodingReadAndNeverLosesCharacters) {
                                   &used),
               "");
     EXPECT_EQ(used, DefinitionEncoding::Ansi);
-    EXPECT_EQ(readAll(path), QByteArray("Caf\xE9:x\r\nB:y\r\n"));
+    EXPECT_EQ(fileBytes(path), QByteArray("Caf\xE9:x\r\nB:y\r\n"));
 
     // Greek letters are not in the 8-bit code page: UTF-8 with its mark.
     const QString greek = QString::fromUtf8("\xCE\xA6\xCF\x89\xCF\x82:x");
     ASSERT_EQ(writeDefinitionFile(path, {greek}, DefinitionEncoding::Ansi, &used), "");
     EXPECT_EQ(used, DefinitionEncoding::Utf8);
-    EXPECT_EQ(readAll(path), QByteArray("\xEF\xBB\xBF") + greek.toUtf8() + "\r\n");
+    EXPECT_EQ(fileBytes(path), QByteArray("\xEF\xBB\xBF") + greek.toUtf8() + "\r\n");
     EXPECT_EQ(readDefinitionFile(path).lines, QStringList{greek});
 
     ASSERT_EQ(writeDefinitionFile(path, {"A:b"}, DefinitionEncoding::Utf16Le, &used), "");
-    EXPECT_EQ(readAll(path), QByteArray("\xFF\xFE"
-                                        "A\0:\0b\0\r\0\n\0",
-                                        12));
+    EXPECT_EQ(fileBytes(path), QByteArray("\xFF\xFE"
+                                          "A\0:\0b\0\r\0\n\0",
+                                          12));
 
     EXPECT_NE(writeDefinitionFile(dir.filePath("no/such/folder/x.txt"), {"A"}, DefinitionEncoding::Ansi), "");
 }
@@ -88,6 +84,6 @@ TEST(DefinitionTextFile, TheTextKeepsTheEncodingOfTheFileLastRead) {
     EXPECT_EQ(text.load(dir.filePath("in.txt")), "");
     EXPECT_EQ(text.lines(), QStringList{"A:b"});
     EXPECT_EQ(text.save(dir.filePath("out.txt")), "");
-    EXPECT_EQ(readAll(dir.filePath("out.txt")), QByteArray("\xEF\xBB\xBF"
-                                                           "A:b\r\n"));
+    EXPECT_EQ(fileBytes(dir.filePath("out.txt")), QByteArray("\xEF\xBB\xBF"
+                                                             "A:b\r\n"));
 }

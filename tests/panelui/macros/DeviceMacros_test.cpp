@@ -35,10 +35,14 @@ TEST_F(MakerFixture, IdAndAddressMacros) {
     EXPECT_EQ(expand(project, lamp, -1, "Antitheft", text).text, "00001234ABCD/0A0BFE/00001234ABCD/0A0BFE");
     EXPECT_EQ(expand(project, lamp, -1, "Relay", text).text,
               "00001234ABCD/0A0BFE/{DEVICE_Antitheft_ID}/{DEVICE_Antitheft_ADDRESS}");
-    // The ID is the active copy's.
+    // The ID is the active copy's, the same the hardware modules export.
     project.addCopy("Second");
     project.activateCopy(1);
-    EXPECT_EQ(expand(project, lamp, -1, "", "{DEVICE_ID}").text, project.copies().GetActiveDeviceID(lamp));
+    project.setActiveDeviceId(lamp, {0x55, 0x66, 0x77, 0x88});
+    EXPECT_EQ(expand(project, lamp, -1, "", "{DEVICE_ID}").text, "000055667788");
+    EXPECT_EQ(deviceIdAt(project, "0A0BFE"), "000055667788");
+    EXPECT_EQ(deviceIdAt(project, "0a0bfe"), "000000000000");
+    EXPECT_EQ(deviceIdAt(project, "010101"), "000000000000");
 }
 
 TEST_F(MakerFixture, SubItemListsComeBeforeTheDeviceCommands) {
