@@ -135,7 +135,7 @@ TEST_F(ButtonMakerTest, VariablesRolesAndTheIcon) {
 
 TEST_F(ButtonMakerTest, NothingIsMadeFromDataThatDoesNotFit) {
     addSwitch("Switch", 1, 2, 3);
-    addBoard("Ground", "Hall", "Board", 1, 2, 9); // entries 3 to 5: Relay B is 4: Relay B is 4
+    addBoard("Ground", "Hall", "Board", 1, 2, 9); // entries 3 to 5: Relay B is 4
     QString nineRoles = "T:{ICON}00,";
     for (int i = 0; i < 9; ++i)
         nineRoles += QString("{DEVICE_R%1_ID}").arg(i);
