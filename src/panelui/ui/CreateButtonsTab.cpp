@@ -142,6 +142,9 @@ CreateButtonsTab::CreateButtonsTab(UiMaker& maker, ToolWindow& window, EditorPro
         variables->addWidget(BtnVarEdt[i], i, 1);
         connect(BtnVarEdt[i], &QLineEdit::textChanged, this, &CreateButtonsTab::ButtonSchemeCmbChange);
     }
+    // The device names are long: their choices take the width there is.
+    devices->setColumnStretch(1, 1);
+    variables->setColumnStretch(1, 1);
     auto* top = new QHBoxLayout;
     top->addLayout(choice);
     top->addStretch();

@@ -179,6 +179,18 @@ TEST_F(ButtonTypesTabs, TheDefaultDefinitionsFile) {
     EXPECT_EQ(definitions(), QStringList({"Caf\u00e9:x", "B:y"}));
     EXPECT_EQ(find<QPlainTextEdit>("DefineMem")->toPlainText(), "Caf\u00e9:x\nB:y");
     EXPECT_EQ(prompts.warnings.size(), 1);
+
+    // A folder in the file's place can be neither written nor read: each
+    // time the platform's message, and the text stays.
+    ASSERT_TRUE(QFile::remove(defaultsFile()));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("FCUI_Def.txt"));
+    clickButton("SaveDefaultDefBtn");
+    clickButton("LoadDefaultDefBtn");
+    ASSERT_EQ(prompts.warnings.size(), 3);
+    EXPECT_TRUE(prompts.warnings[1].startsWith("Cannot write file")) << prompts.warnings[1].toStdString();
+    EXPECT_TRUE(prompts.warnings[2].startsWith("Cannot open file")) << prompts.warnings[2].toStdString();
+    EXPECT_EQ(definitions(), QStringList({"Caf\u00e9:x", "B:y"}));
+    EXPECT_TRUE(QFileInfo(defaultsFile()).isDir());
 }
 
 TEST_F(ButtonTypesTabs, CustomDefinitionFilesThroughTheDialogs) {
