@@ -193,7 +193,16 @@ void ObjectTreePanel::ObjectDeleteLblClick() {
 void ObjectTreePanel::ObjectCollapseLblClick() {
     if (!ObjectCollapseLbl->isEnabled())
         return;
+    const NodeId selected = selectedNode();
     ObjectsTre->collapseAll();
+    // The selection follows what can be seen: a node hidden by the collapse
+    // hands it to its group. While the selection is held (an uncommitted
+    // property edit) the node stays selected and its branch stays open.
+    if (selected != NoNode) {
+        const NodeId group = project_.tree().ancestorAtLevel(selected, 0);
+        if (!selectNode(group))
+            ObjectsTre->scrollTo(model_->indexOf(selected));
+    }
     ObjectsTreChange();
 }
 
