@@ -255,6 +255,39 @@ TEST_F(SelectionPanelTest, UncommittedPropertyEditHoldsTheSelection) {
     EXPECT_TRUE(select(frm.objectCommands().newGroup()));
 }
 
+// The same guard against a real click on the tree: the click neither takes
+// the focus (which would commit the edit on the way) nor moves the selection.
+TEST_F(SelectionPanelTest, ClickOnTheTreeLeavesAnUncommittedEditAndItsSelection) {
+    const int d = addDevice("Relay4");
+    const NodeId relay1 = child(project.device(d).TreeNode, {1});
+    ASSERT_TRUE(select(relay1));
+    QApplication::setActiveWindow(&frm);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    auto* delay = stack().shownPanel()->findChild<QLineEdit*>();
+    ASSERT_NE(delay, nullptr);
+    QTest::mouseClick(delay, Qt::LeftButton);
+    QTest::keyClick(delay, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(delay, "300");
+
+    QTreeView* tree = frm.objectTreePanel()->tree();
+    const QRect deviceRow =
+        tree->visualRect(frm.objectTreePanel()->model()->indexOf(project.device(d).TreeNode));
+    ASSERT_FALSE(deviceRow.isEmpty());
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        QTest::mouseClick(tree->viewport(), button, {}, deviceRow.center());
+        EXPECT_EQ(frm.objectTreePanel()->selectedNode(), relay1);
+        EXPECT_EQ(QApplication::focusWidget(), delay);
+        EXPECT_TRUE(stack().isPropertyChanging());
+        EXPECT_EQ(bytes(d, 28, 2), Bytes({0x00, 0x00}));
+    }
+
+    QTest::keyClick(delay, Qt::Key_Return);
+    EXPECT_EQ(bytes(d, 28, 2), Bytes({0x01, 0x2C}));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, deviceRow.center());
+    EXPECT_EQ(frm.objectTreePanel()->selectedNode(), project.device(d).TreeNode);
+    EXPECT_EQ(QApplication::focusWidget(), tree);
+}
+
 TEST_F(SelectionPanelTest, PushButtonsGetNamesAndCommands) {
     const int d = addDevice("Relay4");
     const NodeId button = child(project.device(d).TreeNode, {5, 0});

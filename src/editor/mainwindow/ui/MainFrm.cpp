@@ -13,6 +13,7 @@
 #include "editor/project/Project.h"
 #include "editor/project/ui/CloneFrm.h"
 #include "editor/projectfile/ProjectFileNames.h"
+#include "editor/properties/ui/PropertyPanelStack.h"
 #include "editor/selection/ui/SelectionPanel.h"
 #include "editor/settings/ui/SettingsFrm.h"
 #include "editor/tree/ui/ObjectTreePanel.h"
@@ -325,6 +326,8 @@ void TMainFrm::createSelectionPanel() {
     });
     PropertiesBox->setWidget(Selection);
     ObjectsPnl->setSelectionGuard([this] { return Selection->ObjectsTreChanging(); });
+    connect(Selection->propertyPanels(), &PropertyPanelStack::propertyChangingChanged, ObjectsPnl,
+            &ObjectTreePanel::holdSelection);
     connect(ObjectsPnl, &ObjectTreePanel::selectionChanged, Selection, &SelectionPanel::ObjectsTreChange);
     connect(ObjectsPnl, &ObjectTreePanel::objectCreated, Selection, &SelectionPanel::focusName);
     connect(ObjectsPnl, &ObjectTreePanel::nodeRightClicked, Selection, &SelectionPanel::ObjectsTreMouseDown);

@@ -31,6 +31,7 @@ ObjectTreePanel::ObjectTreePanel(Project& project, ObjectCommands& commands, Lib
     ObjectsTre->setModel(model_);
     selection_ = new GuardedSelectionModel(model_, this);
     ObjectsTre->setSelectionModel(selection_);
+    TreeFocus = ObjectsTre->focusPolicy();
     ObjectsTre->setHeaderHidden(true);
     ObjectsTre->setIndentation(35);
     ObjectsTre->setIconSize(QSize(24, 24));
@@ -124,6 +125,10 @@ bool ObjectTreePanel::selectNode(NodeId node) {
 
 void ObjectTreePanel::setSelectionGuard(std::function<bool()> allowChange) {
     selection_->setGuard(std::move(allowChange));
+}
+
+void ObjectTreePanel::holdSelection(bool held) {
+    ObjectsTre->setFocusPolicy(held ? Qt::FocusPolicy(TreeFocus & ~Qt::ClickFocus) : TreeFocus);
 }
 
 void ObjectTreePanel::refreshFlags() {
