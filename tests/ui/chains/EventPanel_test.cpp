@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeView>
+#include <QWindow>
 
 namespace {
 
@@ -292,6 +293,26 @@ TEST_F(MainFrmEventTest, RightClickOnTheTreeAddsToTheShownEvent) {
     EXPECT_EQ(list->item(0)->text(), "House::Hall::Switch B::Relay::Set level   0000");
     EXPECT_EQ(list->item(1)->text(), "1.2.4::17");
     EXPECT_EQ(list->item(2)->text(), "");
+}
+
+// Two quick right clicks on a command, delivered as the platform delivers a
+// double click: each adds the command, and the selection and the event panel
+// stay.
+TEST_F(MainFrmEventTest, QuickRightClicksEachAddTheirCommand) {
+    treePanel()->selectNode(held);
+    ASSERT_TRUE(window.eventPanel()->isVisible());
+    const QRect rect = treeView()->visualRect(treePanel()->model()->indexOf(setLevel));
+    ASSERT_TRUE(rect.isValid());
+    QWindow* handle = window.windowHandle();
+    ASSERT_NE(handle, nullptr);
+    const QPoint at = treeView()->viewport()->mapTo(&window, rect.center());
+    QTest::mouseDClick(handle, Qt::RightButton, {}, at);
+    QTest::mouseRelease(handle, Qt::RightButton, {}, at);
+
+    EXPECT_EQ(treePanel()->selectedNode(), held);
+    EXPECT_TRUE(window.eventPanel()->isVisible());
+    EXPECT_EQ(lines(0), (QStringList{"-Pressed", "000001020411", "0206010204201234", "-Released", "-Held",
+                                     "0204010204200000", "0204010204200000"}));
 }
 
 TEST_F(MainFrmEventTest, SelectingItemsShowsTheirPanels) {

@@ -228,14 +228,19 @@ bool ObjectTreePanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ObjectsTre && event->type() == QEvent::KeyRelease &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
         ObjectDeleteLblClick();
-    if (watched == ObjectsTre->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const auto* press = static_cast<QMouseEvent*>(event);
-        const NodeId node = model_->nodeId(ObjectsTre->indexAt(press->position().toPoint()));
-        if (press->button() == Qt::RightButton) {
-            if (node != NoNode)
-                emit nodeRightClicked(node);
+    const QEvent::Type type = event->type();
+    if (watched == ObjectsTre->viewport() &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+         type == QEvent::MouseButtonRelease)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
             // A right click assigns the node to the panel on the right; the
-            // selection stays on the object that panel edits.
+            // selection stays on the object that panel edits. A quick second
+            // click arrives as a double click in place of its press: it
+            // assigns again, and never reaches the view, which would select.
+            const NodeId node = model_->nodeId(ObjectsTre->indexAt(mouse->position().toPoint()));
+            if (type != QEvent::MouseButtonRelease && node != NoNode)
+                emit nodeRightClicked(node);
             return true;
         }
     }
