@@ -131,11 +131,10 @@ void ProgrammingJob::run(LinkSession& link) {
                 setCurrent(ConnectionLine);
             } else {
                 MarkTask(ConnectionLine, true);
-                if (Options.compileEvents)
-                    Options.compileEvents();
-                MarkTask(PreparingLine, true);
-                listDevices();
-                deviceLoop();
+                if (prepareData()) {
+                    listDevices();
+                    deviceLoop();
+                }
                 closeLink();
             }
         } catch (const std::exception& e) {
@@ -149,6 +148,22 @@ void ProgrammingJob::run(LinkSession& link) {
     emit progressValue(0);
     Writer.reset();
     Link = nullptr;
+}
+
+bool ProgrammingJob::prepareData() {
+    const QString error = Options.compileEvents ? Options.compileEvents() : QString();
+    if (error.isEmpty()) {
+        MarkTask(PreparingLine, true);
+        return true;
+    }
+    // The images may not hold the lists the user sees: nothing is
+    // programmed and no loader script is written.
+    MarkTask(PreparingLine, false);
+    setCurrent(PreparingLine);
+    OutputFolder.clear();
+    emit logLine(error);
+    emit errorMessage(error);
+    return false;
 }
 
 bool ProgrammingJob::connectProgrammer() {

@@ -39,9 +39,10 @@ struct ProgrammingOptions {
     QString accessKey;     // as typed: hex digits
     LinkTimings timings;
     WriteTimings writeTimings;
-    // Compiles every device's event lists into its image; called from the
-    // job's thread, so it must hand the work to the thread it belongs to.
-    std::function<void()> compileEvents;
+    // Compiles every device's event lists into its image and returns why it
+    // could not (empty when it did); called from the job's thread, so it
+    // must hand the work to the thread it belongs to.
+    std::function<QString()> compileEvents;
 };
 
 class ProgrammingJob : public QObject {
@@ -98,6 +99,7 @@ private:
     QString nodeText(int device) const;
 
     bool connectProgrammer();
+    bool prepareData();
     void listDevices();
     void deviceLoop();
     bool addressStep(int device);

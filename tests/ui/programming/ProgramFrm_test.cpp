@@ -123,6 +123,35 @@ TEST_F(ProgramFrmTest, TaskLinesAreColouredByTheirOutcomeNotTheirText) {
     EXPECT_EQ(TProgramFrm::taskColor(TaskState::Failed, true), maroon);
 }
 
+// A compile that fails (a malformed event command line) fails "Preparing
+// Data" with its message, and nothing is programmed or written.
+TEST_F(ProgramFrmTest, FailedCompileStopsBeforeAnythingIsProgrammed) {
+    QTemporaryDir tmp;
+    project.ProjectFileName = tmp.path() + "/Villa.ovp";
+    addDevice(project, "Lamp", "Protocols=tvnw1", 1);
+    const Bytes statesBefore = project.copies().active().Devices[0].ByteStates;
+    const QString error =
+        "The command list of event \"On\" of device \"Bus\" holds a malformed line: \"0000\".";
+    frm.setCompileEvents([&] { return error; });
+    QStringList shown;
+    frm.setErrorPresenter([&](const QString& m) { shown << m; });
+    frm.show();
+    choices->setCurrentIndex(2); // Bootlyn
+    QSignalSpy finished(&frm, &TProgramFrm::jobFinished);
+    start->click();
+    ASSERT_TRUE(finished.wait(10000));
+
+    QStringList lines;
+    for (int i = 0; i < tasks->count(); ++i)
+        lines << tasks->item(i)->text();
+    EXPECT_EQ(lines, QStringList({"Establishing Connection   [DONE]", "Preparing Data   [FAILED]",
+                                  "Listing Devices"}));
+    EXPECT_EQ(shown, QStringList{error});
+    EXPECT_FALSE(QFile::exists(tmp.path() + "/Villa/bootlyn.txt"));
+    EXPECT_EQ(project.copies().active().Devices[0].ByteStates, statesBefore);
+    EXPECT_FALSE(project.isModified());
+}
+
 TEST_F(ProgramFrmTest, StopButtonOrClosingEndsARunningJob) {
     for (const bool byClosing : {false, true}) {
         // A connection device that takes requests and never answers.

@@ -122,7 +122,7 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
         [this](int d) { return project_.tree().text(project_.device(d).TreeNode); });
     ProgramFrm->setSelectionProvider(
         [this] { return ProgrammerChoices::selectionFor(project_, ObjectsPnl->selectedNode()); });
-    ProgramFrm->setCompileEvents([this] { EventsLst2EEPROM(); });
+    ProgramFrm->setCompileEvents([this] { return EventsLst2EEPROM().error; });
     connect(glyph("TransferLbl"), &GlyphLabel::clicked, ProgramFrm, &QDialog::exec);
     connect(&project_, &Project::modifiedChanged, glyph("ModifiedLbl"), &QWidget::setVisible);
     connect(&project_, &Project::activeCopyChanged, this, &TMainFrm::UpdateMainFormCaption);

@@ -265,8 +265,10 @@ void TProgramFrm::DoProgramming() {
     if (CompileEvents) {
         // The compiler and its warning belong to the GUI thread; the job waits.
         options.compileEvents = [this] {
+            QString error;
             QMetaObject::invokeMethod(
-                this, [this] { CompileEvents(); }, Qt::BlockingQueuedConnection);
+                this, [this, &error] { error = CompileEvents(); }, Qt::BlockingQueuedConnection);
+            return error;
         };
     }
 

@@ -43,7 +43,9 @@ public:
     void setSelectionProvider(std::function<std::optional<std::vector<bool>>()> provider) {
         Selection = std::move(provider);
     }
-    void setCompileEvents(std::function<void()> compile) { CompileEvents = std::move(compile); }
+    // Compiles the event lists before a job; returns why it could not, empty
+    // when it did.
+    void setCompileEvents(std::function<QString()> compile) { CompileEvents = std::move(compile); }
 
     // The link's time-outs and tries come from the settings; the waits of
     // verified writes may be shortened (tests, benchmarks).
@@ -107,7 +109,7 @@ private:
     WriteTimings WriteWaits;
     std::function<QString(int)> NodeText;
     std::function<std::optional<std::vector<bool>>()> Selection;
-    std::function<void()> CompileEvents;
+    std::function<QString()> CompileEvents;
     std::function<void(const QString&)> ShowError;
     // Destroyed in reverse: the worker (and its session) before the job it
     // runs and the hub its session is subscribed to.
