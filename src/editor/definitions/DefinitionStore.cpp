@@ -36,7 +36,37 @@ QHash<QString, QHash<QString, QString>> indexDefinition(const QStringList& lines
     }
     return index;
 }
+
+const QString ItemSections[] = {QStringLiteral("Properties"),  QStringLiteral("Events"),
+                                QStringLiteral("Watches"),     QStringLiteral("PublicVars"),
+                                QStringLiteral("PushButtons"), QStringLiteral("Commands"),
+                                QStringLiteral("Broadcast")};
+
 } // namespace
+
+QString DefinitionStore::tooLarge() {
+    return QStringLiteral("The definition file is larger than %1 MB.").arg(MaxFileSize >> 20);
+}
+
+int DefinitionStore::maxItemCount(const QString& section) {
+    return section == QLatin1String("Events") || section == QLatin1String("PublicVars") ? MaxByteItemCount
+                                                                                        : MaxItemCount;
+}
+
+bool DefinitionStore::refuse(const QString& reason) {
+    LoadError = reason;
+    return false;
+}
+
+bool DefinitionStore::admits(const QString& typeName) {
+    if (!isValidTypeName(typeName))
+        return refuse(
+            QStringLiteral("The type name \"%1\" is not made of letters, digits and \"_\".").arg(typeName));
+    if (DevIniNames.size() >= MaxSlots)
+        return refuse(
+            QStringLiteral("No more than %1 device types can be loaded in one project.").arg(MaxSlots));
+    return true;
+}
 
 int DefinitionStore::slotOf(const QString& typeName) const {
     if (typeName.isEmpty())
@@ -49,13 +79,16 @@ int DefinitionStore::slotOf(const QString& typeName) const {
 }
 
 bool DefinitionStore::LoadDeviceIni(const QString& typeName) {
+    LoadError.clear();
     if (slotOf(typeName) >= 0)
         return true;
-    if (!isValidTypeName(typeName) || DevIniNames.size() >= MaxSlots)
+    if (!admits(typeName))
         return false;
     QFile file(QDir(DevicesDir).filePath(typeName + QStringLiteral(".ini")));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
+    if (!file.open(QIODevice::ReadOnly))
         return false;
+    if (file.size() > MaxFileSize)
+        return refuse(tooLarge());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
@@ -63,17 +96,31 @@ bool DefinitionStore::LoadDeviceIni(const QString& typeName) {
 }
 
 bool DefinitionStore::LoadDeviceIniFromBytes(const QString& typeName, const QByteArray& bytes) {
+    LoadError.clear();
     if (slotOf(typeName) >= 0)
         return true;
-    if (!isValidTypeName(typeName) || DevIniNames.size() >= MaxSlots || bytes.size() > MaxFileSize)
+    if (!admits(typeName))
         return false;
+    if (bytes.size() > MaxFileSize)
+        return refuse(tooLarge());
     QStringList lines = decodeDefinitionLines(bytes);
     const int size = iniStrToIntDef(
         scanDefinitionValue(lines, QStringLiteral("General"), QStringLiteral("EEPROMSize"), QString()), 0);
     if (size < MinEEPROMSize || size > MaxEEPROMSize)
-        return false;
+        return refuse(QStringLiteral("Its EEPROMSize is not a number from %1 to %2.")
+                          .arg(MinEEPROMSize)
+                          .arg(MaxEEPROMSize));
+    SectionIndex index = indexDefinition(lines);
+    for (const QString& section : ItemSections) {
+        const int count = iniStrToIntDef(index.value(section).value(QStringLiteral("Count"), QString()), 0);
+        if (count > maxItemCount(section))
+            return refuse(QStringLiteral("Its section %1 lists %2 items; at most %3 can be used.")
+                              .arg(section)
+                              .arg(count)
+                              .arg(maxItemCount(section)));
+    }
     DevIniNames.append(typeName);
-    DevIniIndex.push_back(indexDefinition(lines));
+    DevIniIndex.push_back(std::move(index));
     DevIniLists.push_back(std::move(lines));
     return true;
 }
@@ -122,7 +169,8 @@ int DefinitionStore::ReadDeviceIniInteger(const QString& typeName, const QString
 }
 
 int DefinitionStore::itemCount(const QString& typeName, const QString& section) const {
-    return std::clamp(ReadDeviceIniInteger(typeName, section, QStringLiteral("Count"), 0), 0, MaxItemCount);
+    return std::clamp(ReadDeviceIniInteger(typeName, section, QStringLiteral("Count"), 0), 0,
+                      maxItemCount(section));
 }
 
 int DefinitionStore::eepromSize(const QString& typeName) const {
