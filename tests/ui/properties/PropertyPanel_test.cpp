@@ -133,6 +133,51 @@ TEST_F(PropertyPanelTest, EditingControlsWritesTheFieldAndMarksTheProject) {
     EXPECT_EQ(threshold->text(), QStringLiteral("30"));
 }
 
+// Slightly irregular texts of existing definitions ("0 - 100", "Boolean", a
+// blank after a choice list) keep their properties shown and editable.
+TEST(PropertyPanelIrregular, IrregularTextsStayShownAndEditable) {
+    Project project;
+    ASSERT_TRUE(project.store().LoadDeviceIniFromBytes(
+        "Odd", "[General]\nEEPROMSize=32\nSubItems=Main[O]\n[Properties]\nCount=3\n"
+               "Prp0SAdr=20|1\nPrp0GetF=[Value]\nPrp0SetF=[Value]\nPrp0Rang=0 - 100\nPrp0Name=Level\n"
+               "Prp1SAdr=21|1\nPrp1Rang=Boolean\nPrp1Name=Enabled\n"
+               "Prp2SAdr=22|1\nPrp2GetF={Off,On} \nPrp2Name=Mode\n"));
+    auto item = std::make_unique<TDeviceItem>();
+    item->DeviceType = "Odd";
+    item->EEPROM.assign(32, 0);
+    const int device = project.appendDevice(std::move(item), Bytes(32, ByteState::Definition));
+    ScriptHost host;
+    PropertyPanelStack stack{project, host};
+    stack.resize(400, 300);
+    stack.show();
+    QApplication::setActiveWindow(&stack);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&stack));
+    ASSERT_TRUE(stack.showDevice(device, 0));
+    auto* level = stack.findChild<QLineEdit*>("DevOddProp0Edt");
+    auto* enabled = stack.findChild<QCheckBox*>("DevOddProp1Chk");
+    auto* mode = stack.findChild<QComboBox*>("DevOddProp2Cmb0");
+    ASSERT_TRUE(level && enabled && mode);
+    for (QWidget* control :
+         {static_cast<QWidget*>(level), static_cast<QWidget*>(enabled), static_cast<QWidget*>(mode)})
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+
+    QTest::mouseClick(level, Qt::LeftButton);
+    QTest::keyClick(level, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(level, "150");
+    QTest::keyClick(level, Qt::Key_Return);
+    EXPECT_EQ(project.device(device).EEPROM[20], 100);
+    EXPECT_EQ(level->text(), "100");
+
+    enabled->setFocus();
+    QTest::keyClick(enabled, Qt::Key_Space);
+    EXPECT_EQ(project.device(device).EEPROM[21], 0x01);
+
+    mode->setFocus();
+    QTest::keyClick(mode, Qt::Key_Down);
+    EXPECT_EQ(mode->currentText(), "On");
+    EXPECT_EQ(project.device(device).EEPROM[22], 0x01);
+}
+
 TEST_F(PropertyPanelTest, ACommitAfterTheDeviceListChangedWritesNothing) {
     for (int k = 0; k < 2; ++k) {
         auto item = std::make_unique<TDeviceItem>();
