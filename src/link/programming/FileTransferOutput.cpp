@@ -1,5 +1,6 @@
 #include "link/programming/FileTransferOutput.h"
 
+#include "editor/common/Cp1252.h"
 #include "editor/project/ByteState.h"
 #include "editor/project/Project.h"
 #include "link/frames/WritePacket.h"
@@ -180,7 +181,7 @@ Result saveScript(const QStringList& lines, const QString& outputFolder) {
         return made;
     QByteArray content;
     for (const QString& line : lines)
-        content += line.toLatin1() + "\r\n";
+        content += encodeCp1252(line) + "\r\n";
     content += "\r\n";
     return writeWhole(outputFolder + QLatin1Char('/') + QLatin1String(ScriptFileName), content);
 }
