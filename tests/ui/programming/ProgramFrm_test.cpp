@@ -3,6 +3,7 @@
 #include "editor/project/Project.h"
 #include "link/programming/ui/ProgramFrm.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,21 @@ TEST_F(ProgramFrmTest, ChoicesDefaultsAndConnectionControls) {
     EXPECT_EQ(key->echoMode(), QLineEdit::Password);
     EXPECT_EQ(key->maxLength(), 8);
     EXPECT_EQ(keyLbl->buddy(), key);
+    // The eye button at the end of the key shows what was typed, and masks
+    // it again.
+    QAction* reveal = frm.findChild<QAction*>("KeyShowAct");
+    ASSERT_NE(reveal, nullptr);
+    QToolButton* eye = nullptr;
+    for (QToolButton* b : key->findChildren<QToolButton*>())
+        if (b->defaultAction() == reveal)
+            eye = b;
+    ASSERT_NE(eye, nullptr);
+    ASSERT_TRUE(eye->isVisible());
+    QTest::mouseClick(eye, Qt::LeftButton);
+    EXPECT_EQ(key->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(reveal->toolTip(), "Hide what was typed");
+    QTest::mouseClick(eye, Qt::LeftButton);
+    EXPECT_EQ(key->echoMode(), QLineEdit::Password);
 
     for (const auto& [index, enabled] : {std::pair{1, false}, {2, false}, {0, true}, {3, true}}) {
         choices->setCurrentIndex(index);
