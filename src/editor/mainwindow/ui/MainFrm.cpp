@@ -29,8 +29,10 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QWindow>
 
 #include <random>
 
@@ -39,7 +41,7 @@ namespace {
 constexpr int ToolbarGlyph = 64;
 constexpr int PanelGlyph = 32;
 constexpr int SmallGlyph = 16;
-constexpr int TopOfPanels = 84;
+using MainLayout::TopOfPanels;
 const QString Ready = QStringLiteral("Ready");
 
 struct ActionSpec {
@@ -58,8 +60,8 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientPnl"));
     setCentralWidget(client);
-    setMinimumSize(700, 600);
     resize(684, 561 + 22);
+    fitToScreen();
 
     ToolbarBvl = new QFrame(client);
     ToolbarBvl->setObjectName(QStringLiteral("ToolbarBvl"));
@@ -344,6 +346,39 @@ void TMainFrm::placeSplitter(int left) {
     layoutWindow();
 }
 
+void TMainFrm::fitToScreen() {
+    const QScreen* shown = screen();
+    if (!shown)
+        return;
+    QSize room = shown->availableGeometry().size();
+    if (const QWindow* handle = windowHandle()) {
+        const QMargins frame = handle->frameMargins();
+        room -= QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    }
+    fitMinimumSize(room);
+}
+
+void TMainFrm::fitMinimumSize(const QSize& room) {
+    setMinimumSize(MainLayout::minimumWindowSize(room));
+    // A window larger than the room (a placement from a run with a smaller
+    // scale factor) is brought within it.
+    if (!isMaximized() && !isFullScreen() && (width() > room.width() || height() > room.height()))
+        resize(size().boundedTo(room));
+}
+
+void TMainFrm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    fitToScreen();
+    connect(windowHandle(), &QWindow::screenChanged, this, &TMainFrm::fitToScreen, Qt::UniqueConnection);
+}
+
+void TMainFrm::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    // The window manager tells the frame's size only once the window is up;
+    // it moves the window then.
+    fitToScreen();
+}
+
 void TMainFrm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     placeSplitter(splitterLeft_);
@@ -357,7 +392,7 @@ void TMainFrm::layoutWindow() {
 
     ToolbarBvl->setGeometry(8, 5, w - 16, 72);
 
-    const int libraryHeight = 200;
+    const int libraryHeight = MainLayout::libraryHeight(h);
     LibraryPnl->setGeometry(8, TopOfPanels, leftWidth, libraryHeight);
     const int objectsTop = TopOfPanels + libraryHeight + 8;
     ObjectsPnl->setGeometry(8, objectsTop, leftWidth, std::max(80, h - 44 - objectsTop));
