@@ -9,6 +9,7 @@
 #include "editor/mainwindow/QuorselCode.h"
 #include "editor/mainwindow/ui/AboutFrm.h"
 #include "editor/mainwindow/ui/GlyphLabel.h"
+#include "editor/mainwindow/ui/Hint.h"
 #include "editor/mainwindow/ui/OptionsFrm.h"
 #include "editor/project/Project.h"
 #include "editor/project/ui/CloneFrm.h"
@@ -69,7 +70,7 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
 
     SearchEdt = new QLineEdit(client);
     SearchEdt->setObjectName(QStringLiteral("SearchEdt"));
-    SearchEdt->setToolTip(QStringLiteral("Type a text an hit Enter key to search the project for it."));
+    setHint(*SearchEdt, QStringLiteral("Type a text an hit Enter key to search the project for it."));
     SearchEdt->setPlaceholderText(QStringLiteral("Search (Type and hit Enter key)"));
     SearchEdt->setAccessibleName(QStringLiteral("Search"));
     SearchEdt->installEventFilter(this);
@@ -91,7 +92,7 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
     SplitterPnl = new QFrame(client);
     SplitterPnl->setObjectName(QStringLiteral("SplitterPnl"));
     SplitterPnl->setCursor(Qt::SizeHorCursor);
-    SplitterPnl->setToolTip(QStringLiteral("Drag mouse to resize window parts."));
+    setHint(*SplitterPnl, QStringLiteral("Drag mouse to resize window parts."));
     SplitterPnl->setAutoFillBackground(true);
     SplitterPnl->installEventFilter(this);
 

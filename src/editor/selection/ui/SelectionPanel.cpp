@@ -1,6 +1,7 @@
 #include "editor/selection/ui/SelectionPanel.h"
 
 #include "editor/mainwindow/ui/GlyphLabel.h"
+#include "editor/mainwindow/ui/Hint.h"
 #include "editor/project/Project.h"
 #include "editor/properties/ui/PropertyPanelStack.h"
 #include "editor/selection/SelectionEdits.h"
@@ -19,8 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int InnerMargin = 8;
 
 const QString NameHint = QStringLiteral("Specifies object name.");
 const QString IconHint = QStringLiteral("Specifies object icon.");
@@ -68,7 +67,7 @@ void SelectionPanel::createGeneralPanel() {
         auto* label = new QLabel(caption, GeneralPropsPnl);
         label->setObjectName(labelName);
         label->setBuddy(control);
-        control->setToolTip(hint);
+        setHint(*control, hint);
         control->installEventFilter(this);
         grid->addWidget(label, row, 0);
         grid->addWidget(control, row, 1);
@@ -115,7 +114,7 @@ void SelectionPanel::createButtonPanel() {
     ControlButtonCmdEdt = new QLineEdit(ControlButtonPnl);
     ControlButtonCmdEdt->setObjectName(QStringLiteral("ControlButtonCmdEdt"));
     ControlButtonCmdEdt->setReadOnly(true);
-    ControlButtonCmdEdt->setToolTip(ButtonCmdHint);
+    setHint(*ControlButtonCmdEdt, ButtonCmdHint);
     ControlButtonCmdEdt->installEventFilter(this);
     label->setBuddy(ControlButtonCmdEdt);
     ControlButtonCmdDelLbl = GlyphLabel::fromHint(QStringLiteral("ControlButtonCmdDelLbl"), 0xF057,

@@ -2,6 +2,7 @@
 
 #include "editor/library/ui/LibraryPanel.h"
 #include "editor/mainwindow/ui/GlyphLabel.h"
+#include "editor/mainwindow/ui/Hint.h"
 #include "editor/mainwindow/ui/ShortcutAction.h"
 #include "editor/project/Project.h"
 #include "editor/tree/ObjectCommands.h"
@@ -37,8 +38,7 @@ ObjectTreePanel::ObjectTreePanel(Project& project, ObjectCommands& commands, Lib
     ObjectsTre->setIconSize(QSize(24, 24));
     ObjectsTre->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ObjectsTre->setSelectionMode(QAbstractItemView::SingleSelection);
-    ObjectsTre->setToolTip(
-        QStringLiteral("Click to select an object, right click to add to event commands."));
+    setHint(*ObjectsTre, QStringLiteral("Click to select an object, right click to add to event commands."));
     ObjectsTre->installEventFilter(this);
     ObjectsTre->viewport()->installEventFilter(this);
     label->setBuddy(ObjectsTre);
