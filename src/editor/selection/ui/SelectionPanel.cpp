@@ -31,11 +31,12 @@ const QString DefaultIcon = QStringLiteral("(Default)");
 
 } // namespace
 
-SelectionPanel::SelectionPanel(Project& project, QPlainTextEdit& descriptionMemo, CommandText commandText,
-                               QWidget* parent)
+SelectionPanel::SelectionPanel(Project& project, ScriptHost& scriptHost, QPlainTextEdit& descriptionMemo,
+                               CommandText commandText, QWidget* parent)
     : QWidget(parent)
     , Proj(project)
     , Memo(descriptionMemo)
+    , ActiveScr(scriptHost)
     , CmdText(std::move(commandText))
     , Layout(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("PropertiesContentsPnl"));
