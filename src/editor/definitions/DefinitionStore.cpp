@@ -78,21 +78,56 @@ int DefinitionStore::slotOf(const QString& typeName) const {
     return -1;
 }
 
+std::optional<QByteArray> DefinitionStore::readDefinitionFile(const QString& typeName) {
+    QFile file(QDir(DevicesDir).filePath(typeName + QStringLiteral(".ini")));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    if (file.size() > MaxFileSize) {
+        refuse(tooLarge());
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<DefinitionStore::Parsed> DefinitionStore::parseDefinition(const QByteArray& bytes) {
+    if (bytes.size() > MaxFileSize) {
+        refuse(tooLarge());
+        return std::nullopt;
+    }
+    QStringList lines = decodeDefinitionLines(bytes);
+    const int size = iniStrToIntDef(
+        scanDefinitionValue(lines, QStringLiteral("General"), QStringLiteral("EEPROMSize"), QString()), 0);
+    if (size < MinEEPROMSize || size > MaxEEPROMSize) {
+        refuse(QStringLiteral("Its EEPROMSize is not a number from %1 to %2.")
+                   .arg(MinEEPROMSize)
+                   .arg(MaxEEPROMSize));
+        return std::nullopt;
+    }
+    SectionIndex index = indexDefinition(lines);
+    for (const QString& section : ItemSections) {
+        const int count = iniStrToIntDef(index.value(section).value(QStringLiteral("Count"), QString()), 0);
+        if (count > maxItemCount(section)) {
+            refuse(QStringLiteral("Its section %1 lists %2 items; at most %3 can be used.")
+                       .arg(section)
+                       .arg(count)
+                       .arg(maxItemCount(section)));
+            return std::nullopt;
+        }
+    }
+    return Parsed{std::move(lines), std::move(index)};
+}
+
 bool DefinitionStore::LoadDeviceIni(const QString& typeName) {
     LoadError.clear();
     if (slotOf(typeName) >= 0)
         return true;
     if (!admits(typeName))
         return false;
-    QFile file(QDir(DevicesDir).filePath(typeName + QStringLiteral(".ini")));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    if (file.size() > MaxFileSize)
-        return refuse(tooLarge());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    return LoadDeviceIniFromBytes(typeName, bytes);
+    const std::optional<QByteArray> bytes = readDefinitionFile(typeName);
+    return bytes && LoadDeviceIniFromBytes(typeName, *bytes);
 }
 
 bool DefinitionStore::LoadDeviceIniFromBytes(const QString& typeName, const QByteArray& bytes) {
@@ -101,27 +136,27 @@ bool DefinitionStore::LoadDeviceIniFromBytes(const QString& typeName, const QByt
         return true;
     if (!admits(typeName))
         return false;
-    if (bytes.size() > MaxFileSize)
-        return refuse(tooLarge());
-    QStringList lines = decodeDefinitionLines(bytes);
-    const int size = iniStrToIntDef(
-        scanDefinitionValue(lines, QStringLiteral("General"), QStringLiteral("EEPROMSize"), QString()), 0);
-    if (size < MinEEPROMSize || size > MaxEEPROMSize)
-        return refuse(QStringLiteral("Its EEPROMSize is not a number from %1 to %2.")
-                          .arg(MinEEPROMSize)
-                          .arg(MaxEEPROMSize));
-    SectionIndex index = indexDefinition(lines);
-    for (const QString& section : ItemSections) {
-        const int count = iniStrToIntDef(index.value(section).value(QStringLiteral("Count"), QString()), 0);
-        if (count > maxItemCount(section))
-            return refuse(QStringLiteral("Its section %1 lists %2 items; at most %3 can be used.")
-                              .arg(section)
-                              .arg(count)
-                              .arg(maxItemCount(section)));
-    }
+    std::optional<Parsed> parsed = parseDefinition(bytes);
+    if (!parsed)
+        return false;
     DevIniNames.append(typeName);
-    DevIniIndex.push_back(std::move(index));
-    DevIniLists.push_back(std::move(lines));
+    DevIniIndex.push_back(std::move(parsed->index));
+    DevIniLists.push_back(std::move(parsed->lines));
+    return true;
+}
+
+bool DefinitionStore::ReloadDeviceIni(const QString& typeName) {
+    LoadError.clear();
+    const int slot = slotOf(typeName);
+    if (slot < 0)
+        return false;
+    // The file of the loaded name: names match without regard to case.
+    const std::optional<QByteArray> bytes = readDefinitionFile(DevIniNames[slot]);
+    std::optional<Parsed> parsed = bytes ? parseDefinition(*bytes) : std::nullopt;
+    if (!parsed)
+        return false;
+    DevIniLists[slot] = std::move(parsed->lines);
+    DevIniIndex[slot] = std::move(parsed->index);
     return true;
 }
 
