@@ -6,6 +6,7 @@
 #include "editor/mainwindow/ui/MainFrm.h"
 #include "editor/project/Project.h"
 #include "editor/projectfile/ProjectFileCommands.h"
+#include "workspace/Workspace.h"
 
 #include "../tests/support/FakeFilePrompts.h"
 #include "../tests/support/GeneratedProject.h"
@@ -53,8 +54,9 @@ bool writeDefinition(const QString& path) {
 struct SavedProject {
     QTemporaryDir dir;
     Project project;
+    AppSettings settings;
     FakeFilePrompts prompts;
-    ProjectFileCommands commands{project, prompts};
+    ProjectFileCommands commands{project, settings, prompts};
     QString file;
 
     explicit SavedProject(int devices) {
@@ -105,9 +107,10 @@ void startApplication() {
 void BM_OpenProjectInWindow(benchmark::State& state) {
     startApplication();
     SavedProject saved(int(state.range(0)));
-    Project project;
-    project.store().setDevicesDir(saved.dir.path() + '/');
-    TMainFrm frm(project);
+    Workspace workspace;
+    Project& project = workspace.project();
+    workspace.setDevicesDir(saved.dir.path() + '/');
+    TMainFrm frm(workspace);
     frm.projectFile().setPrompts(saved.prompts);
     frm.show();
     for (auto _ : state) {
@@ -130,9 +133,9 @@ void BM_StartUp(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i)
         writeDefinition(devices.filePath(QStringLiteral("Type%1.ini").arg(i)));
     for (auto _ : state) {
-        Project project;
-        project.store().setDevicesDir(devices.path() + '/');
-        TMainFrm frm(project);
+        Workspace workspace;
+        workspace.setDevicesDir(devices.path() + '/');
+        TMainFrm frm(workspace);
         frm.BeforeAppRun({QStringLiteral("ovira")});
         frm.show();
         QApplication::processEvents();

@@ -12,7 +12,6 @@
 #include <QMetaObject>
 
 #include <algorithm>
-#include <exception>
 
 namespace {
 
@@ -27,7 +26,7 @@ std::array<quint8, 3> busAddress(const JobDevice& item) {
 } // namespace
 
 ProgrammingJob::ProgrammingJob(Project& project, ProgrammingOptions options, QObject* parent)
-    : QObject(parent)
+    : LinkJob(parent)
     , project_(project)
     , Options(std::move(options)) {}
 
@@ -47,21 +46,6 @@ bool ProgrammingJob::isFileTransfer() const {
 
 bool ProgrammingJob::stopped() const {
     return Link->StopProg;
-}
-
-void ProgrammingJob::addTask(const QString& text) {
-    Tasks.add(text);
-    emit taskAdded(text);
-}
-
-void ProgrammingJob::MarkTask(int index, bool done) {
-    if (Tasks.mark(index, done))
-        emit taskMarked(index, Tasks.state(index));
-    setCurrent(index + 1);
-}
-
-void ProgrammingJob::setCurrent(int index) {
-    emit currentTaskChanged(index);
 }
 
 QString ProgrammingJob::nodeText(int device) const {
@@ -103,10 +87,9 @@ void ProgrammingJob::run(LinkSession& link) {
     link.setTimings(Options.timings);
     JobProject::onProjectThread(project_, [this] { Devices = JobProject::take(project_); });
     Writer.emplace(link, Devices, Options.writeTimings);
-    Tasks.clear();
+    clearTasks();
     Script.clear();
     Entries.clear();
-    emit tasksCleared();
     ProgrammerBufferSize = 35;
     CanSetAddress = true;
     Direct = false;
@@ -118,27 +101,18 @@ void ProgrammingJob::run(LinkSession& link) {
     setCurrent(ConnectionLine);
     emit taskbarValue(0);
 
-    {
-        // Whatever ends the job, a granted listener number is given back.
-        const ListenerRegistration registration(link);
-        try {
-            if (!connectProgrammer()) {
-                MarkTask(ConnectionLine, false);
-                setCurrent(ConnectionLine);
-            } else {
-                MarkTask(ConnectionLine, true);
-                if (prepareData()) {
-                    listDevices();
-                    deviceLoop();
-                }
-                closeLink();
+    runRegistered(
+        link,
+        [this] {
+            if (!markConnection(connectProgrammer()))
+                return;
+            if (prepareData()) {
+                listDevices();
+                deviceLoop();
             }
-        } catch (const std::exception& e) {
-            emit errorMessage(QString::fromLocal8Bit(e.what()));
-        } catch (...) {
-            emit errorMessage(QStringLiteral("The programming job ended with an unexpected error."));
-        }
-    }
+            closeLink();
+        },
+        QStringLiteral("The programming job ended with an unexpected error."));
     finishOutputs();
     emit taskbarValue(0);
     emit progressValue(0);
