@@ -26,13 +26,17 @@ QString subItemName(const QString& text) {
 
 } // namespace
 
-QString CommandNames::deviceName(int device) const {
-    QString result = Nodes.deviceText(device);
-    if (Options.IncludeSubgroupName)
-        result.prepend(Nodes.subgroupText(device) + Separator);
-    if (Options.IncludeGroupName)
-        result.prepend(Nodes.groupText(device) + Separator);
+QString deviceDisplayName(const NameSource& nodes, const NameOptions& options, int device) {
+    QString result = nodes.deviceText(device);
+    if (options.IncludeSubgroupName)
+        result.prepend(nodes.subgroupText(device) + Separator);
+    if (options.IncludeGroupName)
+        result.prepend(nodes.groupText(device) + Separator);
     return result;
+}
+
+QString CommandNames::deviceName(int device) const {
+    return deviceDisplayName(Nodes, Options, device);
 }
 
 QString CommandNames::CommandToText(quint8 group, quint8 subgroup, quint8 device, quint8 code,

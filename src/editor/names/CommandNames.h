@@ -14,6 +14,10 @@ struct NameOptions {
     bool rightToLeft = false;
 };
 
+// A device's name as lists show it: its node's text after its subgroup's
+// and group's, as the options choose, joined by "::".
+QString deviceDisplayName(const NameSource& nodes, const NameOptions& options, int device);
+
 // The names the user sees for commands and bus addresses, from the device
 // definitions, the object tree's node texts and the broadcast names.
 class CommandNames {

@@ -132,6 +132,8 @@ TMainFrm::TMainFrm(Workspace& workspace, const std::vector<ToolEntry>& tools, QW
             &ProjectSelection::setNode);
     connect(&workspace_, &Workspace::settingsApplied, this, &TMainFrm::applySettings);
     workspace_.setChainWarningHook([this](const QStringList& lines) { showLowEEWarning(lines); });
+    connect(&workspace_.uiMaker(), &UiMaker::resetProblems, this,
+            [this](const QStringList& messages) { Prompts.warn(messages.join(QLatin1Char('\n'))); });
     UpdateMainFormCaption();
     applySettings();
 }
