@@ -44,12 +44,12 @@ QString CommandNames::CommandToText(quint8 group, quint8 subgroup, quint8 device
     QString result = numericAddress(group, subgroup, device) + Separator + QString::number(code);
     if (group == 0 && subgroup == 0 && device == 0 && code >= Project::BroadcastFirst &&
         code < Project::BroadcastFirst + Project::BroadcastCount)
-        return P.broadcastNames().value(code - Project::BroadcastFirst);
-    const int target = findDeviceByAddress(P, group, subgroup, device);
+        return project_.broadcastNames().value(code - Project::BroadcastFirst);
+    const int target = findDeviceByAddress(project_, group, subgroup, device);
     if (target < 0)
         return result;
     QStringList keys{QStringLiteral("Name")};
-    if (FindCommandEntry(P.store(), P.device(target).DeviceType, code, &keys).isEmpty())
+    if (FindCommandEntry(project_.store(), project_.device(target).DeviceType, code, &keys).isEmpty())
         return result;
     const QString& name = keys.first();
 
@@ -71,7 +71,7 @@ QString CommandNames::CommandToText(quint8 group, quint8 subgroup, quint8 device
 QString CommandNames::AddressToText(quint8 group, quint8 subgroup, quint8 device) const {
     if (group == 0 && subgroup == 0 && device == 0)
         return QStringLiteral("All Devices");
-    const int target = findDeviceByAddress(P, group, subgroup, device);
+    const int target = findDeviceByAddress(project_, group, subgroup, device);
     if (target < 0)
         return numericAddress(group, subgroup, device);
     return deviceName(target);

@@ -23,7 +23,7 @@ QString deviceDisplayName(const NameSource& nodes, const NameOptions& options, i
 class CommandNames {
 public:
     CommandNames(const Project& project, const NameSource& nodes, const NameOptions& options = {})
-        : P(project)
+        : project_(project)
         , Nodes(nodes)
         , Options(options) {}
 
@@ -38,7 +38,7 @@ private:
     // The device node's text after its subgroup's and group's, as chosen.
     QString deviceName(int device) const;
 
-    const Project& P;
+    const Project& project_;
     const NameSource& Nodes;
     NameOptions Options;
 };

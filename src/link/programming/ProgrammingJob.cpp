@@ -164,8 +164,8 @@ bool ProgrammingJob::connectProgrammer() {
         // The chosen device must be the one we are connected to: its own
         // memory begins with its ID.
         const Bytes& image = Devices.device(programmer).EEPROM;
-        Bytes expected{0x80, 0x00, 0x00, 0x00, 0x06};
-        expected.insert(expected.end(), image.begin(), image.begin() + 6);
+        Bytes expected{0x80, 0x00, 0x00, 0x00, 0x06, 0, 0, 0, 0, 0, 0};
+        std::copy_n(image.begin(), std::min<size_t>(image.size(), 6), expected.begin() + 5);
         if (!Link->TrySendAndRespect(LinkFrames::readOwnCommand(0, 6), expected)) {
             emit errorMessage(
                 QStringLiteral("Selected programmer deivce id does not match the connected device."));
@@ -287,8 +287,9 @@ bool ProgrammingJob::addressStep(int device) {
         if (!Writer->TryWriteAndVerify(packet, true, device, false))
             return false;
     } else if (CanSetAddress) {
-        Bytes setAddress{LinkFrames::SetAddress};
-        setAddress.insert(setAddress.end(), item.EEPROM.begin(), item.EEPROM.begin() + ImageHeader::Size);
+        Bytes setAddress(1 + ImageHeader::Size, 0);
+        setAddress[0] = LinkFrames::SetAddress;
+        std::copy_n(item.EEPROM.begin(), ImageHeader::Size, setAddress.begin() + 1);
         if (!Link->TrySendAndRespect(setAddress, Bytes{0x00}))
             return false;
         Link->Delay(Options.writeTimings.AddressSettle);

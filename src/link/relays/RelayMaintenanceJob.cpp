@@ -1,5 +1,6 @@
 #include "link/relays/RelayMaintenanceJob.h"
 
+#include "editor/common/HexText.h"
 #include "link/frames/LinkFrames.h"
 #include "link/frames/WritePacket.h"
 #include "link/session/LinkSession.h"
@@ -7,10 +8,6 @@
 namespace {
 
 const QString MaintainingPrefix = QStringLiteral("Maintaining ");
-
-QString hexByte(int value) {
-    return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
-}
 
 // One byte written at `address` of the board, with an 8-bit address.
 Bytes writeByte(const RelayBoards::BusAddress& board, int address, int value) {

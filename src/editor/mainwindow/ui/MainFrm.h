@@ -64,13 +64,9 @@ public:
     void definitionsDownloaded(const QStringList& files);
     GlyphLabel* glyph(const QString& objectName) const { return glyphs_.value(objectName); }
     QAction* action(const QString& objectName) const { return actions_.value(objectName); }
-    QMenu* toolsMenu() const { return ToolsPMn; }
-    QMenu* recentMenu() const { return RecentPMn; }
 
-    LibraryPanel* libraryPanel() const { return LibraryPnl; }
     ObjectTreePanel* objectTreePanel() const { return ObjectsPnl; }
     ObjectCommands& objectCommands() { return ObjectCmds; }
-    QScrollArea* propertiesBox() const { return PropertiesBox; }
     QPlainTextEdit* descriptionMemo() const { return ProperyDescMem; }
     // The item panels that the selection panel shows.
     EventPanel* eventPanel() const { return EventPnl; }

@@ -188,7 +188,6 @@ void TProgramFrm::DoProgramming() {
     options.host = IPEdt->text().trimmed();
     options.accessKey = KeyEdt->text();
     options.timings = workspace_.linkTimings();
-    options.writeTimings = WriteWaits;
     // Run on the project's thread (this one) while the job waits.
     options.compileEvents = [this] {
         return workspace_.compileChains().error;

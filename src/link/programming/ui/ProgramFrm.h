@@ -15,7 +15,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class LinkWorker;
@@ -34,9 +33,6 @@ public:
     explicit TProgramFrm(Workspace& workspace, QWidget* parent = nullptr);
     ~TProgramFrm() override;
 
-    // The link's time-outs and tries come from the settings; the waits of
-    // verified writes may be shortened (tests, benchmarks).
-    void setWriteTimings(const WriteTimings& timings) { WriteWaits = timings; }
     // How messages for the user are shown (a message box unless replaced).
     void setErrorPresenter(std::function<void(const QString&)> presenter) {
         ShowError = std::move(presenter);
@@ -81,7 +77,6 @@ private:
     bool ProgMode = false;
     bool ClosePending = false;
     std::vector<int> Programmer;
-    WriteTimings WriteWaits;
     std::function<void(const QString&)> ShowError;
     // Destroyed in reverse: the worker (and its session) before the job it runs.
     std::unique_ptr<ProgrammingJob> Job;
