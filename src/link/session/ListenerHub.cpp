@@ -16,6 +16,32 @@ namespace {
 bool sameAddress(const QHostAddress& a, const QHostAddress& b) {
     return a.isEqual(b, QHostAddress::ConvertV4MappedToIPv4);
 }
+
+const char* const PeerProperty = "listenerPeer";
+
+// Notes each connection's peer as it arrives: a connection that waits its
+// turn may be closed by its peer before it is served, and a closed socket no
+// longer tells where it came from.
+class ListenerTcpServer : public QTcpServer {
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setReadBufferSize(LinkMaxBytes + 1);
+        socket->setProperty(PeerProperty, QVariant::fromValue(socket->peerAddress()));
+        addPendingConnection(socket);
+    }
+};
+
+QHostAddress peerOf(const QTcpSocket* socket) {
+    return socket->property(PeerProperty).value<QHostAddress>();
+}
 } // namespace
 
 // The part of the hub that lives on the hub's thread.
@@ -33,7 +59,7 @@ public:
         if (Server && Server->isListening() && sameAddress(Server->serverAddress(), bind))
             return true;
         closeServer();
-        Server = new QTcpServer(this);
+        Server = new ListenerTcpServer(this);
         if (!Server->listen(bind, Port)) {
             LastError = Server->errorString();
             closeServer();
@@ -79,10 +105,13 @@ private:
         Order.clear();
     }
 
+    // Connections beyond the limit wait in the server's queue until an open
+    // one is finished: a burst of bus messages is served late, never dropped.
     void acceptPending() {
-        while (QTcpSocket* socket = Server->nextPendingConnection()) {
-            if (!fromConnectionDevice(socket->peerAddress()) ||
-                openConnections() >= LinkTimings::atLeastOne(Timings.ListenerMaxConnections)) {
+        while (Server && Server->hasPendingConnections() &&
+               openConnections() < LinkTimings::atLeastOne(Timings.ListenerMaxConnections)) {
+            QTcpSocket* socket = Server->nextPendingConnection();
+            if (!fromConnectionDevice(peerOf(socket))) {
                 socket->abort();
                 socket->deleteLater();
                 continue;
@@ -103,9 +132,8 @@ private:
 
     // Collects one message from the connection, then hands it over once.
     void serve(QTcpSocket* socket) {
-        socket->setReadBufferSize(LinkMaxBytes + 1);
         auto slot = std::make_shared<Slot>();
-        slot->peer = socket->peerAddress();
+        slot->peer = peerOf(socket);
         Order.push_back(slot);
         auto* timer = new QTimer(socket);
         timer->setSingleShot(true);
@@ -117,6 +145,9 @@ private:
             socket->abort();
             socket->deleteLater();
             flush();
+            // Later, not here: this may run while the server is being closed.
+            QMetaObject::invokeMethod(
+                this, [this] { acceptPending(); }, Qt::QueuedConnection);
         };
         auto readSome = [socket, slot, finish] {
             const QByteArray chunk = socket->read(LinkMaxBytes + 1 - qint64(slot->message.size()));
@@ -136,6 +167,9 @@ private:
         timer->start(Timings.effectiveTCPTimeOut());
         if (socket->bytesAvailable() > 0)
             readSome();
+        // A connection that waited its turn may be complete already.
+        if (socket->state() == QAbstractSocket::UnconnectedState)
+            finish(true);
     }
 
     int openConnections() const {
