@@ -1,5 +1,6 @@
 #include "link/monitor/SendCommandList.h"
 
+#include "editor/chains/CommandInfo.h"
 #include "editor/chains/CommandInputSizes.h"
 #include "editor/common/HexText.h"
 #include "editor/names/CommandNames.h"
@@ -31,7 +32,7 @@ std::vector<SendEntry> build(const Project& project, const CommandNames& names) 
             continue;
         const quint8 size = project.BroadcastExtraSize[size_t(i)];
         entries.push_back(
-            {BroadcastPrefix + name, size, size, {0, 0, 0}, quint8(Project::BroadcastFirst + i)});
+            {CommandInfo::BroadcastPrefix + name, size, size, {0, 0, 0}, quint8(Project::BroadcastFirst + i)});
     }
 
     const QString section = QStringLiteral("Commands");

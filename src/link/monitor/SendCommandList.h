@@ -24,9 +24,6 @@ struct SendEntry {
 
 namespace SendCommandList {
 
-// Broadcast names begin with this.
-inline const QString BroadcastPrefix = QStringLiteral("BROADCAST::");
-
 std::vector<SendEntry> build(const Project& project, const CommandNames& names);
 // The entry whose name equals `name`, letter case ignored; -1 when none does.
 int indexOf(const std::vector<SendEntry>& entries, const QString& name);
