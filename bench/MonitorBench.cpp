@@ -100,7 +100,7 @@ struct LampProject {
             item->EEPROM[8] = quint8(i);
             project.appendDevice(std::move(item), Bytes(64, ByteState::Definition));
         }
-        project.BroadcastNames[2] = QStringLiteral("All Off");
+        project.setBroadcastName(12, QStringLiteral("All Off"));
     }
 
     BusMonitor::RowMaker rowMaker() const {

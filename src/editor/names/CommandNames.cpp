@@ -65,7 +65,7 @@ std::optional<QString> CommandNames::itemText(int target, quint8 code, bool full
 QString CommandNames::CommandToText(quint8 group, quint8 subgroup, quint8 device, quint8 code,
                                     bool full) const {
     if (group == 0 && subgroup == 0 && device == 0 && isBroadcast(code))
-        return P.BroadcastNames.value(code - Project::BroadcastFirst);
+        return P.broadcastNames().value(code - Project::BroadcastFirst);
     const int target = findDeviceByAddress(P, group, subgroup, device);
     const std::optional<QString> text = itemText(target, code, full);
     if (!text)
@@ -75,7 +75,7 @@ QString CommandNames::CommandToText(quint8 group, quint8 subgroup, quint8 device
 
 QString CommandNames::CommandOwnText(quint8 group, quint8 subgroup, quint8 device, quint8 code) const {
     if (group == 0 && subgroup == 0 && device == 0 && isBroadcast(code))
-        return P.BroadcastNames.value(code - Project::BroadcastFirst);
+        return P.broadcastNames().value(code - Project::BroadcastFirst);
     return itemText(findDeviceByAddress(P, group, subgroup, device), code, true)
         .value_or(QString::number(code));
 }

@@ -1,5 +1,6 @@
 #include "editor/projectfile/ProjectFileCommands.h"
 
+#include "editor/common/OverrideCursor.h"
 #include "editor/names/TreeNameSource.h"
 #include "editor/project/DeviceFactory.h"
 #include "editor/project/Project.h"
@@ -7,6 +8,7 @@
 #include "editor/projectfile/ProjectFileIo.h"
 #include "editor/projectfile/ProjectFileNames.h"
 #include "editor/projectfile/ProjectTreeRecords.h"
+#include "editor/settings/AppSettings.h"
 #include "editor/tree/ObjectCommands.h"
 
 #include <QCursor>
@@ -15,25 +17,6 @@
 #include <QGuiApplication>
 
 namespace {
-
-// The busy cursor for as long as a command works, also when it fails.
-class BusyCursor {
-public:
-    BusyCursor()
-        : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (shown_)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyCursor() {
-        if (shown_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    bool shown_;
-};
 
 // The views learn of a rebuilt tree once, by a reset, instead of node by
 // node, which would make opening a large project slow.
@@ -57,15 +40,17 @@ private:
 
 } // namespace
 
-ProjectFileCommands::ProjectFileCommands(Project& project, ProjectFilePrompts& prompts, QObject* parent)
+ProjectFileCommands::ProjectFileCommands(Project& project, AppSettings& settings, ProjectFilePrompts& prompts,
+                                         QObject* parent)
     : QObject(parent)
     , project_(project)
+    , settings_(settings)
     , prompts_(&prompts) {}
 
 bool ProjectFileCommands::AskSaveChanges() {
     if (!project_.isModified())
         return true;
-    switch (prompts_->askYesNoCancel(saveChangesQuestion(project_.ProjectFileName))) {
+    switch (prompts_->askYesNoCancel(saveChangesQuestion(project_.fileName()))) {
     case ProjectFilePrompts::Answer::Yes:
         return SaveProject(false);
     case ProjectFilePrompts::Answer::No:
@@ -86,7 +71,7 @@ bool ProjectFileCommands::NewProject(bool ask) {
 
 void ProjectFileCommands::resetProject() {
     project_.clear();
-    project_.ProjMem = newProjectMemo(QDateTime::currentDateTime());
+    project_.setMemo(newProjectMemo(QDateTime::currentDateTime()));
     if (resetWindowParts)
         resetWindowParts();
     project_.clearModified();
@@ -100,7 +85,7 @@ QStringList ProjectFileCommands::libraryNames() const {
 }
 
 bool ProjectFileCommands::SaveProject(bool saveAs) {
-    QString name = project_.ProjectFileName;
+    QString name = project_.fileName();
     QString seed;
     if (saveAs)
         seed = std::exchange(name, QString());
@@ -111,16 +96,16 @@ bool ProjectFileCommands::SaveProject(bool saveAs) {
 
     bool saved = false;
     {
-        const BusyCursor busy;
-        project_.ProjectFileName = name;
+        const OverrideCursor busy;
+        project_.setFileName(name);
         // The images take the event lists first; a list that cannot be
         // compiled fails the save like a write error, with nothing changed.
         const ChainCompileResult compiled =
             compileEvents ? compileEvents() : EventsLst2EEPROM(project_, TreeNameSource(project_));
         if (compiled.ok()) {
             saved = saveProjectTo(
-                project_, name,
-                collectProjectFile(project_, libraryNames(), collectTreeRecords(project_), project_.ProjMem));
+                project_, settings_, name,
+                collectProjectFile(project_, libraryNames(), collectTreeRecords(project_), project_.memo()));
         }
     }
     if (!saved) {
@@ -151,7 +136,7 @@ bool ProjectFileCommands::readProject(const QString& fileName) {
     ProjectFileReadResult read;
     bool built = false;
     {
-        const BusyCursor busy;
+        const OverrideCursor busy;
         resetProject();
         // Library types join the library as the add-device dialog adds them;
         // one that cannot be loaded gives its own message, and the devices of
@@ -171,10 +156,10 @@ bool ProjectFileCommands::readProject(const QString& fileName) {
         }
         if (built) {
             decodeAllDeviceEvents(project_);
-            project_.ProjMem = read.data.ProjMem;
-            project_.ProjectFileName = fileName;
+            project_.setMemo(read.data.ProjMem);
+            project_.setFileName(fileName);
             project_.clearModified();
-            AddToRecent(project_.Settings.RecentList, fileName);
+            AddToRecent(settings_.RecentList, fileName);
         } else {
             // Nothing of a file that could not be read whole stays.
             resetProject();
@@ -193,7 +178,7 @@ bool ProjectFileCommands::readProject(const QString& fileName) {
 }
 
 bool ProjectFileCommands::openRecent(int index) {
-    QStringList& recent = project_.Settings.RecentList;
+    QStringList& recent = settings_.RecentList;
     if (index < 0 || index >= recent.size() || recent[index].isEmpty())
         return false;
     const QString fileName = recent[index];

@@ -26,7 +26,7 @@ ProjectFileData collectProjectFile(const Project& project, const QStringList& li
     }
     data.Tree = std::move(tree);
     data.ProjMem = memo;
-    data.RawScript = project.rawUiScript;
+    data.RawScript = project.rawUiScript();
     data.Copies = project.copies().copies();
     data.ActiveCopy = project.copies().activeCopy();
     return data;
@@ -41,8 +41,7 @@ void applyProjectFile(Project& project, const ProjectFileData& data) {
         item->EventSameAs = stored.EventSameAs;
         project.appendDevice(std::move(item), stored.EEPROM);
     }
-    project.rawUiScript = data.RawScript;
+    project.setRawUiScript(data.RawScript);
     // Replaces the entries that appendDevice made with the stored ones.
-    project.copies().assign(data.Copies, data.ActiveCopy);
-    emit project.activeCopyChanged();
+    project.assignCopies(data.Copies, data.ActiveCopy);
 }

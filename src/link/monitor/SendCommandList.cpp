@@ -27,12 +27,12 @@ namespace SendCommandList {
 std::vector<SendEntry> build(const Project& project, const CommandNames& names) {
     std::vector<SendEntry> entries;
     for (int i = 0; i < Project::BroadcastCount; ++i) {
-        const QString name = project.BroadcastNames.value(i);
+        const int code = Project::BroadcastFirst + i;
+        const QString name = project.broadcastNames().value(i);
         if (name.isEmpty())
             continue;
-        const quint8 size = project.BroadcastExtraSize[size_t(i)];
-        entries.push_back(
-            {CommandInfo::BroadcastPrefix + name, size, size, {0, 0, 0}, quint8(Project::BroadcastFirst + i)});
+        const quint8 size = sizeByte(project.broadcastExtraSize(code));
+        entries.push_back({CommandInfo::BroadcastPrefix + name, size, size, {0, 0, 0}, quint8(code)});
     }
 
     const QString section = QStringLiteral("Commands");

@@ -21,13 +21,20 @@
 class ListenerMailbox;
 class ListenerServer;
 
-// The program's own listener on port 3187: the connection device opens one
-// connection per bus message to it. A connection is served only when it comes
-// from the connection device that a subscriber registered with and while
-// fewer than ListenerMaxConnections are open; anything else is closed unread.
-// A message is what arrives before the peer closes or before TCPTimeOut has
-// passed since the connection was accepted; a message longer than
-// LinkMaxBytes is dropped.
+// The program's own listener on port 3187, one for the whole program: the
+// connection device opens one connection per bus message to it. Every tool
+// that carries a link (a programming or relay job, the bus monitor)
+// subscribes while it is registered with a connection device; every message
+// goes to every current subscriber of the device it came from, in the order
+// the connections were accepted. The hub listens on each local address that a
+// subscriber needs, from the first subscription that needs it to the last
+// that ends, so one subscriber never stops another's server.
+// A connection is served only when it comes from the connection device that
+// a subscriber registered with (anything else is closed unread); at most
+// ListenerMaxConnections are served at once, the others wait their turn. A
+// message is what arrives before the peer closes or before TCPTimeOut has
+// passed since the connection was served; a message longer than LinkMaxBytes
+// is dropped.
 class ListenerHub {
 public:
     explicit ListenerHub(const LinkTimings& timings = {}, quint16 port = LinkPort);
@@ -36,15 +43,21 @@ public:
     ListenerHub& operator=(const ListenerHub&) = delete;
 
     // Subscribes `mailbox` to the messages that come from `connectionDevice`
-    // and makes sure the server listens on `bindAddress` (a registration while
-    // it runs re-points it to the newest address). False when the address
-    // cannot be bound; lastError() then says why.
+    // and makes sure the hub listens on `bindAddress` (a new registration of
+    // the same mailbox replaces its old one, address and all). False when the
+    // address cannot be bound; lastError() then says why.
     bool activate(const std::shared_ptr<ListenerMailbox>& mailbox, const QHostAddress& bindAddress,
                   const QHostAddress& connectionDevice);
-    // Unsubscribes; the server stops when no subscriber is left.
+    // Unsubscribes; the hub stops listening on an address that no subscriber
+    // needs any more.
     void deactivate(const std::shared_ptr<ListenerMailbox>& mailbox);
 
+    // The read time-out and connection limit of the connections accepted
+    // from now on (the settings changed).
+    void setTimings(const LinkTimings& timings);
+
     bool isListening() const;
+    // The address the newest subscription listens on; null when none.
     QHostAddress boundAddress() const;
     quint16 port() const { return Port; }
     QString lastError() const;

@@ -26,8 +26,8 @@ struct LampProject {
                                "Hall",
                                "Lamp",
                                {{"<Relay 1>", {"Toggle", "Dim", "Huge"}}, {"Channel A <2>", {"Scene"}}}};
-        project.BroadcastNames[2] = "All Off";
-        project.BroadcastExtraSize[2] = 0;
+        project.setBroadcastName(12, "All Off");
+        project.setBroadcastExtraSize(12, 0);
     }
 
     CommandNames commandNames() const { return CommandNames(project, names); }

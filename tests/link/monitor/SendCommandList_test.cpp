@@ -17,8 +17,8 @@ QStringList texts(const std::vector<SendEntry>& entries, bool sendText) {
 
 TEST(SendCommandList, NamedBroadcastsThenEveryDevicesCommands) {
     LampProject lamp;
-    lamp.project.BroadcastNames[5] = "Night";
-    lamp.project.BroadcastExtraSize[5] = 3;
+    lamp.project.setBroadcastName(15, "Night");
+    lamp.project.setBroadcastExtraSize(15, 3);
     // A second device of a type without commands adds nothing; one whose
     // definition declares a code that is no byte has that command left out.
     lamp.project.store().LoadDeviceIniFromBytes("Plain", "[General]\nEEPROMSize=16\n");

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/script/RunExpression.h"
 #include "editor/selection/SelectionStep.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QVBoxLayout;
+class ScriptHost;
 class SelectedItemPanel;
 struct TDeviceItem;
 
@@ -28,8 +29,9 @@ public:
     // A command's full display name from its four bytes.
     using CommandText = std::function<QString(quint8 group, quint8 subgroup, quint8 device, quint8 code)>;
 
-    SelectionPanel(Project& project, QPlainTextEdit& descriptionMemo, CommandText commandText,
-                   QWidget* parent = nullptr);
+    // The property panels evaluate their formulas with `scriptHost`.
+    SelectionPanel(Project& project, ScriptHost& scriptHost, QPlainTextEdit& descriptionMemo,
+                   CommandText commandText, QWidget* parent = nullptr);
     ~SelectionPanel() override;
 
     // `ObjectsTreChange`: shows the panels that fit the node (NoNode: none).
@@ -44,6 +46,9 @@ public:
     // The new-project reset: frees the generated property panels and
     // forgets an uncommitted property edit.
     void newProjectReset();
+    // These types' definitions were read again: their property panels are
+    // built anew and the selection is shown again from them.
+    void definitionsReloaded(const QStringList& typeNames);
 
     // Places an item panel in the box; it is shown for items of `kind`.
     // Null forgets the panel of that kind.
@@ -54,7 +59,6 @@ public:
     TDeviceItem* SelectedDevice() const;
     const SelectionView& view() const { return View; }
     PropertyPanelStack* propertyPanels() const { return Stack; }
-    ScriptHost& scriptHost() { return ActiveScr; }
     void setRightToLeft(bool on);
 
 protected:
@@ -77,8 +81,8 @@ private:
 
     Project& Proj;
     QPlainTextEdit& Memo;
+    ScriptHost& ActiveScr;
     CommandText CmdText;
-    ScriptHost ActiveScr;
     SelectionView View;
     bool Filling = false;
 
