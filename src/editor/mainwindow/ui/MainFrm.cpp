@@ -19,6 +19,7 @@
 #include "editor/selection/ui/SelectionPanel.h"
 #include "editor/settings/ui/SettingsFrm.h"
 #include "editor/tree/ui/ObjectTreePanel.h"
+#include "link/monitor/ui/MonitorTool.h"
 #include "link/programming/ui/ProgramFrm.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/ToolWindow.h"
@@ -408,6 +409,7 @@ void TMainFrm::createSelectionPanels() {
     connect(CommandPnl, &CommandPanel::descriptionChanged, ProperyDescMem, &QPlainTextEdit::setPlainText);
     connect(EventPnl, &EventPanel::hintChanged, this, &TMainFrm::showHint);
     connect(CommandPnl, &CommandPanel::hintChanged, this, &TMainFrm::showHint);
+    CommandPnl->setExecuteHandler([this] { MonitorTool::openSendCommand(*this); });
     Selection->setItemPanel(ItemPanelKind::Event, EventPnl);
     for (ItemPanelKind kind : {ItemPanelKind::Command, ItemPanelKind::Broadcast, ItemPanelKind::Variable})
         Selection->setItemPanel(kind, CommandPnl);
