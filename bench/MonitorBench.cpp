@@ -12,25 +12,25 @@
 // that only keeps them, and the same export bytes written by a bare file write.
 #include "BusTraffic.h"
 #include "ConnectionDeviceSim.h"
-#include "editor/definitions/DefinitionStore.h"
+#include "editor/common/EditorPrompts.h"
 #include "editor/names/CommandNames.h"
-#include "editor/names/NameSource.h"
-#include "editor/project/ByteState.h"
 #include "editor/project/Project.h"
+#include "editor/tree/ObjectCommands.h"
 #include "link/frames/LinkFrames.h"
 #include "link/monitor/BusMonitor.h"
 #include "link/monitor/MonitorExport.h"
+#include "link/monitor/ui/MonitorFrm.h"
 #include "link/session/ListenerHub.h"
 #include "link/session/ListenerMailbox.h"
+#include "workspace/Workspace.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QHeaderView>
+#include <QLineEdit>
 #include <QMutex>
 #include <QSaveFile>
-#include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -59,7 +59,7 @@ std::vector<BusTraffic::Address> lampAddresses() {
     return out;
 }
 
-// The stream of every kind of message among the project's lamps.
+// The stream of every kind of message among the project's dimmers.
 std::vector<QByteArray> busMessages(int count) {
     const auto addresses = lampAddresses();
     std::vector<QByteArray> out;
@@ -71,77 +71,70 @@ std::vector<QByteArray> busMessages(int count) {
     return out;
 }
 
-// Node texts of a project of lamps in one house, each with its commands under
-// one sub-item, as an object tree would give them.
-class LampNames : public NameSource {
+class SilentPrompts : public EditorPrompts {
 public:
-    QString deviceText(int d) const override { return QStringLiteral("Lamp %1").arg(d + 1); }
-    QString subgroupText(int) const override { return QStringLiteral("Hall"); }
-    QString groupText(int) const override { return QStringLiteral("House"); }
-    QStringList subItemTexts(int) const override { return {QStringLiteral("<Relay 1>")}; }
-    QStringList subItemChildTexts(int, int) const override {
-        return {QStringLiteral("Mode"), QStringLiteral("Switch"), QStringLiteral("Level"),
-                QStringLiteral("Scene")};
-    }
+    bool ask(const QString&) override { return true; }
+    void warn(const QString&) override {}
+    void error(const QString&) override {}
 };
 
-struct LampProject {
-    LampProject() {
-        project.store().LoadDeviceIniFromBytes(
-            "Lamp", "[General]\nEEPROMSize=64\n[Commands]\nCount=3\nCmd0Name=Mode\nCmd0Valu=5\n"
-                    "Cmd1Name=Switch\nCmd1Valu=32\nCmd2Name=Level\nCmd2Valu=33\n"
-                    "[Broadcast]\nCount=1\nMsg0Name=Scene\nMsg0Valu=12\n");
-        for (int i = 1; i <= Lamps; ++i) {
-            auto item = std::make_unique<TDeviceItem>();
-            item->DeviceType = QStringLiteral("Lamp");
-            item->EEPROM.assign(64, 0xFF);
-            item->EEPROM[6] = 1;
-            item->EEPROM[7] = 1;
-            item->EEPROM[8] = quint8(i);
-            project.appendDevice(std::move(item), Bytes(64, ByteState::Definition));
+// A house of 64 dimmers (House, Hall, Dimmer 1 to 64 at 1.1.1 to 1.1.64) made
+// the way a user makes them, in a workspace of its own.
+struct Installation {
+    Installation() {
+        workspace.setDevicesDir(QStringLiteral(OVIRA_SAMPLES "/devices"));
+        Project& project = workspace.project();
+        SilentPrompts prompts;
+        ObjectCommands commands(project, prompts);
+        const NodeId group = commands.newGroup();
+        project.tree().setText(group, QStringLiteral("House"));
+        const NodeId subgroup = commands.newSubgroup(group);
+        project.tree().setText(subgroup, QStringLiteral("Hall"));
+        ready = commands.addToLibrary(QStringLiteral("Dimmer2"));
+        for (int i = 1; ready && i <= Lamps; ++i) {
+            const int device = commands.use(project.library().indexOf(QStringLiteral("Dimmer2")), subgroup);
+            ready = device >= 0;
+            if (ready)
+                project.tree().setText(project.device(device).TreeNode, QStringLiteral("Dimmer %1").arg(i));
         }
-        project.setBroadcastName(12, QStringLiteral("All Off"));
     }
 
-    BusMonitor::RowMaker rowMaker() const {
+    BusMonitor::RowMaker rowMaker() {
         return [this](const std::vector<QByteArray>& batch) {
-            return makeMonitorRows(CommandNames(project, names), batch, monitorTimeText());
+            const CommandNames names(workspace.project(), workspace.nameSource(), workspace.nameOptions());
+            return makeMonitorRows(names, batch, monitorTimeText());
         };
     }
 
-    Project project;
-    LampNames names;
+    Workspace workspace;
+    bool ready = false;
 };
 
-// A monitor with its grid shown as the window shows it: the newest row
-// selected after each batch and its full line taken for the full-message field.
+// The monitor window, shown.
 struct ShownMonitor {
-    ShownMonitor(const LampProject& lamps, ListenerHub* hub = nullptr)
-        : monitor(hub, lamps.rowMaker()) {
-        view.setModel(&monitor.model());
-        view.setSelectionBehavior(QAbstractItemView::SelectRows);
-        view.verticalHeader()->setDefaultSectionSize(20);
-        view.verticalHeader()->hide();
-        view.horizontalHeader()->setDefaultSectionSize(80);
-        view.resize(520, 300);
-        view.show();
-        QObject::connect(&monitor, &BusMonitor::rowsAppended, [this] {
-            const int last = monitor.model().rowCount() - 1;
-            view.selectRow(last);
-            fullLine = monitor.model().fullLine(last);
-        });
+    explicit ShownMonitor(Workspace& workspace)
+        : frm(workspace) {
+        frm.show();
+        full = frm.findChild<QLineEdit*>(QStringLiteral("FullMessageEdt"));
+        // Open and drawn before the bus gets busy, as the user has it.
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
-    // The grid holds `count` messages ending in `last`.
-    bool holds(int count, const QByteArray& last) const {
-        const MonitorModel& m = monitor.model();
+    // The grid holds `count` messages ending in `last`, the newest selected
+    // and its full line shown.
+    bool holds(int count, const QByteArray& last) {
+        const MonitorModel& m = frm.monitor().model();
         return m.rowCount() == std::min(count, m.rowCap()) && m.row(m.rowCount() - 1).message == last &&
-               fullLine == m.fullLine(m.rowCount() - 1);
+               full->text() == m.fullLine(m.rowCount() - 1);
     }
 
-    BusMonitor monitor;
-    QTableView view;
-    QString fullLine;
+    ListenerMailbox& mailbox() { return *frm.monitor().link().mailbox(); }
+
+    TMonitorFrm frm;
+    QLineEdit* full = nullptr;
 };
 
 // The longest time between two turns of the GUI thread's event loop.
@@ -214,17 +207,20 @@ void reportRuns(benchmark::State& state, const std::vector<double>& ms, double w
 
 void BM_MonitorAppendAtFullSpeed(benchmark::State& state) {
     const int count = int(state.range(0));
-    const LampProject lamps;
+    Installation house;
+    if (!house.ready) {
+        state.SkipWithError("the project could not be made");
+        return;
+    }
     const std::vector<QByteArray> messages = busMessages(count);
     std::vector<double> runs;
     qint64 longestStall = 0;
     for (auto _ : state) {
-        ShownMonitor shown(lamps); // a fresh monitor every run
+        ShownMonitor shown(house.workspace); // a fresh window every run
         double ms = 0;
         qint64 stall = 0;
         if (!pushThrough(
-                *shown.monitor.link().mailbox(), messages,
-                [&] { return shown.holds(count, messages.back()); }, ms, stall)) {
+                shown.mailbox(), messages, [&] { return shown.holds(count, messages.back()); }, ms, stall)) {
             state.SkipWithError("not every message reached the grid");
             return;
         }
@@ -316,10 +312,10 @@ double residentMb() {
 // Five times as many messages as the grid keeps, in rounds of one cap's worth:
 // once the grid is full (and the allocator has settled) the memory stays put.
 void BM_MonitorMemoryAtTheRowCap(benchmark::State& state) {
-    const LampProject lamps;
+    Installation house;
     for (auto _ : state) {
-        ShownMonitor shown(lamps);
-        const int cap = shown.monitor.model().rowCap();
+        ShownMonitor shown(house.workspace);
+        const int cap = shown.frm.monitor().model().rowCap();
         std::vector<double> rss;
         for (int round = 0; round < 5; ++round) {
             // Each round's messages differ, so no row can be taken for another's.
@@ -329,8 +325,8 @@ void BM_MonitorMemoryAtTheRowCap(benchmark::State& state) {
             double ms = 0;
             qint64 stall = 0;
             if (!pushThrough(
-                    *shown.monitor.link().mailbox(), messages,
-                    [&] { return shown.holds(cap, messages.back()); }, ms, stall)) {
+                    shown.mailbox(), messages, [&] { return shown.holds(cap, messages.back()); }, ms,
+                    stall)) {
                 state.SkipWithError("not every message reached the grid");
                 return;
             }
@@ -344,15 +340,15 @@ void BM_MonitorMemoryAtTheRowCap(benchmark::State& state) {
 }
 BENCHMARK(BM_MonitorMemoryAtTheRowCap)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void fillGrid(BusMonitor& monitor, const LampProject& lamps, int count) {
-    monitor.model().append(lamps.rowMaker()(busMessages(count)));
+void fillGrid(BusMonitor& monitor, Installation& house, int count) {
+    monitor.model().append(house.rowMaker()(busMessages(count)));
 }
 
 void BM_MonitorExport(benchmark::State& state) {
     const int count = int(state.range(0));
-    const LampProject lamps;
-    BusMonitor monitor(nullptr, lamps.rowMaker());
-    fillGrid(monitor, lamps, count);
+    Installation house;
+    BusMonitor monitor(nullptr, house.rowMaker());
+    fillGrid(monitor, house, count);
     const qint64 expected = MonitorExport::text(monitor.model()).size();
     QTemporaryDir dir;
     std::vector<double> runs;
@@ -391,9 +387,9 @@ BENCHMARK(BM_MonitorExport)
 // The floor: the same bytes, made beforehand, written by a bare file write.
 void BM_ExportWriteFloor(benchmark::State& state) {
     const int count = int(state.range(0));
-    const LampProject lamps;
-    BusMonitor monitor(nullptr, lamps.rowMaker());
-    fillGrid(monitor, lamps, count);
+    Installation house;
+    BusMonitor monitor(nullptr, house.rowMaker());
+    fillGrid(monitor, house, count);
     const QByteArray bytes = MonitorExport::text(monitor.model());
     QTemporaryDir dir;
     std::vector<double> runs;
@@ -449,7 +445,6 @@ QHostAddress benchAddress(int block, int host) {
 // the monitor names and shows them. A fresh simulator and hub every run.
 void BM_MonitorThroughTheHub(benchmark::State& state) {
     const int count = int(state.range(0));
-    const LampProject lamps;
     const std::vector<Bytes> messages = busBytes(count);
     const QByteArray last(reinterpret_cast<const char*>(messages.back().data()),
                           qsizetype(messages.back().size()));
@@ -460,16 +455,17 @@ void BM_MonitorThroughTheHub(benchmark::State& state) {
         const QHostAddress local = benchAddress(1 + run % 100, 1);
         ++run;
         ConnectionDeviceSim sim(simulatorAt(device));
-        ListenerHub hub;
-        ShownMonitor shown(lamps, &hub);
-        shown.monitor.link().setLocalAddress(local);
-        if (!sim.start()) {
+        Installation house; // its own hub
+        ShownMonitor shown(house.workspace);
+        BusMonitor& monitor = shown.frm.monitor();
+        monitor.link().setLocalAddress(local);
+        if (!sim.start() || !house.ready) {
             state.SkipWithError("simulator address in use");
             return;
         }
-        shown.monitor.ConnectMonitor(
-            device.toString(), QString::number(ConnectionDeviceSim::DefaultAccessKey, 16), LinkTimings{});
-        if (!shown.monitor.link().waitForRequests(10'000) || !shown.monitor.isConnected()) {
+        monitor.ConnectMonitor(device.toString(), QString::number(ConnectionDeviceSim::DefaultAccessKey, 16),
+                               LinkTimings{});
+        if (!monitor.link().waitForRequests(10'000) || !monitor.isConnected()) {
             state.SkipWithError("the monitor did not connect");
             return;
         }
@@ -483,8 +479,8 @@ void BM_MonitorThroughTheHub(benchmark::State& state) {
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1000.0);
         runs.push_back(ms);
-        shown.monitor.DisconnectMonitor();
-        shown.monitor.link().waitForRequests(10'000);
+        monitor.DisconnectMonitor();
+        monitor.link().waitForRequests(10'000);
     }
     reportRuns(state, runs, count, "msgs_per_s");
     state.SetComplexityN(count);

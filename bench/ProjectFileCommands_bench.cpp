@@ -6,6 +6,7 @@
 #include "editor/mainwindow/ui/MainFrm.h"
 #include "editor/project/Project.h"
 #include "editor/projectfile/ProjectFileCommands.h"
+#include "workspace/Workspace.h"
 
 #include "../tests/support/FakeFilePrompts.h"
 #include "../tests/support/GeneratedProject.h"
@@ -53,8 +54,9 @@ bool writeDefinition(const QString& path) {
 struct SavedProject {
     QTemporaryDir dir;
     Project project;
+    AppSettings settings;
     FakeFilePrompts prompts;
-    ProjectFileCommands commands{project, prompts};
+    ProjectFileCommands commands{project, settings, prompts};
     QString file;
 
     explicit SavedProject(int devices) {
@@ -91,23 +93,14 @@ void BM_OpenProject(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenProject)->Arg(100)->Arg(1000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
-void startApplication() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "ovira_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
-
 // The same open in the shown main window, whose tree view follows every
 // node that the rebuild adds.
 void BM_OpenProjectInWindow(benchmark::State& state) {
-    startApplication();
     SavedProject saved(int(state.range(0)));
-    Project project;
-    project.store().setDevicesDir(saved.dir.path() + '/');
-    TMainFrm frm(project);
+    Workspace workspace;
+    Project& project = workspace.project();
+    workspace.setDevicesDir(saved.dir.path() + '/');
+    TMainFrm frm(workspace);
     frm.projectFile().setPrompts(saved.prompts);
     frm.show();
     for (auto _ : state) {
@@ -124,15 +117,13 @@ BENCHMARK(BM_OpenProjectInWindow)
     ->Unit(benchmark::kMillisecond);
 
 void BM_StartUp(benchmark::State& state) {
-    startApplication();
-
     QTemporaryDir devices;
     for (int i = 0; i < state.range(0); ++i)
         writeDefinition(devices.filePath(QStringLiteral("Type%1.ini").arg(i)));
     for (auto _ : state) {
-        Project project;
-        project.store().setDevicesDir(devices.path() + '/');
-        TMainFrm frm(project);
+        Workspace workspace;
+        workspace.setDevicesDir(devices.path() + '/');
+        TMainFrm frm(workspace);
         frm.BeforeAppRun({QStringLiteral("ovira")});
         frm.show();
         QApplication::processEvents();

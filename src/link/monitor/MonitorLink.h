@@ -106,7 +106,7 @@ private:
     std::unique_ptr<QThread> Thread;
     QObject* Runner = nullptr; // lives on Thread: the context of the requests
     QHostAddress LocalAddress;
-    int BatchLimit = 4096;
+    int BatchLimit = 2048;
 
     bool Connected = false;
     bool Connecting = false;

@@ -201,6 +201,7 @@ void TMonitorFrm::showNewestRow() {
 void TMonitorFrm::MessagesGrdSelectCell(int row) {
     FullMessageEdt->setText(row >= 0 && row < Monitor->model().rowCount() ? Monitor->model().fullLine(row)
                                                                           : QString());
+    FullMessageEdt->setCursorPosition(0); // the addresses first, where a long line begins
 }
 
 void TMonitorFrm::ClearBtnClick() {
