@@ -308,6 +308,30 @@ TEST_F(MonitorFrmTest, SendDialogFromTheMonitorIsModelessPreselectsNothingAndSen
     EXPECT_TRUE(send.entries().empty());
 }
 
+TEST_F(MonitorFrmTest, NotConnectedTheDialogSendsToTheAddressSettingWithTheKeyTypedInTheMonitor) {
+    frm->show();
+    typeInto(find<QLineEdit>("KeyEdt"), Key.toLower());
+    QTest::mouseClick(find<QPushButton>("SendBtn"), Qt::LeftButton);
+    TSendFrm& send = frm->sendFrm();
+    auto* ip = find<QLineEdit>(&send, "IPEdt");
+    auto* key = find<QLineEdit>(&send, "KeyEdt");
+    EXPECT_TRUE(ip->isEnabled());
+    EXPECT_EQ(ip->text(), rig.device.toString());
+    EXPECT_EQ(key->text(), Key.toLower());
+
+    // A broadcast without data: the six-byte frame.
+    auto* command = find<QComboBox>(&send, "CommandCmb");
+    command->setFocus();
+    QTest::keyClicks(command->lineEdit(), "BROADCAST::" + workspace.project().broadcastNames().value(1));
+    QTest::mouseClick(find<QPushButton>(&send, "SendBtn"), Qt::LeftButton);
+    ASSERT_TRUE(frm->monitor().link().waitForRequests(3000));
+    ASSERT_EQ(rig.sim->requests().size(), 1u);
+    EXPECT_EQ(rig.sim->requests().front().command, hexBytes("0A000000 01 0B"));
+    EXPECT_EQ(rig.sim->requests().front().key, ConnectionDeviceSim::DefaultAccessKey);
+    EXPECT_FALSE(frm->monitor().isConnected());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(MonitorFrmTest, SendDialogFromTheCommandPanelIsModalWithThePreparedCommand) {
     workspace.project().setCurrentCmd2Exec(name(2, 17).toUpper());
     TSendFrm& send = frm->sendFrm();
