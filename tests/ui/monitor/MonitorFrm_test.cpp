@@ -330,6 +330,14 @@ TEST_F(MonitorFrmTest, NotConnectedTheDialogSendsToTheAddressSettingWithTheKeyTy
     EXPECT_EQ(rig.sim->requests().front().key, ConnectionDeviceSim::DefaultAccessKey);
     EXPECT_FALSE(frm->monitor().isConnected());
     EXPECT_TRUE(errors.isEmpty());
+
+    // A key that is no hex number is said, and nothing goes out.
+    send.setErrorPresenter([this](const QString& m) { errors << m; });
+    typeInto(key, "12G4");
+    QTest::mouseClick(find<QPushButton>(&send, "SendBtn"), Qt::LeftButton);
+    EXPECT_EQ(errors, QStringList{LinkFrames::accessKeyError()});
+    EXPECT_EQ(frm->monitor().link().pendingRequests(), 0);
+    EXPECT_EQ(rig.sim->requests().size(), 1u);
 }
 
 TEST_F(MonitorFrmTest, SendDialogFromTheCommandPanelIsModalWithThePreparedCommand) {

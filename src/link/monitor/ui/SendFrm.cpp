@@ -1,6 +1,7 @@
 #include "link/monitor/ui/SendFrm.h"
 
 #include "editor/names/CommandNames.h"
+#include "link/frames/LinkFrames.h"
 #include "link/monitor/BusMonitor.h"
 #include "link/monitor/SendFrame.h"
 #include "link/monitor/ui/MonitorFrm.h"
@@ -75,12 +76,8 @@ TSendFrm::TSendFrm(Workspace& workspace, TMonitorFrm& monitor, QWidget* parent)
             showTarget();
     });
     connect(&bus.link(), &MonitorLink::sendFinished, this, [this](const MonitorLink::Outcome& outcome) {
-        if (outcome.message.isEmpty())
-            return;
-        if (ShowError)
-            ShowError(outcome.message);
-        else
-            QMessageBox::critical(this, QStringLiteral("Ovira"), outcome.message);
+        if (!outcome.message.isEmpty())
+            showError(outcome.message);
     });
 }
 
@@ -116,15 +113,32 @@ void TSendFrm::showTarget() {
 }
 
 int TSendFrm::selectedEntry() const {
-    // The typed text counts only when it names an item of the list.
-    const int index = CommandCmb->findText(CommandCmb->currentText(), Qt::MatchFixedString);
+    // The typed text counts only when it names an item of the list (the
+    // chosen one first: two devices may give one name).
+    const QString text = CommandCmb->currentText();
+    const int current = CommandCmb->currentIndex();
+    const int index = current >= 0 && CommandCmb->itemText(current) == text
+                          ? current
+                          : CommandCmb->findText(text, Qt::MatchFixedString);
     return index >= 0 && index < int(CmdLst.size()) ? index : -1;
+}
+
+void TSendFrm::showError(const QString& message) {
+    if (ShowError)
+        ShowError(message);
+    else
+        QMessageBox::critical(this, QStringLiteral("Ovira"), message);
 }
 
 void TSendFrm::SendBtnClick() {
     const int index = selectedEntry();
     if (index < 0)
         return;
+    MonitorLink& link = Monitor.monitor().link();
+    if (!link.isConnected() && !LinkFrames::parseAccessKey(KeyEdt->text())) {
+        showError(LinkFrames::accessKeyError());
+        return;
+    }
     const Bytes frame = SendFrame::build(CmdLst[size_t(index)], DataEdt->text());
-    Monitor.monitor().link().send(frame, IPEdt->text(), KeyEdt->text(), workspace().linkTimings());
+    link.send(frame, IPEdt->text(), KeyEdt->text(), workspace().linkTimings());
 }

@@ -38,6 +38,7 @@ private:
     // fixed; otherwise the address and key typed here.
     void showTarget();
     int selectedEntry() const;
+    void showError(const QString& message);
 
     TMonitorFrm& Monitor;
     std::vector<SendEntry> CmdLst;
