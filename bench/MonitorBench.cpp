@@ -161,6 +161,10 @@ private:
     qint64 Longest = 0;
 };
 
+double elapsedMs(const QElapsedTimer& clock) {
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
 // Runs the GUI thread's events until `done` holds; false after a minute.
 template <typename F> bool serveUntil(F done) {
     QElapsedTimer clock;
@@ -187,10 +191,27 @@ bool pushThrough(ListenerMailbox& mailbox, const std::vector<QByteArray>& messag
             mailbox.push(Bytes(m.begin(), m.end()));
     });
     const bool ok = serveUntil(done);
-    ms = double(clock.nsecsElapsed()) / 1e6;
+    ms = elapsedMs(clock);
     stall = meter.stop();
     producer.join();
     return ok;
+}
+
+// The grid's sizes, and the smaller ones that real connections carry in
+// reasonable time: each size a few runs, timed by the benchmark itself.
+void gridSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(25'000)->Arg(50'000)->Arg(100'000)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+    b->Complexity(benchmark::oN);
+}
+void connectionSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1'000)->Arg(2'000)->Arg(4'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+    b->Complexity(benchmark::oN);
+}
+
+// Ends a run of `ms` milliseconds.
+void endRun(benchmark::State& state, std::vector<double>& runs, double ms) {
+    state.SetIterationTime(ms / 1000.0);
+    runs.push_back(ms);
 }
 
 double mean(const std::vector<double>& v) {
@@ -224,8 +245,7 @@ void BM_MonitorAppendAtFullSpeed(benchmark::State& state) {
             state.SkipWithError("not every message reached the grid");
             return;
         }
-        state.SetIterationTime(ms / 1000.0);
-        runs.push_back(ms);
+        endRun(state, runs, ms);
         longestStall = std::max(longestStall, stall);
     }
     reportRuns(state, runs, count, "msgs_per_s");
@@ -236,14 +256,7 @@ void BM_MonitorAppendAtFullSpeed(benchmark::State& state) {
     state.counters["stall_ratio"] = StallTarget / std::max<double>(1, double(longestStall));
     state.SetComplexityN(count);
 }
-BENCHMARK(BM_MonitorAppendAtFullSpeed)
-    ->Arg(25'000)
-    ->Arg(50'000)
-    ->Arg(100'000)
-    ->Iterations(4)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_MonitorAppendAtFullSpeed)->Apply(gridSizes);
 
 // The floor: the same hand-over from another thread to the GUI thread, in
 // batches, keeping the messages in a list and nothing more.
@@ -286,20 +299,12 @@ void BM_HandOverFloor(benchmark::State& state) {
             state.SkipWithError("not every message was kept");
             return;
         }
-        state.SetIterationTime(ms / 1000.0);
-        runs.push_back(ms);
+        endRun(state, runs, ms);
     }
     reportRuns(state, runs, count, "msgs_per_s");
     state.SetComplexityN(count);
 }
-BENCHMARK(BM_HandOverFloor)
-    ->Arg(25'000)
-    ->Arg(50'000)
-    ->Arg(100'000)
-    ->Iterations(4)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_HandOverFloor)->Apply(gridSizes);
 
 double residentMb() {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -361,13 +366,12 @@ void BM_MonitorExport(benchmark::State& state) {
             state.SkipWithError("export failed");
             return;
         }
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        const double ms = elapsedMs(clock);
         if (QFile(path).size() != expected) {
             state.SkipWithError("the export is not complete");
             return;
         }
-        state.SetIterationTime(ms / 1000.0);
-        runs.push_back(ms);
+        endRun(state, runs, ms);
     }
     reportRuns(state, runs, count, "rows_per_s");
     if (count == 100'000) // the target's size: the slower of the first and the warm runs against it
@@ -375,14 +379,7 @@ void BM_MonitorExport(benchmark::State& state) {
             ExportTarget / std::max(runs.front(), mean({runs.begin() + 1, runs.end()}));
     state.SetComplexityN(count);
 }
-BENCHMARK(BM_MonitorExport)
-    ->Arg(25'000)
-    ->Arg(50'000)
-    ->Arg(100'000)
-    ->Iterations(4)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_MonitorExport)->Apply(gridSizes);
 
 // The floor: the same bytes, made beforehand, written by a bare file write.
 void BM_ExportWriteFloor(benchmark::State& state) {
@@ -402,21 +399,12 @@ void BM_ExportWriteFloor(benchmark::State& state) {
             state.SkipWithError("write failed");
             return;
         }
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(ms / 1000.0);
-        runs.push_back(ms);
+        endRun(state, runs, elapsedMs(clock));
     }
     reportRuns(state, runs, count, "rows_per_s");
     state.SetComplexityN(count);
 }
-BENCHMARK(BM_ExportWriteFloor)
-    ->Arg(25'000)
-    ->Arg(50'000)
-    ->Arg(100'000)
-    ->Iterations(4)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ExportWriteFloor)->Apply(gridSizes);
 
 // --- over real connections ---------------------------------------------------
 
@@ -476,23 +464,14 @@ void BM_MonitorThroughTheHub(benchmark::State& state) {
             state.SkipWithError("not every message reached the grid");
             return;
         }
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(ms / 1000.0);
-        runs.push_back(ms);
+        endRun(state, runs, elapsedMs(clock));
         monitor.DisconnectMonitor();
         monitor.link().waitForRequests(10'000);
     }
     reportRuns(state, runs, count, "msgs_per_s");
     state.SetComplexityN(count);
 }
-BENCHMARK(BM_MonitorThroughTheHub)
-    ->Arg(1'000)
-    ->Arg(2'000)
-    ->Arg(4'000)
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_MonitorThroughTheHub)->Apply(connectionSizes);
 
 // The floor: a bare listener that registers with a plain request and only
 // counts the messages of its connections. A fresh simulator every run.
@@ -572,20 +551,11 @@ void BM_BareListenerFloor(benchmark::State& state) {
             state.SkipWithError("not every message arrived");
             return;
         }
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(ms / 1000.0);
-        runs.push_back(ms);
+        endRun(state, runs, elapsedMs(clock));
     }
     reportRuns(state, runs, count, "msgs_per_s");
     state.SetComplexityN(count);
 }
-BENCHMARK(BM_BareListenerFloor)
-    ->Arg(1'000)
-    ->Arg(2'000)
-    ->Arg(4'000)
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_BareListenerFloor)->Apply(connectionSizes);
 
 } // namespace

@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -24,12 +23,6 @@ namespace {
 
 constexpr int ColumnWidth = 80;
 constexpr int RowHeight = 20;
-
-QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
 
 QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
@@ -51,13 +44,11 @@ TMonitorFrm::TMonitorFrm(Workspace& workspace, QWidget* parent)
             return makeMonitorRows(names, batch, monitorTimeText());
         });
 
-    IPEdt = new QLineEdit(this);
-    IPEdt->setObjectName(QStringLiteral("IPEdt"));
-    IPLbl = labelFor(QStringLiteral("IP Address:"), IPEdt, this);
-    KeyEdt = new AccessKeyEdit(this);
-    KeyEdt->setObjectName(QStringLiteral("KeyEdt"));
-    KeyEdt->setText(workspace.settings().DefaultAccessKey);
-    KeyLbl = labelFor(QStringLiteral("tvnt Access Key:"), KeyEdt, this);
+    const auto fields = MonitorWidgets::connectionFields(workspace.settings().DefaultAccessKey, this);
+    IPLbl = fields.IPLbl;
+    IPEdt = fields.IPEdt;
+    KeyLbl = fields.KeyLbl;
+    KeyEdt = fields.KeyEdt;
     ConnectBtn = button(QStringLiteral("ConnectBtn"), BusMonitor::ConnectText, this);
 
     MessagesGrd = new QTableView(this);
@@ -93,10 +84,7 @@ TMonitorFrm::TMonitorFrm(Workspace& workspace, QWidget* parent)
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 8, 8, 8);
-    grid->addWidget(IPLbl, 0, 0);
-    grid->addWidget(IPEdt, 0, 1);
-    grid->addWidget(KeyLbl, 0, 2);
-    grid->addWidget(KeyEdt, 0, 3);
+    fields.addTo(*grid, 0);
     grid->addWidget(ConnectBtn, 0, 4);
     grid->addWidget(MessagesGrd, 1, 0, 1, 5);
     grid->addWidget(FullMessageEdt, 2, 0, 1, 5);
@@ -121,7 +109,8 @@ TMonitorFrm::TMonitorFrm(Workspace& workspace, QWidget* parent)
     connect(Monitor.get(), &BusMonitor::rowsAppended, this, &TMonitorFrm::showNewestRow);
     connect(Monitor.get(), &BusMonitor::stateChanged, this, &TMonitorFrm::showState);
     connect(Monitor.get(), &BusMonitor::hint, this, &ToolWindow::hint);
-    connect(Monitor.get(), &BusMonitor::errorMessage, this, &TMonitorFrm::showError);
+    connect(Monitor.get(), &BusMonitor::errorMessage, this,
+            [this](const QString& m) { Errors.show(this, m); });
     connect(Monitor.get(), &BusMonitor::addressWorked, this,
             [&workspace](const QString& host) { workspace.settings().IP = host; });
 }
@@ -172,13 +161,6 @@ bool TMonitorFrm::eventFilter(QObject* watched, QEvent* event) {
     return ToolWindow::eventFilter(watched, event);
 }
 
-void TMonitorFrm::showError(const QString& message) {
-    if (ShowError)
-        ShowError(message);
-    else
-        QMessageBox::critical(this, QStringLiteral("Ovira"), message);
-}
-
 void TMonitorFrm::showState() {
     const bool connecting = Monitor->link().isConnecting();
     setWindowTitle(Monitor->caption());
@@ -216,7 +198,7 @@ void TMonitorFrm::ExportBtnClick() {
     if (SaveDlg.exec() != QDialog::Accepted || SaveDlg.chosenFile().isEmpty())
         return;
     if (const auto error = MonitorExport::write(Monitor->model(), SaveDlg.chosenFile()))
-        showError(*error);
+        Errors.show(this, *error);
 }
 
 void TMonitorFrm::SendBtnClick() {

@@ -5,6 +5,7 @@
 // and the send command dialog, which sends through this monitor's link. The
 // window only shows what its BusMonitor reports; no socket is touched here.
 // Closing the window hides it, and hiding it disconnects.
+#include "link/monitor/ui/MonitorWidgets.h"
 #include "workspace/ui/ToolWindow.h"
 
 #include <functional>
@@ -35,7 +36,7 @@ public:
 
     // How messages for the user are shown (a message box unless replaced).
     void setErrorPresenter(std::function<void(const QString&)> presenter) {
-        ShowError = std::move(presenter);
+        Errors.replace(std::move(presenter));
     }
 
 protected:
@@ -51,7 +52,6 @@ private:
     void MessagesGrdSelectCell(int row);
     void showState();
     void showNewestRow();
-    void showError(const QString& message);
 
     std::unique_ptr<BusMonitor> Monitor;
     std::unique_ptr<TSendFrm> SendFrm;
@@ -65,6 +65,6 @@ private:
     QPushButton* SendBtn;
     QPushButton* ClearBtn;
     QPushButton* ExportBtn;
-    std::function<void(const QString&)> ShowError;
+    MonitorWidgets::ErrorBox Errors;
     bool HeaderResized = false;
 };

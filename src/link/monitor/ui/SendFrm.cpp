@@ -12,18 +12,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-
-namespace {
-
-QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-} // namespace
 
 TSendFrm::TSendFrm(Workspace& workspace, TMonitorFrm& monitor, QWidget* parent)
     : ToolWindow(workspace, parent)
@@ -31,23 +20,21 @@ TSendFrm::TSendFrm(Workspace& workspace, TMonitorFrm& monitor, QWidget* parent)
     setObjectName(QStringLiteral("SendFrm"));
     setWindowTitle(QStringLiteral("Send Command"));
 
-    IPEdt = new QLineEdit(this);
-    IPEdt->setObjectName(QStringLiteral("IPEdt"));
-    IPLbl = labelFor(QStringLiteral("IP Address:"), IPEdt, this);
-    KeyEdt = new AccessKeyEdit(this);
-    KeyEdt->setObjectName(QStringLiteral("KeyEdt"));
-    KeyEdt->setText(workspace.settings().DefaultAccessKey);
-    KeyLbl = labelFor(QStringLiteral("tvnt Access Key:"), KeyEdt, this);
+    const auto fields = MonitorWidgets::connectionFields(workspace.settings().DefaultAccessKey, this);
+    IPLbl = fields.IPLbl;
+    IPEdt = fields.IPEdt;
+    KeyLbl = fields.KeyLbl;
+    KeyEdt = fields.KeyEdt;
     CommandCmb = new QComboBox(this);
     CommandCmb->setObjectName(QStringLiteral("CommandCmb"));
     CommandCmb->setEditable(true);
     CommandCmb->setInsertPolicy(QComboBox::NoInsert);
     CommandCmb->setMinimumContentsLength(40);
-    CommandLbl = labelFor(QStringLiteral("Command:"), CommandCmb, this);
+    CommandLbl = MonitorWidgets::labelFor(QStringLiteral("Command:"), CommandCmb, this);
     DataEdt = new QLineEdit(this);
     DataEdt->setObjectName(QStringLiteral("DataEdt"));
     DataEdt->setPlaceholderText(QStringLiteral("Hexadecimal Data"));
-    DataLbl = labelFor(QStringLiteral("Extra Data:"), DataEdt, this);
+    DataLbl = MonitorWidgets::labelFor(QStringLiteral("Extra Data:"), DataEdt, this);
     SendBtn = new QPushButton(QStringLiteral("Send"), this);
     SendBtn->setObjectName(QStringLiteral("SendBtn"));
     SendBtn->setDefault(true);
@@ -56,10 +43,7 @@ TSendFrm::TSendFrm(Workspace& workspace, TMonitorFrm& monitor, QWidget* parent)
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 8, 8, 8);
-    grid->addWidget(IPLbl, 0, 0);
-    grid->addWidget(IPEdt, 0, 1);
-    grid->addWidget(KeyLbl, 0, 2);
-    grid->addWidget(KeyEdt, 0, 3);
+    fields.addTo(*grid, 0);
     grid->addWidget(CommandLbl, 1, 0);
     grid->addWidget(CommandCmb, 1, 1, 1, 3);
     grid->addWidget(DataLbl, 2, 0);
@@ -77,7 +61,7 @@ TSendFrm::TSendFrm(Workspace& workspace, TMonitorFrm& monitor, QWidget* parent)
     });
     connect(&bus.link(), &MonitorLink::sendFinished, this, [this](const MonitorLink::Outcome& outcome) {
         if (!outcome.message.isEmpty())
-            showError(outcome.message);
+            Errors.show(this, outcome.message);
     });
 }
 
@@ -123,20 +107,13 @@ int TSendFrm::selectedEntry() const {
     return index >= 0 && index < int(CmdLst.size()) ? index : -1;
 }
 
-void TSendFrm::showError(const QString& message) {
-    if (ShowError)
-        ShowError(message);
-    else
-        QMessageBox::critical(this, QStringLiteral("Ovira"), message);
-}
-
 void TSendFrm::SendBtnClick() {
     const int index = selectedEntry();
     if (index < 0)
         return;
     MonitorLink& link = Monitor.monitor().link();
     if (!link.isConnected() && !LinkFrames::parseAccessKey(KeyEdt->text())) {
-        showError(LinkFrames::accessKeyError());
+        Errors.show(this, LinkFrames::accessKeyError());
         return;
     }
     const Bytes frame = SendFrame::build(CmdLst[size_t(index)], DataEdt->text());

@@ -6,6 +6,7 @@
 // command selected, modeless from the monitor with none. Hiding empties the
 // lists; every showing builds them anew from the project.
 #include "link/monitor/SendCommandList.h"
+#include "link/monitor/ui/MonitorWidgets.h"
 #include "workspace/ui/ToolWindow.h"
 
 #include <functional>
@@ -25,7 +26,7 @@ public:
 
     const std::vector<SendEntry>& entries() const { return CmdLst; }
     void setErrorPresenter(std::function<void(const QString&)> presenter) {
-        ShowError = std::move(presenter);
+        Errors.replace(std::move(presenter));
     }
 
 protected:
@@ -38,7 +39,6 @@ private:
     // fixed; otherwise the address and key typed here.
     void showTarget();
     int selectedEntry() const;
-    void showError(const QString& message);
 
     TMonitorFrm& Monitor;
     std::vector<SendEntry> CmdLst;
@@ -53,5 +53,5 @@ private:
     QPushButton* SendBtn;
     QLabel* NoteLbl;
     QString TypedIP; // the address typed here, kept while the monitor's is shown
-    std::function<void(const QString&)> ShowError;
+    MonitorWidgets::ErrorBox Errors;
 };
