@@ -6,6 +6,7 @@
 #include "editor/mainwindow/ui/MainFrm.h"
 #include "editor/project/Project.h"
 #include "editor/projectfile/ProjectFileCommands.h"
+#include "editor/settings/AppSettings.h"
 #include "workspace/Workspace.h"
 
 #include "../tests/support/FakeFilePrompts.h"

@@ -30,20 +30,24 @@ QString subItemName(const QString& text) {
 
 } // namespace
 
-QString CommandNames::deviceName(int device) const {
-    QString result = Nodes.deviceText(device);
-    if (Options.IncludeSubgroupName)
-        result.prepend(Nodes.subgroupText(device) + Separator);
-    if (Options.IncludeGroupName)
-        result.prepend(Nodes.groupText(device) + Separator);
+QString deviceDisplayName(const NameSource& nodes, const NameOptions& options, int device) {
+    QString result = nodes.deviceText(device);
+    if (options.IncludeSubgroupName)
+        result.prepend(nodes.subgroupText(device) + Separator);
+    if (options.IncludeGroupName)
+        result.prepend(nodes.groupText(device) + Separator);
     return result;
+}
+
+QString CommandNames::deviceName(int device) const {
+    return deviceDisplayName(Nodes, Options, device);
 }
 
 std::optional<QString> CommandNames::itemText(int target, quint8 code, bool full) const {
     if (target < 0)
         return std::nullopt;
     QStringList keys{QStringLiteral("Name")};
-    if (FindCommandEntry(P.store(), P.device(target).DeviceType, code, &keys).isEmpty())
+    if (FindCommandEntry(project_.store(), project_.device(target).DeviceType, code, &keys).isEmpty())
         return std::nullopt;
     const QString& name = keys.first();
 
@@ -65,8 +69,8 @@ std::optional<QString> CommandNames::itemText(int target, quint8 code, bool full
 QString CommandNames::CommandToText(quint8 group, quint8 subgroup, quint8 device, quint8 code,
                                     bool full) const {
     if (group == 0 && subgroup == 0 && device == 0 && isBroadcast(code))
-        return P.broadcastNames().value(code - Project::BroadcastFirst);
-    const int target = findDeviceByAddress(P, group, subgroup, device);
+        return project_.broadcastNames().value(code - Project::BroadcastFirst);
+    const int target = findDeviceByAddress(project_, group, subgroup, device);
     const std::optional<QString> text = itemText(target, code, full);
     if (!text)
         return numericAddress(group, subgroup, device) + Separator + QString::number(code);
@@ -75,15 +79,15 @@ QString CommandNames::CommandToText(quint8 group, quint8 subgroup, quint8 device
 
 QString CommandNames::CommandOwnText(quint8 group, quint8 subgroup, quint8 device, quint8 code) const {
     if (group == 0 && subgroup == 0 && device == 0 && isBroadcast(code))
-        return P.broadcastNames().value(code - Project::BroadcastFirst);
-    return itemText(findDeviceByAddress(P, group, subgroup, device), code, true)
+        return project_.broadcastNames().value(code - Project::BroadcastFirst);
+    return itemText(findDeviceByAddress(project_, group, subgroup, device), code, true)
         .value_or(QString::number(code));
 }
 
 QString CommandNames::AddressToText(quint8 group, quint8 subgroup, quint8 device) const {
     if (group == 0 && subgroup == 0 && device == 0)
         return QStringLiteral("All Devices");
-    const int target = findDeviceByAddress(P, group, subgroup, device);
+    const int target = findDeviceByAddress(project_, group, subgroup, device);
     if (target < 0)
         return numericAddress(group, subgroup, device);
     return deviceName(target);
