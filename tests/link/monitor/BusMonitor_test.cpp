@@ -204,6 +204,11 @@ TEST_F(BusMonitorTest, AJobAndTheMonitorBothGetEveryMessage) {
     ASSERT_TRUE(rowsReach(10));
     for (const Bytes& expected : traffic)
         EXPECT_EQ(job->MyHandle->take(QDeadlineTimer(2000)), expected);
+    // Each registration gets each message once, not once per registration
+    // of this computer.
+    EXPECT_EQ(job->MyHandle->take(QDeadlineTimer(300)), std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(monitor.model().rowCount(), 10);
 
     // Closing the monitor leaves the job's listener running.
     monitor.DisconnectMonitor();

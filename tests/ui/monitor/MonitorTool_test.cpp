@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ TEST(MonitorTool, TheToolsMenuOpensTheMonitorAndExecuteItsSendDialog) {
         if (shown)
             shown->close();
     });
-    execute->click();
+    QTest::mouseClick(execute, Qt::LeftButton);
     EXPECT_EQ(shown, &monitor->sendFrm());
     EXPECT_EQ(shown->windowTitle(), "Send Command");
 }
