@@ -1,4 +1,5 @@
 #include "link/monitor/BusMonitor.h"
+#include "link/monitor/MonitorTestWait.h"
 
 #include "BusTraffic.h"
 #include "link/LinkRig.h"
@@ -18,23 +19,6 @@ using namespace monitortest;
 namespace {
 
 const QString Key = QString::number(ConnectionDeviceSim::DefaultAccessKey, 16);
-
-Bytes hexBytes(const char* hex) {
-    const QByteArray b = QByteArray::fromHex(hex);
-    return Bytes(b.begin(), b.end());
-}
-
-// Serves the GUI thread's events until `done` holds or the time runs out.
-template <typename F> bool waitUntil(F done, int milliseconds = 3000) {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 std::vector<Bytes> commandsSent(const ConnectionDeviceSim& sim) {
     std::vector<Bytes> out;

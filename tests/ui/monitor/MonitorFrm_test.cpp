@@ -5,6 +5,7 @@
 #include "link/LinkRig.h"
 #include "link/frames/LinkFrames.h"
 #include "link/monitor/BusMonitor.h"
+#include "link/monitor/MonitorTestWait.h"
 #include "link/monitor/ui/SendFrm.h"
 #include "workspace/Workspace.h"
 
@@ -28,23 +29,10 @@
 
 namespace {
 
+using monitortest::hexBytes;
+using monitortest::waitUntil;
+
 const QString Key = QString::number(ConnectionDeviceSim::DefaultAccessKey, 16).toUpper();
-
-Bytes hexBytes(const char* hex) {
-    const QByteArray b = QByteArray::fromHex(hex);
-    return Bytes(b.begin(), b.end());
-}
-
-template <typename F> bool waitUntil(F done, int milliseconds = 5000) {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 // Runs `answer` on the modal window that the next call shows.
 void answerModal(std::function<void(QWidget*)> answer) {
