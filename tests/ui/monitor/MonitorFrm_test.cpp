@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -193,11 +194,18 @@ TEST_F(MonitorFrmTest, AWrongKeyIsSaidAndTheConnectionFails) {
 
 TEST_F(MonitorFrmTest, TheKeyCanBeShown) {
     auto* key = find<QLineEdit>("KeyEdt");
-    auto* show = key->findChild<QAction*>("ShowKeyAct");
+    EXPECT_EQ(key->echoMode(), QLineEdit::Password);
+    auto* show = key->findChild<QAction*>("KeyShowAct");
     ASSERT_NE(show, nullptr);
-    show->trigger();
+    frm->show();
+    QToolButton* eye = nullptr;
+    for (QToolButton* b : key->findChildren<QToolButton*>())
+        if (b->defaultAction() == show)
+            eye = b;
+    ASSERT_NE(eye, nullptr);
+    QTest::mouseClick(eye, Qt::LeftButton);
     EXPECT_EQ(key->echoMode(), QLineEdit::Normal);
-    show->trigger();
+    QTest::mouseClick(eye, Qt::LeftButton);
     EXPECT_EQ(key->echoMode(), QLineEdit::Password);
 }
 

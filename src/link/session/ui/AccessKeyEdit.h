@@ -5,7 +5,7 @@
 class QAction;
 
 // The edit of an access key, which is a secret: at most eight characters,
-// masked; the eye at its end (`ShowKeyAct`) shows the key until it is
+// masked; the eye at its end (`KeyShowAct`) shows the key until it is
 // pressed again.
 class AccessKeyEdit : public QLineEdit {
     Q_OBJECT
