@@ -1,5 +1,6 @@
 #include "panelui/ui/FCUIFrm.h"
 
+#include "panelui/export/ui/RawExportPanel.h"
 #include "panelui/maker/UiMaker.h"
 #include "panelui/ui/BasicInfoTab.h"
 #include "panelui/ui/HardwareTab.h"
@@ -45,6 +46,7 @@ TFCUIFrm::TFCUIFrm(Workspace& workspace, QWidget* parent)
 void TFCUIFrm::setPrompts(EditorPrompts& prompts) {
     prompts_ = &prompts;
     HardTab->setPrompts(prompts);
+    RawTab->exportPanel()->setPrompts(prompts);
 }
 
 void TFCUIFrm::showEvent(QShowEvent* event) {

@@ -1,6 +1,7 @@
 #include "panelui/ui/RawScriptTab.h"
 
 #include "editor/project/Project.h"
+#include "panelui/export/ui/RawExportPanel.h"
 #include "panelui/maker/UiMaker.h"
 #include "panelui/ui/ButtonIcons.h"
 #include "workspace/ui/ToolWindow.h"
@@ -42,7 +43,7 @@ RawScriptTab::RawScriptTab(UiMaker& maker, ToolWindow& window, QWidget* parent)
     , RawPageBtn(new QPushButton(QStringLiteral("Insert Page"), this))
     , RawIconImg(new QLabel(this))
     , RawTitleLbl(new QLabel(this))
-    , RawExportPnl(new QWidget(this)) {
+    , RawExportPnl(new RawExportPanel(maker, window, this)) {
     setObjectName(QStringLiteral("RawTab"));
     RawMem->setObjectName(QStringLiteral("RawMem"));
     RawMem->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -75,7 +76,6 @@ RawScriptTab::RawScriptTab(UiMaker& maker, ToolWindow& window, QWidget* parent)
     RawTitleLbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     RawTitleLbl->setWordWrap(true);
     RawTitleLbl->setFixedWidth(120);
-    RawExportPnl->setObjectName(QStringLiteral("RawExportPnl"));
 
     auto* preview = new QVBoxLayout;
     preview->addWidget(RawIconImg, 0, Qt::AlignHCenter);
@@ -97,9 +97,11 @@ RawScriptTab::RawScriptTab(UiMaker& maker, ToolWindow& window, QWidget* parent)
     connect(RawMem, &QPlainTextEdit::cursorPositionChanged, this, &RawScriptTab::UpdateRawButtons);
     connect(&maker_.project(), &Project::rawScriptChanged, this, &RawScriptTab::showScript);
     connect(RawUpBtn, &QPushButton::clicked, this, [this] { runCommand(int(UiMaker::RawCommand::MoveUp)); });
-    connect(RawDownBtn, &QPushButton::clicked, this, [this] { runCommand(int(UiMaker::RawCommand::MoveDown)); });
+    connect(RawDownBtn, &QPushButton::clicked, this,
+            [this] { runCommand(int(UiMaker::RawCommand::MoveDown)); });
     connect(RawDelBtn, &QPushButton::clicked, this, [this] { runCommand(int(UiMaker::RawCommand::Delete)); });
-    connect(RawPageBtn, &QPushButton::clicked, this, [this] { runCommand(int(UiMaker::RawCommand::InsertPage)); });
+    connect(RawPageBtn, &QPushButton::clicked, this,
+            [this] { runCommand(int(UiMaker::RawCommand::InsertPage)); });
     showScript();
 }
 
