@@ -33,6 +33,8 @@ RawExportPanel::RawExportPanel(UiMaker& maker, ToolWindow& window, QWidget* pare
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
+    RawExportFormatCmb->setAccessibleName(QStringLiteral("Export Format"));
+    AutoAddGetLst->setAccessibleName(QStringLiteral("Add Get Groups"));
     AutoAddGetLst->setEnabled(false);
     AutoAddGetLst->setFixedHeight(AutoAddGetLst->sizeHintForRow(0) * 4 + 2 * AutoAddGetLst->frameWidth());
 
