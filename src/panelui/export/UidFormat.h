@@ -24,6 +24,7 @@ inline QString headerLine(UidFormat format) {
 }
 
 inline const QString DefaultExtension = QStringLiteral("uid");
-inline const QString DialogFilter = QStringLiteral("User Interface Data Files (*.uid);;All Files (*)");
+inline const QStringList DialogFilters = {QStringLiteral("User Interface Data Files (*.uid)"),
+                                          QStringLiteral("All Files (*)")};
 
 } // namespace UidFormats

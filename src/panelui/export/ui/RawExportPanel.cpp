@@ -1,8 +1,8 @@
 #include "panelui/export/ui/RawExportPanel.h"
 
 #include "editor/common/WholeFile.h"
+#include "editor/projectfile/ui/FileDialogs.h"
 #include "panelui/export/UidExport.h"
-#include "panelui/export/ui/UidFileDialog.h"
 #include "panelui/maker/UiMaker.h"
 #include "panelui/script/ScriptLayout.h"
 #include "workspace/ui/ToolWindow.h"
@@ -101,7 +101,10 @@ void RawExportPanel::showAddGetChecks() {
 }
 
 void RawExportPanel::RawExportBtnClick() {
-    const QString file = chooseUidFile(this, *prompts_);
+    // The shared close check: ".uid" forced, its folder there, an existing
+    // file replaced only after a Yes.
+    const QString file =
+        chooseSaveFile(this, UidFormats::DialogFilters, UidFormats::DefaultExtension, *prompts_);
     if (file.isEmpty())
         return;
     const UidExportOptions options{UidFormat(RawExportFormatCmb->currentIndex()), AutoAddGetChk->isChecked(),
