@@ -28,6 +28,18 @@ std::optional<int> endedGroup(const QString& line) {
     return std::nullopt;
 }
 
+// No block word is longer than this, so the word tests pass over button
+// lines (nearly every line of a big script) at the cost of a length test.
+qsizetype longestBlockWord() {
+    static const qsizetype longest = [] {
+        qsizetype n = RemoteEnd.size();
+        for (const ButtonGroup& group : ButtonGroups)
+            n = std::max(n, endWord(QLatin1String(group.startWord)).size());
+        return n;
+    }();
+    return longest;
+}
+
 // A block that lacks its end word stops where the next block begins.
 bool beginsBlock(const QString& line) {
     return startedGroup(line) || isWord(line, RemoteStart) || isWord(line, RemoteEnd);
@@ -43,7 +55,8 @@ public:
         , Lists(lists) {}
 
     void line(int index, const QString& l) {
-        if (Open >= 0) {
+        const bool word = l.size() <= longestBlockWord();
+        if (Open >= 0 && word) {
             if (const std::optional<int> ended = endedGroup(l)) {
                 // Block words are written as the panel reads them, whatever
                 // case the script has.
@@ -69,7 +82,8 @@ public:
         } else {
             button(index, l);
         }
-        open(l);
+        if (word)
+            open(l);
     }
 
     // A block still open at the end of the script gets its end word and its
