@@ -13,6 +13,7 @@ class QWidget;
 QString chooseExistingFile(QWidget* parent, const QStringList& filters, const QString& defaultExt);
 
 // A save dialog with the shared close check (CheckedSaveDialog): the name
-// gets "." + `defaultExt`, and an existing file is replaced only after a Yes.
+// gets "." + `defaultExt`, its folder must exist, and an existing file is
+// replaced only after a Yes; otherwise the dialog stays open.
 QString chooseSaveFile(QWidget* parent, const QStringList& filters, const QString& defaultExt,
                        EditorPrompts& prompts, const QString& seed = {});
