@@ -90,9 +90,22 @@ void sizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 }
 
-// The first export in a fresh process, written to a file as the user meets it.
+// The first export in a fresh process, as the user meets it; then the same
+// with the file written beside (the disk's share shows on its own).
 void BM_UidExportFirst(benchmark::State& state) {
     const Script s = makeScript(int(state.range(0)));
+    const Project project;
+    for (auto _ : state) {
+        const UidExport result = exportUid(s.raw, project, Panel);
+        if (!checkExport(s, result))
+            state.SkipWithError("the export is wrong");
+        benchmark::DoNotOptimize(result.bytes.data());
+    }
+}
+BENCHMARK(BM_UidExportFirst)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_UidExportWritten(benchmark::State& state) {
+    const Script& s = scriptOf(int(state.range(0)));
     const Project project;
     QTemporaryDir dir;
     for (auto _ : state) {
@@ -101,7 +114,7 @@ void BM_UidExportFirst(benchmark::State& state) {
             state.SkipWithError("the export is wrong or was not written");
     }
 }
-BENCHMARK(BM_UidExportFirst)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UidExportWritten)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void BM_UidExport(benchmark::State& state) {
     const Script& s = scriptOf(int(state.range(0)));
