@@ -3,12 +3,13 @@
 #include "editor/calculator/ui/QCalcFrm.h"
 #include "editor/mainwindow/ui/MainFrm.h"
 #include "link/relays/ui/RelayMFrm.h"
+#include "panelui/export/ui/AndroidUIDFrm.h"
 #include "panelui/ui/FCUIFrm.h"
 #include "workspace/ui/ToolWindow.h"
 
 const std::vector<ToolEntry>& toolTable() {
-    // Rows in the order of the Tools menu. The monitor and the UID editor add
-    // theirs as they are built.
+    // Rows in the order of the Tools menu. The monitor adds its own when it
+    // is built.
     static const std::vector<ToolEntry> table{
         {QStringLiteral("QuickCalculatorMnI"),
          [](Workspace& workspace, TMainFrm& main) {
@@ -21,6 +22,10 @@ const std::vector<ToolEntry>& toolTable() {
         {QStringLiteral("RelaysMaintenanceToolMnI"),
          [](Workspace& workspace, TMainFrm&) {
              return std::make_unique<TRelayMFrm>(workspace);
+         }},
+        {QStringLiteral("UIDEditorforAndroidToolMnI"),
+         [](Workspace& workspace, TMainFrm&) {
+             return std::make_unique<TAndroidUIDFrm>(workspace);
          }},
     };
     return table;
