@@ -4,12 +4,13 @@
 #include "editor/mainwindow/ui/MainFrm.h"
 #include "link/monitor/ui/MonitorTool.h"
 #include "link/relays/ui/RelayMFrm.h"
+#include "panelui/export/ui/AndroidUIDFrm.h"
 #include "panelui/ui/FCUIFrm.h"
 #include "workspace/ui/ToolWindow.h"
 
 const std::vector<ToolEntry>& toolTable() {
-    // Rows in the order of the Tools menu. The UID editor adds its row when it
-    // is built.
+    // Rows in the order of the Tools menu: every tool of the menu but the
+    // code generator, which the main window opens itself.
     static const std::vector<ToolEntry> table{
         MonitorTool::entry(),
         {QStringLiteral("QuickCalculatorMnI"),
@@ -23,6 +24,10 @@ const std::vector<ToolEntry>& toolTable() {
         {QStringLiteral("RelaysMaintenanceToolMnI"),
          [](Workspace& workspace, TMainFrm&) {
              return std::make_unique<TRelayMFrm>(workspace);
+         }},
+        {QStringLiteral("UIDEditorforAndroidToolMnI"),
+         [](Workspace& workspace, TMainFrm&) {
+             return std::make_unique<TAndroidUIDFrm>(workspace);
          }},
     };
     return table;
