@@ -2,15 +2,17 @@
 
 #include "editor/calculator/ui/QCalcFrm.h"
 #include "editor/mainwindow/ui/MainFrm.h"
+#include "link/monitor/ui/MonitorTool.h"
 #include "link/relays/ui/RelayMFrm.h"
 #include "panelui/export/ui/AndroidUIDFrm.h"
 #include "panelui/ui/FCUIFrm.h"
 #include "workspace/ui/ToolWindow.h"
 
 const std::vector<ToolEntry>& toolTable() {
-    // Rows in the order of the Tools menu. The monitor adds its own when it
-    // is built.
+    // Rows in the order of the Tools menu: every tool of the menu but the
+    // code generator, which the main window opens itself.
     static const std::vector<ToolEntry> table{
+        MonitorTool::entry(),
         {QStringLiteral("QuickCalculatorMnI"),
          [](Workspace& workspace, TMainFrm& main) {
              return std::make_unique<TQCalcFrm>(workspace, &main);
