@@ -94,19 +94,9 @@ void BM_OpenProject(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenProject)->Arg(100)->Arg(1000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
-void startApplication() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "ovira_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
-
 // The same open in the shown main window, whose tree view follows every
 // node that the rebuild adds.
 void BM_OpenProjectInWindow(benchmark::State& state) {
-    startApplication();
     SavedProject saved(int(state.range(0)));
     Workspace workspace;
     Project& project = workspace.project();
@@ -128,8 +118,6 @@ BENCHMARK(BM_OpenProjectInWindow)
     ->Unit(benchmark::kMillisecond);
 
 void BM_StartUp(benchmark::State& state) {
-    startApplication();
-
     QTemporaryDir devices;
     for (int i = 0; i < state.range(0); ++i)
         writeDefinition(devices.filePath(QStringLiteral("Type%1.ini").arg(i)));

@@ -1,5 +1,6 @@
 #include "ConnectionDeviceSim.h"
 
+#include "BusTraffic.h"
 #include "link/frames/LinkHandshake.h"
 
 #include <QDeadlineTimer>
@@ -201,10 +202,15 @@ void ConnectionDeviceSim::queueReplies(const std::vector<Bytes>& replies) {
 }
 
 void ConnectionDeviceSim::injectBusMessage(const Bytes& message) {
+    injectBusMessages({message});
+}
+
+void ConnectionDeviceSim::injectBusMessages(const std::vector<Bytes>& messages) {
     std::vector<std::pair<QHostAddress, Bytes>> out;
     {
         const QMutexLocker lock(&Mutex);
-        toListeners(message, false, out);
+        for (const Bytes& message : messages)
+            toListeners(message, false, out);
     }
     onThread(Server, Thread, [&] { Server->forward(out); });
 }
@@ -279,9 +285,16 @@ bool ConnectionDeviceSim::consumeFault(Fault fault) {
 
 void ConnectionDeviceSim::toListeners(const Bytes& message, bool monitorsOnly,
                                       std::vector<std::pair<QHostAddress, Bytes>>& out) const {
-    for (const Listener& l : Listeners)
-        if (l.monitor || !monitorsOnly)
+    // A computer gets each message once, however many of its listeners are
+    // registered (a monitor and a job, say): it shares them out itself.
+    const size_t first = out.size();
+    for (const Listener& l : Listeners) {
+        if (monitorsOnly && !l.monitor)
+            continue;
+        if (std::none_of(out.begin() + long(first), out.end(),
+                         [&](const auto& o) { return o.first == l.address; }))
             out.emplace_back(l.address, message);
+    }
 }
 
 ConnectionDeviceSim::Outcome
@@ -409,7 +422,9 @@ Bytes ConnectionDeviceSim::handleBus(const Bytes& command, std::vector<std::pair
         if (!toAll && d.address() != target)
             continue;
         bool answered = false;
-        const Bytes answer = deviceCommand(d, deviceCmd, answered);
+        Bytes answer = deviceCommand(d, deviceCmd, answered);
+        if (!answered && !toAll)
+            answered = BusTraffic::answerOf(deviceCmd, answer);
         if (!answered)
             continue;
         toListeners(busMessage({0, 0, 0}, d.address(), answer), false, out);

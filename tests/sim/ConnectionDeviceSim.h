@@ -91,6 +91,8 @@ public:
     void queueReplies(const std::vector<Bytes>& replies);
     // Forwards a bus message (To, From, command, data) to every listener.
     void injectBusMessage(const Bytes& message);
+    // The same for several, in order.
+    void injectBusMessages(const std::vector<Bytes>& messages);
 
     // --- what happened -------------------------------------------------
     std::vector<Request> requests() const;

@@ -1,5 +1,6 @@
 // ovira-sim: a simulated connection device with bus devices, for trying Ovira
 // without hardware. Point Ovira's programmer address at the --listen address.
+#include "BusTraffic.h"
 #include "ConnectionDeviceSim.h"
 
 #include <QCommandLineParser>
@@ -41,7 +42,11 @@ int main(int argc, char* argv[]) {
                                  QString::number(ConnectionDeviceSim::DefaultAccessKey, 16).toUpper());
     const QCommandLineOption longAlive(QStringLiteral("alive-ac"),
                                        QStringLiteral("Answer the alive check with AC 01 instead of 01."));
-    parser.addOptions({listen, port, devices, key, longAlive});
+    const QCommandLineOption traffic(
+        QStringLiteral("traffic"),
+        QStringLiteral("Bus traffic for the listeners: messages of every kind, this many a second."),
+        QStringLiteral("rate"), QStringLiteral("0"));
+    parser.addOptions({listen, port, devices, key, longAlive, traffic});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -53,8 +58,10 @@ int main(int argc, char* argv[]) {
     bool keyOk = false;
     const QString keyText = parser.value(key);
     config.accessKey = keyText.toUInt(&keyOk, 16);
+    bool rateOk = false;
+    const double rate = parser.value(traffic).toDouble(&rateOk);
     if (config.listenAddress.isNull() || !portOk || portValue == 0 || portValue > 65535 || deviceCount < 1 ||
-        deviceCount > 255 || !keyOk || keyText.size() > 8) {
+        deviceCount > 255 || !keyOk || keyText.size() > 8 || !rateOk || rate < 0 || rate > 1e6) {
         err << "ovira-sim: invalid option value\n" << Qt::flush;
         parser.showHelp(2);
     }
@@ -76,5 +83,11 @@ int main(int argc, char* argv[]) {
                         << " with " << deviceCount << " bus devices (1.1.1 to 1.1." << deviceCount
                         << "; any other device ID joins the bus when its address is set), access key "
                         << QString::number(config.accessKey, 16).toUpper().rightJustified(8, '0') << Qt::endl;
+    BusTraffic busTraffic(sim);
+    if (rate > 0) {
+        busTraffic.start(rate);
+        QTextStream(stdout) << "bus traffic: " << rate << " messages a second to the registered listeners"
+                            << Qt::endl;
+    }
     return app.exec();
 }

@@ -10,6 +10,15 @@
 
 #include <algorithm>
 
+InputSizes parseInputSizes(const QString& inSize) {
+    const qsizetype dash = inSize.indexOf(QLatin1Char('-'));
+    if (dash < 0) {
+        const int size = strToIntDef(inSize, 0);
+        return {size, size};
+    }
+    return {strToIntDef(inSize.left(dash), 0), strToIntDef(inSize.mid(dash + 1), 0)};
+}
+
 QString commandInputSizesFor(const Project& project, int target, quint8 group, quint8 subgroup, quint8 device,
                              quint8 code, quint8 buffer) {
     const int limit = buffer != 0 ? buffer - 1 : 0;
@@ -30,20 +39,14 @@ QString commandInputSizesFor(const Project& project, int target, quint8 group, q
         return result;
 
     const QString& inSize = keys.first();
-    const qsizetype dash = inSize.indexOf(QLatin1Char('-'));
-    int minimum = 0;
-    int maximum = 0;
-    if (dash >= 0) {
-        minimum = strToIntDef(inSize.left(dash), 0);
-        maximum = strToIntDef(inSize.mid(dash + 1), 0);
+    auto [minimum, maximum] = parseInputSizes(inSize);
+    if (inSize.contains(QLatin1Char('-'))) {
         if (limit > 0) {
             minimum = std::min(minimum, limit);
             maximum = std::min(maximum, limit);
         }
-    } else {
-        minimum = maximum = strToIntDef(inSize, 0);
-        if (limit >= 1 && minimum > limit)
-            minimum = maximum = limit;
+    } else if (limit >= 1 && minimum > limit) {
+        minimum = maximum = limit;
     }
     return hexByte(minimum) + hexByte(maximum);
 }

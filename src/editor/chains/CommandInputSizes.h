@@ -4,6 +4,15 @@
 
 class Project;
 
+// The data sizes an `InSz` text declares: "2" gives 2 and 2, "0-4" gives 0
+// and 4 (the numbers before and after the first "-"); a part that is not a
+// number counts as 0.
+struct InputSizes {
+    int minimum = 0;
+    int maximum = 0;
+};
+InputSizes parseInputSizes(const QString& inSize);
+
 // Minimum and maximum data sizes (four hex digits) of `code` sent to the
 // address, from the target's definition or, for broadcasts 10-19 to 0.0.0,
 // from the project's broadcast sizes; limited by the sender's receive buffer

@@ -9,6 +9,10 @@ namespace {
 
 const QString Separator = QStringLiteral("::");
 
+bool isBroadcast(quint8 code) {
+    return code >= Project::BroadcastFirst && code < Project::BroadcastFirst + Project::BroadcastCount;
+}
+
 QString numericAddress(quint8 group, quint8 subgroup, quint8 device) {
     return QStringLiteral("%1.%2.%3").arg(group).arg(subgroup).arg(device);
 }
@@ -39,33 +43,45 @@ QString CommandNames::deviceName(int device) const {
     return deviceDisplayName(Nodes, Options, device);
 }
 
-QString CommandNames::CommandToText(quint8 group, quint8 subgroup, quint8 device, quint8 code,
-                                    bool full) const {
-    QString result = numericAddress(group, subgroup, device) + Separator + QString::number(code);
-    if (group == 0 && subgroup == 0 && device == 0 && code >= Project::BroadcastFirst &&
-        code < Project::BroadcastFirst + Project::BroadcastCount)
-        return project_.broadcastNames().value(code - Project::BroadcastFirst);
-    const int target = findDeviceByAddress(project_, group, subgroup, device);
+std::optional<QString> CommandNames::itemText(int target, quint8 code, bool full) const {
     if (target < 0)
-        return result;
+        return std::nullopt;
     QStringList keys{QStringLiteral("Name")};
     if (FindCommandEntry(project_.store(), project_.device(target).DeviceType, code, &keys).isEmpty())
-        return result;
+        return std::nullopt;
     const QString& name = keys.first();
 
+    std::optional<QString> result;
     const QStringList subItems = Nodes.subItemTexts(target);
     for (int s = 0; s < subItems.size(); ++s) {
         for (const QString& child : Nodes.subItemChildTexts(target, s)) {
             if (child != name)
                 continue;
             const QString item = subItemName(subItems[s]);
-            const QString text = !full                 ? name
-                                 : Options.rightToLeft ? name + Separator + item
-                                                       : item + Separator + name;
-            result = deviceName(target) + Separator + text; // a later match names it anew
+            result = !full                 ? name
+                     : Options.rightToLeft ? name + Separator + item
+                                           : item + Separator + name; // a later match names it anew
         }
     }
     return result;
+}
+
+QString CommandNames::CommandToText(quint8 group, quint8 subgroup, quint8 device, quint8 code,
+                                    bool full) const {
+    if (group == 0 && subgroup == 0 && device == 0 && isBroadcast(code))
+        return project_.broadcastNames().value(code - Project::BroadcastFirst);
+    const int target = findDeviceByAddress(project_, group, subgroup, device);
+    const std::optional<QString> text = itemText(target, code, full);
+    if (!text)
+        return numericAddress(group, subgroup, device) + Separator + QString::number(code);
+    return deviceName(target) + Separator + *text;
+}
+
+QString CommandNames::CommandOwnText(quint8 group, quint8 subgroup, quint8 device, quint8 code) const {
+    if (group == 0 && subgroup == 0 && device == 0 && isBroadcast(code))
+        return project_.broadcastNames().value(code - Project::BroadcastFirst);
+    return itemText(findDeviceByAddress(project_, group, subgroup, device), code, true)
+        .value_or(QString::number(code));
 }
 
 QString CommandNames::AddressToText(quint8 group, quint8 subgroup, quint8 device) const {

@@ -16,6 +16,32 @@ namespace {
 bool sameAddress(const QHostAddress& a, const QHostAddress& b) {
     return a.isEqual(b, QHostAddress::ConvertV4MappedToIPv4);
 }
+
+const char* const PeerProperty = "listenerPeer";
+
+// Notes each connection's peer as it arrives: a connection that waits its
+// turn may be closed by its peer before it is served, and a closed socket no
+// longer tells where it came from.
+class ListenerTcpServer : public QTcpServer {
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setReadBufferSize(LinkMaxBytes + 1);
+        socket->setProperty(PeerProperty, QVariant::fromValue(socket->peerAddress()));
+        addPendingConnection(socket);
+    }
+};
+
+QHostAddress peerOf(const QTcpSocket* socket) {
+    return socket->property(PeerProperty).value<QHostAddress>();
+}
 } // namespace
 
 // The part of the hub that lives on the hub's thread.
@@ -79,7 +105,7 @@ private:
     }
 
     bool openServer(const QHostAddress& bind) {
-        auto* server = new QTcpServer(this);
+        auto* server = new ListenerTcpServer(this);
         if (!server->listen(bind, Port)) {
             LastError = server->errorString();
             delete server;
@@ -107,16 +133,24 @@ private:
         flush();
     }
 
+    // Connections beyond the limit wait in their server's queue until an open
+    // one is finished: a burst of bus messages is served late, never dropped.
     void acceptPending(QTcpServer* server) {
-        while (QTcpSocket* socket = server->nextPendingConnection()) {
-            if (!fromConnectionDevice(socket->peerAddress()) ||
-                openConnections() >= LinkTimings::atLeastOne(Timings.ListenerMaxConnections)) {
+        while (server->hasPendingConnections() &&
+               openConnections() < LinkTimings::atLeastOne(Timings.ListenerMaxConnections)) {
+            QTcpSocket* socket = server->nextPendingConnection();
+            if (!fromConnectionDevice(peerOf(socket))) {
                 socket->abort();
                 socket->deleteLater();
                 continue;
             }
             serve(socket);
         }
+    }
+
+    void acceptWaiting() {
+        for (QTcpServer* server : Servers)
+            acceptPending(server);
     }
 
     // One accepted connection's message, kept in accept order until it and
@@ -131,9 +165,8 @@ private:
 
     // Collects one message from the connection, then hands it over once.
     void serve(QTcpSocket* socket) {
-        socket->setReadBufferSize(LinkMaxBytes + 1);
         auto slot = std::make_shared<Slot>();
-        slot->peer = socket->peerAddress();
+        slot->peer = peerOf(socket);
         Order.push_back(slot);
         auto* timer = new QTimer(socket);
         timer->setSingleShot(true);
@@ -145,6 +178,9 @@ private:
             socket->abort();
             socket->deleteLater();
             flush();
+            // Later, not here: this may run while a server is being closed.
+            QMetaObject::invokeMethod(
+                this, [this] { acceptWaiting(); }, Qt::QueuedConnection);
         };
         auto readSome = [socket, slot, finish] {
             const QByteArray chunk = socket->read(LinkMaxBytes + 1 - qint64(slot->message.size()));
@@ -164,6 +200,9 @@ private:
         timer->start(Timings.effectiveTCPTimeOut());
         if (socket->bytesAvailable() > 0)
             readSome();
+        // A connection that waited its turn may be complete already.
+        if (socket->state() == QAbstractSocket::UnconnectedState)
+            finish(true);
     }
 
     int openConnections() const {

@@ -30,10 +30,11 @@ class ListenerServer;
 // subscriber needs, from the first subscription that needs it to the last
 // that ends, so one subscriber never stops another's server.
 // A connection is served only when it comes from the connection device that
-// a subscriber registered with and while fewer than ListenerMaxConnections
-// are open; anything else is closed unread. A message is what arrives before
-// the peer closes or before TCPTimeOut has passed since the connection was
-// accepted; a message longer than LinkMaxBytes is dropped.
+// a subscriber registered with (anything else is closed unread); at most
+// ListenerMaxConnections are served at once, the others wait their turn. A
+// message is what arrives before the peer closes or before TCPTimeOut has
+// passed since the connection was served; a message longer than LinkMaxBytes
+// is dropped.
 class ListenerHub {
 public:
     explicit ListenerHub(const LinkTimings& timings = {}, quint16 port = LinkPort);

@@ -2,7 +2,6 @@
 
 #include "panelui/script/ScriptLayout.h"
 
-
 using namespace ScriptLayout;
 
 namespace RemoteEvents {
@@ -20,9 +19,9 @@ bool isBlank(const QString& line) {
 
 } // namespace
 
-Block findBlock(const RawScript& script) {
+Block findBlock(const RawScript& script, int from) {
     Block block;
-    block.start = script.indexOfIgnoringCase(RemoteStart);
+    block.start = script.indexOfIgnoringCase(RemoteStart, from);
     if (block.start < 0)
         return block;
     for (int i = block.start + 1; i < script.count(); ++i) {

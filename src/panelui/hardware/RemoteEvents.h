@@ -14,13 +14,13 @@ inline constexpr int MostEvents = 51;       // more than this many lines are too
 // Where the block is: the "Remote1" line and the line that ends it. The end
 // is "EndRemote1", or, when that is missing, the next block word or the end
 // of the script (end == count()); both ignore letter case. `start` is -1
-// when there is no block.
+// when there is no block at or after line `from`.
 struct Block {
     int start = -1;
     int end = -1;
     bool closed = false; // an "EndRemote1" line ends it
 };
-Block findBlock(const RawScript& script);
+Block findBlock(const RawScript& script, int from = 0);
 
 // The event lines of the block, as the memo shows them.
 QStringList read(const RawScript& script);

@@ -1,5 +1,6 @@
 #include "panelui/ui/FCUIFrm.h"
 
+#include "panelui/export/ui/RawExportPanel.h"
 #include "panelui/maker/UiMaker.h"
 #include "panelui/ui/BasicInfoTab.h"
 #include "panelui/ui/CreateButtonsTab.h"
@@ -57,6 +58,7 @@ void TFCUIFrm::setPrompts(EditorPrompts& prompts) {
     HardTab->setPrompts(prompts);
     DefineTab->setPrompts(prompts);
     ButtonTab->setPrompts(prompts);
+    RawTab->exportPanel()->setPrompts(prompts);
 }
 
 void TFCUIFrm::showEvent(QShowEvent* event) {

@@ -1,6 +1,7 @@
 #include "panelui/ui/RawScriptTab.h"
 
 #include "editor/project/Project.h"
+#include "panelui/export/ui/RawExportPanel.h"
 #include "panelui/maker/UiMaker.h"
 #include "panelui/ui/ButtonIcons.h"
 #include "workspace/ui/ToolWindow.h"
@@ -42,7 +43,7 @@ RawScriptTab::RawScriptTab(UiMaker& maker, ToolWindow& window, QWidget* parent)
     , RawPageBtn(new QPushButton(QStringLiteral("Insert Page"), this))
     , RawIconImg(new QLabel(this))
     , RawTitleLbl(new QLabel(this))
-    , RawExportPnl(new QWidget(this)) {
+    , RawExportPnl(new RawExportPanel(maker, window, this)) {
     setObjectName(QStringLiteral("RawTab"));
     RawMem->setObjectName(QStringLiteral("RawMem"));
     RawMem->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -75,7 +76,6 @@ RawScriptTab::RawScriptTab(UiMaker& maker, ToolWindow& window, QWidget* parent)
     RawTitleLbl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     RawTitleLbl->setWordWrap(true);
     RawTitleLbl->setFixedWidth(120);
-    RawExportPnl->setObjectName(QStringLiteral("RawExportPnl"));
 
     auto* preview = new QVBoxLayout;
     preview->addWidget(RawIconImg, 0, Qt::AlignHCenter);

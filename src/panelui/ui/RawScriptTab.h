@@ -5,18 +5,19 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class RawExportPanel;
 class ToolWindow;
 class UiMaker;
 
 // The "Raw Script" tab: the raw script as editable text, the commands that
 // move, delete and separate its lines, and a preview of the caret's button.
-// The export controls of the tab go into exportPanel().
+// Below them, the export controls.
 class RawScriptTab : public QWidget {
     Q_OBJECT
 public:
     RawScriptTab(UiMaker& maker, ToolWindow& window, QWidget* parent = nullptr);
 
-    QWidget* exportPanel() const { return RawExportPnl; }
+    RawExportPanel* exportPanel() const { return RawExportPnl; }
     // Shows the project's raw script; the caret stays on its line.
     void showScript();
     void UpdateRawButtons();
@@ -35,6 +36,6 @@ private:
     QPushButton* RawPageBtn;
     QLabel* RawIconImg;
     QLabel* RawTitleLbl;
-    QWidget* RawExportPnl;
+    RawExportPanel* RawExportPnl;
     bool Showing = false; // the editor is being filled from the project
 };

@@ -103,16 +103,25 @@ TEST_F(HubTest, MessageEndsAtTheReadTimeOutWhenThePeerStaysConnected) {
     EXPECT_TRUE(kept.back()->waitForDisconnected(1000));
 }
 
-TEST_F(HubTest, LimitsConcurrentConnections) {
+TEST_F(HubTest, ConnectionsBeyondTheLimitWaitTheirTurn) {
     for (int i = 0; i < rig.timings.ListenerMaxConnections; ++i)
         kept.push_back(connectFrom(rig.device));
-    auto extra = connectFrom(rig.device);
-    extra->write(reinterpret_cast<const char*>(answer.data()), qint64(answer.size()));
-    EXPECT_TRUE(extra->waitForDisconnected(1000));
-    // The open ones end at their read time-out and carry nothing; then there is room again.
-    EXPECT_FALSE(next(rig.timings.TCPTimeOut + 200));
     send(rig.device, answer);
-    EXPECT_EQ(next(), answer);
+    // It is read once the open ones end at their read time-out, carrying nothing.
+    EXPECT_FALSE(next(rig.timings.TCPTimeOut / 2));
+    EXPECT_EQ(next(rig.timings.TCPTimeOut + 1000), answer);
+}
+
+TEST_F(HubTest, ABurstOfConnectionsLosesNoMessage) {
+    std::vector<Bytes> burst;
+    for (int i = 0; i < 4 * rig.timings.ListenerMaxConnections; ++i)
+        burst.push_back({0, 0, 0, 1, 1, 1, 0x80, quint8(i)});
+    for (const Bytes& message : burst)
+        send(rig.device, message, false); // all open at once
+    for (auto& socket : kept)
+        socket->disconnectFromHost();
+    for (const Bytes& message : burst)
+        EXPECT_EQ(next(), message);
 }
 
 TEST_F(HubTest, StopsWhenTheLastSubscriberLeaves) {

@@ -5,52 +5,21 @@
 #include "editor/projectfile/ui/CheckedSaveDialog.h"
 #include "editor/report/ProjectReport.h"
 #include "editor/tree/ObjectCommands.h"
+#include "support/SaveDialogAnswer.h"
 #include "workspace/Workspace.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 namespace {
-
-// Runs `answer` on the first modal window of type T that shows within a
-// few seconds; a box that shows only after a dialog has closed is met too.
-template <typename T> void answerModal(std::function<void(T*)> answer) {
-    auto* poll = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, tries, answer] {
-        if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            answer(modal);
-        } else if (++*tries > 500) {
-            poll->stop();
-            poll->deleteLater();
-            ADD_FAILURE() << "no modal window showed";
-        }
-    });
-    poll->start(10);
-}
-
-// Puts `path` into the dialog's file name box and confirms it. (The box is
-// Qt's own; a list selection that the dialog keeps from a previous run can
-// override selectFile, and typing a path opens its completer.)
-void chooseFile(CheckedSaveDialog* dialog, const QString& path) {
-    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(name, nullptr);
-    name->setText(path);
-    dialog->accept();
-}
 
 QByteArray contents(const QString& path) {
     QFile f(path);
@@ -74,13 +43,13 @@ protected:
 
     // Ctrl+R as the user presses it; `answer` handles the report dialog.
     void pressCtrlR(std::function<void(CheckedSaveDialog*)> answer) {
-        answerModal<CheckedSaveDialog>(answer);
+        answerModalOf<CheckedSaveDialog>(answer);
         QTest::keyClick(&frm, Qt::Key_R, Qt::ControlModifier);
     }
     // A click on the Report button. (Once a dialog has closed, the offscreen
     // platform may leave no window active for a shortcut to reach.)
     void clickReport(std::function<void(CheckedSaveDialog*)> answer) {
-        answerModal<CheckedSaveDialog>(answer);
+        answerModalOf<CheckedSaveDialog>(answer);
         QTest::mouseClick(frm.glyph("ReportLbl"), Qt::LeftButton);
     }
 
@@ -96,7 +65,7 @@ TEST_F(ReportLblTest, CtrlRWritesTheReportUnderTheCsvExtension) {
         shown = true;
         EXPECT_EQ(dialog->objectName(), "ReportDlg");
         EXPECT_EQ(dialog->nameFilters(), QStringList({"CSV files (*.csv)"}));
-        chooseFile(dialog, dir.filePath("House.CSV"));
+        chooseInSaveDialog(dialog, dir.filePath("House.CSV"));
     });
     ASSERT_TRUE(shown);
     EXPECT_EQ(contents(dir.filePath("House.csv")), projectReport(project));
@@ -120,11 +89,11 @@ TEST_F(ReportLblTest, AnExistingFileIsReplacedOnlyAfterYes) {
         bool dialogShown = false;
         clickReport([&](CheckedSaveDialog* dialog) {
             dialogShown = true;
-            answerModal<QMessageBox>([&](QMessageBox* message) {
+            answerModalOf<QMessageBox>([&](QMessageBox* message) {
                 question = message->text();
                 message->button(button)->click();
             });
-            chooseFile(dialog, old);
+            chooseInSaveDialog(dialog, old);
             // After a No the dialog is still open.
             if (dialog->isVisible())
                 dialog->reject();
@@ -141,14 +110,14 @@ TEST_F(ReportLblTest, AFileThatCannotBeWrittenGivesTheSystemsMessage) {
     QString error;
     pressCtrlR([&](CheckedSaveDialog* dialog) {
         // A folder of that name exists: the replace question comes first.
-        answerModal<QMessageBox>([&](QMessageBox* question) {
-            answerModal<QMessageBox>([&](QMessageBox* message) {
+        answerModalOf<QMessageBox>([&](QMessageBox* question) {
+            answerModalOf<QMessageBox>([&](QMessageBox* message) {
                 error = message->text();
                 message->accept();
             });
             question->button(QMessageBox::Yes)->click();
         });
-        chooseFile(dialog, dir.filePath("Taken"));
+        chooseInSaveDialog(dialog, dir.filePath("Taken"));
     });
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(error.contains("already exists"));

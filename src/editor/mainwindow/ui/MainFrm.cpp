@@ -24,6 +24,7 @@
 #include "editor/settings/ui/SettingsFrm.h"
 #include "editor/tree/ui/ObjectTreePanel.h"
 #include "editor/watches/ui/WatchPanel.h"
+#include "link/monitor/ui/MonitorTool.h"
 #include "link/programming/ui/ProgramFrm.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/ToolWindow.h"
@@ -418,6 +419,7 @@ void TMainFrm::createSelectionPanels() {
     connect(CommandPnl, &CommandPanel::descriptionChanged, ProperyDescMem, &QPlainTextEdit::setPlainText);
     connect(EventPnl, &EventPanel::hintChanged, this, &TMainFrm::showHint);
     connect(CommandPnl, &CommandPanel::hintChanged, this, &TMainFrm::showHint);
+    CommandPnl->setExecuteHandler([this] { MonitorTool::openSendCommand(*this); });
     WatchPnl = new WatchPanel(project_, this);
     WatchPnl->setNamers(fullName, [this](quint8 group, quint8 subgroup, quint8 device) {
         return workspace_.addressToText(group, subgroup, device);

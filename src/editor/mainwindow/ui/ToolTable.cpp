@@ -2,14 +2,17 @@
 
 #include "editor/calculator/ui/QCalcFrm.h"
 #include "editor/mainwindow/ui/MainFrm.h"
+#include "link/monitor/ui/MonitorTool.h"
 #include "link/relays/ui/RelayMFrm.h"
+#include "panelui/export/ui/AndroidUIDFrm.h"
 #include "panelui/ui/FCUIFrm.h"
 #include "workspace/ui/ToolWindow.h"
 
 const std::vector<ToolEntry>& toolTable() {
-    // Rows in the order of the Tools menu. The monitor and the UID editor add
-    // theirs as they are built.
+    // Rows in the order of the Tools menu: every tool of the menu but the
+    // code generator, which the main window opens itself.
     static const std::vector<ToolEntry> table{
+        MonitorTool::entry(),
         {QStringLiteral("QuickCalculatorMnI"),
          [](Workspace& workspace, TMainFrm& main) {
              return std::make_unique<TQCalcFrm>(workspace, &main);
@@ -21,6 +24,10 @@ const std::vector<ToolEntry>& toolTable() {
         {QStringLiteral("RelaysMaintenanceToolMnI"),
          [](Workspace& workspace, TMainFrm&) {
              return std::make_unique<TRelayMFrm>(workspace);
+         }},
+        {QStringLiteral("UIDEditorforAndroidToolMnI"),
+         [](Workspace& workspace, TMainFrm&) {
+             return std::make_unique<TAndroidUIDFrm>(workspace);
          }},
     };
     return table;

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Writes a whole file through a temporary file beside it that replaces the
+// file only when every byte is written, so a failed write never leaves half
+// a file over an earlier one. Empty on success, else the message to show.
+QString writeWholeFile(const QString& path, const QByteArray& bytes);

@@ -1,0 +1,63 @@
+#include "link/monitor/BusMonitor.h"
+
+BusMonitor::BusMonitor(ListenerHub* hub, RowMaker rowMaker, int rowCap, QObject* parent)
+    : QObject(parent)
+    , Model(rowCap)
+    , Link(hub)
+    , MakeRows(std::move(rowMaker)) {
+    // Messages that wait beyond what the grid keeps would be dropped by it anyway.
+    Link.setPendingCap(Model.rowCap());
+    CheckConTim.setInterval(AliveCheckInterval);
+    connect(&CheckConTim, &QTimer::timeout, &Link, &MonitorLink::checkAlive);
+    connect(&Link, &MonitorLink::connectFinished, this, &BusMonitor::connectEnded);
+    connect(&Link, &MonitorLink::disconnected, this, [this] {
+        CheckConTim.stop();
+        emit stateChanged();
+    });
+    connect(&Link, &MonitorLink::messagesArrived, this, &BusMonitor::append);
+    connect(&Link, &MonitorLink::errorMessage, this, &BusMonitor::errorMessage);
+    connect(&Link, &MonitorLink::addressWorked, this, &BusMonitor::addressWorked);
+}
+
+void BusMonitor::ConnectBtnClick(const QString& host, const QString& keyText, const LinkTimings& timings) {
+    if (isConnected())
+        DisconnectMonitor();
+    else
+        ConnectMonitor(host, keyText, timings);
+}
+
+void BusMonitor::ConnectMonitor(const QString& host, const QString& keyText, const LinkTimings& timings) {
+    if (!Link.connectMonitor(host, keyText, timings)) {
+        if (!isConnected() && !Link.isConnecting())
+            emit hint(FailedHint);
+        return;
+    }
+    emit hint(ConnectingHint);
+    emit stateChanged();
+}
+
+void BusMonitor::DisconnectMonitor() {
+    CheckConTim.stop();
+    Link.disconnectMonitor();
+    emit stateChanged();
+}
+
+void BusMonitor::connectEnded(const MonitorLink::Outcome& outcome) {
+    if (outcome.ok) {
+        CheckConTim.start();
+        emit hint(ConnectedHint);
+    } else {
+        emit hint(FailedHint);
+        if (!outcome.message.isEmpty())
+            emit errorMessage(outcome.message);
+    }
+    emit stateChanged();
+}
+
+void BusMonitor::append(const std::vector<QByteArray>& batch) {
+    std::vector<MonitorRow> rows = MakeRows(batch);
+    if (rows.empty())
+        return;
+    Model.append(std::move(rows));
+    emit rowsAppended();
+}

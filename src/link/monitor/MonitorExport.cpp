@@ -1,0 +1,63 @@
+#include "link/monitor/MonitorExport.h"
+
+#include "editor/common/Cp1252.h"
+#include "link/monitor/MonitorModel.h"
+
+#include <QSaveFile>
+
+namespace MonitorExport {
+
+namespace {
+
+const QString Separator = QStringLiteral(";");
+const QByteArray LineEnd = QByteArrayLiteral("\r\n");
+
+bool needsQuotes(const QString& text) {
+    for (const QChar c : text) {
+        if (c == QLatin1Char(';') || c == QLatin1Char('"') || c == QLatin1Char('\r') ||
+            c == QLatin1Char('\n'))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString field(const QString& text) {
+    if (!needsQuotes(text))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QByteArray text(const MonitorModel& model) {
+    QStringList header;
+    for (int c = 0; c < MonitorModel::ColumnCount; ++c)
+        header << MonitorModel::headerText(c);
+    header << QStringLiteral("Full Message");
+
+    QByteArray out = encodeCp1252(header.join(Separator)) + LineEnd;
+    QString line;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        line.clear();
+        for (int c = 0; c < MonitorModel::ColumnCount; ++c)
+            line += field(model.cell(r, c)) + Separator;
+        line += model.fullLine(r);
+        out += encodeCp1252(line);
+        out += LineEnd;
+    }
+    return out;
+}
+
+std::optional<QString> write(const MonitorModel& model, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString());
+    const QByteArray bytes = text(model);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString());
+    return std::nullopt;
+}
+
+} // namespace MonitorExport

@@ -1,0 +1,117 @@
+#pragma once
+
+// Threading contract: a MonitorLink is made, used and destroyed on the GUI
+// thread, and so are its signals. Its requests (connect, alive check,
+// unregistration, a send) run one after another, in the order asked, on a
+// thread of its own, with a LinkSession of the monitor variant that nothing
+// else touches; their results come back queued. Bus messages come from the
+// listener hub's thread: they are gathered there under a mutex and handed to
+// the GUI thread in batches, one queued call for whatever has arrived since
+// the last one, never one per message. Shut-down: the destructor lets the
+// requests already asked for run (the unregistration of a monitor that was
+// just hidden among them), then ends the thread; the session unsubscribes
+// from the hub, which must outlive the link.
+#include "editor/common/Bytes.h"
+#include "link/session/LinkTimings.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class LinkSession;
+class ListenerMailbox;
+class ListenerHub;
+class QThread;
+
+class MonitorLink : public QObject {
+    Q_OBJECT
+public:
+    // The outcome of a connect or a send, as the window reports it.
+    struct Outcome {
+        bool ok = false;
+        // The message a reply that ends the attempt calls for (a key the
+        // connection device refuses, a locked port); empty for the rest.
+        QString message;
+    };
+
+    // `hub` may be null: the monitor then registers but receives nothing.
+    explicit MonitorLink(ListenerHub* hub, QObject* parent = nullptr);
+    ~MonitorLink() override;
+
+    // --- set-up (tests shorten these) ----------------------------------------
+    void setLocalAddress(const QHostAddress& address) { LocalAddress = address; }
+    // Messages that wait for the GUI thread beyond this many: the oldest go.
+    void setPendingCap(int messages);
+    // At most this many messages per hand-over, so that the GUI thread gets
+    // its turn between batches.
+    void setBatchLimit(int messages) { BatchLimit = messages < 1 ? 1 : messages; }
+
+    // --- state (GUI thread) ----------------------------------------------------
+    bool isConnected() const { return Connected; }
+    bool isConnecting() const { return Connecting; }
+    // The connection device the monitor is connected to; empty when not.
+    QString host() const { return Connected ? Host : QString(); }
+    // Where the hub hands this monitor's bus messages (on the hub's thread).
+    const std::shared_ptr<ListenerMailbox>& mailbox() const;
+    // Requests asked for and not yet finished.
+    int pendingRequests() const { return Pending; }
+    // Serves the GUI thread's events until every request asked for has
+    // finished; false when the time ran out.
+    bool waitForRequests(int milliseconds);
+
+    // --- operations --------------------------------------------------------------
+    // The handshake, then the registration as a monitor listener. False (and
+    // nothing sent) when the key is not one to eight hex digits; the reason
+    // comes through errorMessage.
+    bool connectMonitor(const QString& host, const QString& keyText, const LinkTimings& timings);
+    // Disconnected at once; a registered listener is unregistered in the
+    // background. Nothing is sent when not connected.
+    void disconnectMonitor();
+    // The alive check; a failed one disconnects without unregistering.
+    void checkAlive();
+    // Sends `command` expecting 00: when connected, to the connected device
+    // with the key the monitor connected with; otherwise to `host` with
+    // `keyText`, without touching the monitor's own address or key.
+    bool send(const Bytes& command, const QString& host, const QString& keyText, const LinkTimings& timings);
+
+signals:
+    void connectFinished(const MonitorLink::Outcome& outcome);
+    // The handshake succeeded with this address: it may be kept as the
+    // address that worked.
+    void addressWorked(const QString& host);
+    // The monitor is no longer connected: disconnected by the user or by a
+    // failed alive check.
+    void disconnected();
+    void sendFinished(const MonitorLink::Outcome& outcome);
+    void messagesArrived(const std::vector<QByteArray>& batch);
+    void errorMessage(const QString& message);
+
+private:
+    class Feed;
+    struct ConnectResult {
+        bool identified = false;
+        Outcome outcome;
+    };
+
+    template <typename Job, typename Done> void run(Job job, Done done);
+    void takeBatch();
+
+    std::shared_ptr<Feed> Messages;
+    std::unique_ptr<LinkSession> Session; // used on Thread only
+    std::unique_ptr<QThread> Thread;
+    QObject* Runner = nullptr; // lives on Thread: the context of the requests
+    QHostAddress LocalAddress;
+    int BatchLimit = 2048;
+
+    bool Connected = false;
+    bool Connecting = false;
+    QString Host;
+    int Pending = 0;
+    // Tells the requests of an earlier connection from the current one's.
+    std::atomic<int> Generation{0};
+};

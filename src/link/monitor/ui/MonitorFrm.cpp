@@ -1,0 +1,211 @@
+#include "link/monitor/ui/MonitorFrm.h"
+
+#include "editor/mainwindow/ui/MessageBoxPrompts.h"
+#include "editor/names/CommandNames.h"
+#include "editor/projectfile/ui/CheckedSaveDialog.h"
+#include "link/monitor/BusMonitor.h"
+#include "link/monitor/MonitorExport.h"
+#include "link/monitor/ui/SendFrm.h"
+#include "link/session/ui/AccessKeyEdit.h"
+#include "workspace/Workspace.h"
+
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+constexpr int ColumnWidth = 80;
+constexpr int RowHeight = 20;
+
+QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TMonitorFrm::TMonitorFrm(Workspace& workspace, QWidget* parent)
+    : ToolWindow(workspace, parent) {
+    setObjectName(QStringLiteral("MonitorFrm"));
+    setWindowTitle(BusMonitor::Caption);
+    // Named from the project as it is when each batch arrives.
+    Monitor = std::make_unique<BusMonitor>(
+        &workspace.listenerHub(), [&workspace](const std::vector<QByteArray>& batch) {
+            const CommandNames names(workspace.project(), workspace.nameSource(), workspace.nameOptions());
+            return makeMonitorRows(names, batch, monitorTimeText());
+        });
+
+    const auto fields = MonitorWidgets::connectionFields(workspace.settings().DefaultAccessKey, this);
+    IPLbl = fields.IPLbl;
+    IPEdt = fields.IPEdt;
+    KeyLbl = fields.KeyLbl;
+    KeyEdt = fields.KeyEdt;
+    ConnectBtn = button(QStringLiteral("ConnectBtn"), BusMonitor::ConnectText, this);
+
+    MessagesGrd = new QTableView(this);
+    MessagesGrd->setObjectName(QStringLiteral("MessagesGrd"));
+    MessagesGrd->setAccessibleName(QStringLiteral("Bus messages"));
+    MessagesGrd->setModel(&Monitor->model());
+    MessagesGrd->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MessagesGrd->setSelectionMode(QAbstractItemView::SingleSelection);
+    MessagesGrd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MessagesGrd->setWordWrap(false);
+    MessagesGrd->verticalHeader()->hide();
+    MessagesGrd->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    MessagesGrd->verticalHeader()->setDefaultSectionSize(RowHeight);
+    QHeaderView* header = MessagesGrd->horizontalHeader();
+    header->setDefaultSectionSize(ColumnWidth);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setHighlightSections(false);
+    // A click on the header row selects no row (rather than a column).
+    header->setSectionsClickable(false);
+    header->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sectionResized, this, [this] { HeaderResized = true; });
+    MessagesGrd->setMinimumSize(ColumnWidth * 6 + 24, RowHeight * 12);
+
+    FullMessageEdt = new QLineEdit(this);
+    FullMessageEdt->setObjectName(QStringLiteral("FullMessageEdt"));
+    FullMessageEdt->setAccessibleName(QStringLiteral("Full message"));
+    FullMessageEdt->setReadOnly(true);
+    FullMessageEdt->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+
+    SendBtn = button(QStringLiteral("SendBtn"), QStringLiteral("Send Command"), this);
+    ClearBtn = button(QStringLiteral("ClearBtn"), QStringLiteral("Clear"), this);
+    ExportBtn = button(QStringLiteral("ExportBtn"), QStringLiteral("Export"), this);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 8, 8, 8);
+    fields.addTo(*grid, 0);
+    grid->addWidget(ConnectBtn, 0, 4);
+    grid->addWidget(MessagesGrd, 1, 0, 1, 5);
+    grid->addWidget(FullMessageEdt, 2, 0, 1, 5);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(SendBtn);
+    buttons->addStretch(1);
+    buttons->addWidget(ClearBtn);
+    buttons->addWidget(ExportBtn);
+    grid->addLayout(buttons, 3, 0, 1, 5);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(1, 1);
+
+    connect(ConnectBtn, &QPushButton::clicked, this, &TMonitorFrm::ConnectBtnClick);
+    connect(SendBtn, &QPushButton::clicked, this, &TMonitorFrm::SendBtnClick);
+    connect(ClearBtn, &QPushButton::clicked, this, &TMonitorFrm::ClearBtnClick);
+    connect(ExportBtn, &QPushButton::clicked, this, &TMonitorFrm::ExportBtnClick);
+    connect(MessagesGrd->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                MessagesGrdSelectCell(current.isValid() ? current.row() : -1);
+            });
+    connect(&Monitor->model(), &QAbstractItemModel::modelReset, FullMessageEdt, &QLineEdit::clear);
+    connect(Monitor.get(), &BusMonitor::rowsAppended, this, &TMonitorFrm::showNewestRow);
+    connect(Monitor.get(), &BusMonitor::stateChanged, this, &TMonitorFrm::showState);
+    connect(Monitor.get(), &BusMonitor::hint, this, &ToolWindow::hint);
+    connect(Monitor.get(), &BusMonitor::errorMessage, this,
+            [this](const QString& m) { Errors.show(this, m); });
+    connect(Monitor.get(), &BusMonitor::addressWorked, this,
+            [&workspace](const QString& host) { workspace.settings().IP = host; });
+}
+
+TMonitorFrm::~TMonitorFrm() {
+    // The dialog sends through the monitor: it goes first.
+    SendFrm.reset();
+}
+
+TSendFrm& TMonitorFrm::sendFrm() {
+    if (!SendFrm)
+        SendFrm = std::make_unique<TSendFrm>(workspace(), *this);
+    return *SendFrm;
+}
+
+int TMonitorFrm::openSendCommand() {
+    TSendFrm& send = sendFrm();
+    send.hide(); // opened modeless from here before: shown anew, modal
+    return send.exec();
+}
+
+QString TMonitorFrm::keyText() const {
+    return KeyEdt->text();
+}
+
+void TMonitorFrm::showEvent(QShowEvent* event) {
+    IPEdt->setText(workspace().settings().IP);
+    showState();
+    ToolWindow::showEvent(event);
+}
+
+void TMonitorFrm::hideEvent(QHideEvent* event) {
+    Monitor->DisconnectMonitor();
+    ToolWindow::hideEvent(event);
+}
+
+bool TMonitorFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MessagesGrd->horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            HeaderResized = false;
+        } else if (event->type() == QEvent::MouseButtonRelease && !HeaderResized) {
+            MessagesGrd->clearSelection();
+            MessagesGrd->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+            MessagesGrdSelectCell(-1);
+        }
+        return false;
+    }
+    return ToolWindow::eventFilter(watched, event);
+}
+
+void TMonitorFrm::showState() {
+    const bool connecting = Monitor->link().isConnecting();
+    setWindowTitle(Monitor->caption());
+    ConnectBtn->setText(Monitor->buttonText());
+    ConnectBtn->setEnabled(!connecting);
+    if (connecting)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+void TMonitorFrm::ConnectBtnClick() {
+    Monitor->ConnectBtnClick(IPEdt->text(), KeyEdt->text(), workspace().linkTimings());
+}
+
+void TMonitorFrm::showNewestRow() {
+    MessagesGrd->selectRow(Monitor->model().rowCount() - 1);
+}
+
+void TMonitorFrm::MessagesGrdSelectCell(int row) {
+    FullMessageEdt->setText(row >= 0 && row < Monitor->model().rowCount() ? Monitor->model().fullLine(row)
+                                                                          : QString());
+    FullMessageEdt->setCursorPosition(0); // the addresses first, where a long line begins
+}
+
+void TMonitorFrm::ClearBtnClick() {
+    Monitor->model().clear();
+    FullMessageEdt->clear();
+}
+
+void TMonitorFrm::ExportBtnClick() {
+    MessageBoxPrompts prompts(this);
+    CheckedSaveDialog SaveDlg(this, MonitorExport::Filter, MonitorExport::DefaultExtension, prompts);
+    SaveDlg.setWindowTitle(MonitorExport::DialogTitle);
+    if (SaveDlg.exec() != QDialog::Accepted || SaveDlg.chosenFile().isEmpty())
+        return;
+    if (const auto error = MonitorExport::write(Monitor->model(), SaveDlg.chosenFile()))
+        Errors.show(this, *error);
+}
+
+void TMonitorFrm::SendBtnClick() {
+    // The dialog then preselects nothing.
+    workspace().project().setCurrentCmd2Exec(QString());
+    TSendFrm& send = sendFrm();
+    send.show();
+    send.raise();
+    send.activateWindow();
+}

@@ -1,0 +1,19 @@
+#include "link/monitor/ui/MonitorTool.h"
+
+#include "editor/mainwindow/ui/MainFrm.h"
+#include "link/monitor/ui/MonitorFrm.h"
+
+namespace MonitorTool {
+
+ToolEntry entry() {
+    return {MenuItem,
+            [](Workspace& workspace, TMainFrm&) { return std::make_unique<TMonitorFrm>(workspace); },
+            ToolEntry::Opening::Modeless};
+}
+
+void openSendCommand(TMainFrm& main) {
+    if (auto* monitor = qobject_cast<TMonitorFrm*>(main.toolWindow(MenuItem)))
+        monitor->openSendCommand();
+}
+
+} // namespace MonitorTool

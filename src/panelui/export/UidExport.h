@@ -1,0 +1,28 @@
+#pragma once
+
+#include "panelui/export/UidFormat.h"
+#include "panelui/export/UnexpandedMacros.h"
+
+#include <QByteArray>
+
+class Project;
+class RawScript;
+
+struct UidExportOptions {
+    UidFormat format = UidFormat::Raw;
+    bool addGet = false;      // "Add Get to Menu" is ticked
+    quint32 addGetGroups = 0; // `AutoAddGet`: bit i for button group i
+};
+
+struct UidExport {
+    QByteArray bytes;        // the whole file
+    UnexpandedMacros macros; // left in the lines written, for a warning
+};
+
+// The user-interface data file of `script` in `options.format`: UTF-8 with
+// a byte-order mark, every line ended by CR LF. The raw format holds the
+// script's lines; the others the header line, the about and groups lines,
+// the exported group blocks, the Remote1 block, the Execute and Listen
+// sections and an empty last line. `project` gives the device IDs of WiFi
+// and GSM modules whose line names only an address. Reads, never changes.
+UidExport exportUid(const RawScript& script, const Project& project, const UidExportOptions& options);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "editor/mainwindow/ui/MessageBoxPrompts.h"
+
+#include <QWidget>
+
+class EditorPrompts;
+class QCheckBox;
+class QComboBox;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class ToolWindow;
+class UiMaker;
+
+// The export controls of the "Raw Script" tab: the file format, "Add Get to
+// Menu" with the groups it applies to, and "Export", which writes the raw
+// script as a user-interface data file.
+class RawExportPanel : public QWidget {
+    Q_OBJECT
+public:
+    RawExportPanel(UiMaker& maker, ToolWindow& window, QWidget* parent = nullptr);
+
+    // Tests answer the questions and messages; message boxes otherwise.
+    void setPrompts(EditorPrompts& prompts) { prompts_ = &prompts; }
+
+private:
+    void RawExportFormatCmbChange(int index);
+    void AutoAddGetChkClick(bool on);
+    void AutoAddGetLstClickCheck(QListWidgetItem* item);
+    void RawExportBtnClick();
+    // Ticks the group list from the maker's add-get choices.
+    void showAddGetChecks();
+
+    UiMaker& maker_;
+    MessageBoxPrompts Boxes{this};
+    EditorPrompts* prompts_ = &Boxes;
+    QComboBox* RawExportFormatCmb;
+    QCheckBox* AutoAddGetChk;
+    QListWidget* AutoAddGetLst;
+    QPushButton* RawExportBtn;
+    bool Showing = false; // the list is being ticked from the maker
+};
