@@ -115,7 +115,9 @@ private:
         if (Busy || Pending.empty())
             return;
         Busy = true;
-        const auto [address, message] = Pending.front();
+        // Named copies, not a structured binding: lambdas below capture them.
+        const QHostAddress address = Pending.front().first;
+        const Bytes message = Pending.front().second;
         Pending.pop_front();
         auto* socket = new QTcpSocket(this);
         auto* guard = new QTimer(socket);

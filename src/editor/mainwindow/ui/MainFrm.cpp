@@ -36,7 +36,6 @@
 namespace {
 
 constexpr int ToolbarGlyph = 64;
-constexpr int PanelGlyph = 32;
 constexpr int SmallGlyph = 16;
 constexpr int TopOfPanels = 84;
 const QString Ready = QStringLiteral("Ready");
