@@ -78,6 +78,9 @@ bool readLibrary(ByteReader& r, ProjectFileData& data, const ProjectFileHooks& h
         }
         const QString type = ProjectFileFormat::decodeName(name);
         if (!data.Library.contains(type, Qt::CaseInsensitive)) {
+            // More types than the store can hold never came from a save.
+            if (data.Library.size() >= ProjectFileFormat::MaxLibraryTypes)
+                return false;
             data.Library.append(type);
             if (hooks.addLibraryType)
                 hooks.addLibraryType(type);
@@ -88,9 +91,9 @@ bool readLibrary(ByteReader& r, ProjectFileData& data, const ProjectFileHooks& h
 }
 
 bool readDevices(ByteReader& r, ProjectFileData& data, const ProjectFileHooks& hooks) {
+    using namespace ProjectFileFormat;
     const qint32 count = r.i32();
-    // Each device takes at least its name's end byte.
-    if (!r.ok() || count < 0 || count > r.remaining())
+    if (!r.ok() || count < 0 || count > MaxDevices || count > r.remaining() / MinDeviceBytes)
         return false;
     data.Devices.reserve(std::size_t(count));
     for (qint32 i = 0; i < count; ++i) {
@@ -119,6 +122,8 @@ bool readTree(ByteReader& r, ProjectFileData& data) {
     int level = 0;
     QString text;
     for (quint16 c = r.u16(); r.ok() && c != TreeEnd; c = r.u16()) {
+        if (data.Tree.size() >= std::size_t(MaxTreeRecords))
+            return false;
         if (c == LevelMark) {
             if (++level > ProjectFileData::MaxTreeLevel)
                 return false;
@@ -144,13 +149,19 @@ bool readTree(ByteReader& r, ProjectFileData& data) {
 }
 
 bool readCopies(ByteReader& r, ProjectFileData& data) {
+    // Each copy takes at least its name's end mark and every device's ID and
+    // states; the active copy's index follows the last one.
+    qint64 perCopy = 2;
+    for (const ProjectFileDevice& device : data.Devices)
+        perCopy += 6 + qint64(device.EEPROM.size());
     const qint32 count = r.i32();
-    // Each copy takes at least its name's end mark.
-    if (!r.ok() || count < 1 || count > r.remaining() / 2)
+    if (!r.ok() || count < 1 || count > ProjectFileFormat::MaxCopies || count > (r.remaining() - 4) / perCopy)
         return false;
+    data.Copies.reserve(std::size_t(count));
     for (qint32 c = 0; c < count; ++c) {
         TProjectCopy copy;
         copy.Name = r.text();
+        copy.Devices.reserve(data.Devices.size());
         for (const ProjectFileDevice& device : data.Devices) {
             TCopyDevice entry;
             const Bytes id = r.bytes(qsizetype(entry.DeviceID.size()));

@@ -46,6 +46,14 @@ bool hasMarkByte(const QByteArray& name, quint8 highestMark) {
     return false;
 }
 
+// What the reader would refuse is never written: a file that cannot be
+// opened again is a lost project.
+bool withinLimits(const ProjectFileData& data) {
+    using namespace ProjectFileFormat;
+    return data.Library.size() <= MaxLibraryTypes && data.Devices.size() <= std::size_t(MaxDevices) &&
+           data.Copies.size() <= std::size_t(MaxCopies) && data.Tree.size() <= std::size_t(MaxTreeRecords);
+}
+
 // The copies must describe exactly the devices that are written, or the
 // reader would place every later byte wrongly.
 bool copiesMatchDevices(const ProjectFileData& data) {
@@ -84,7 +92,8 @@ qsizetype sizeBound(const ProjectFileData& data) {
 
 std::optional<QByteArray> encodeProjectFile(const ProjectFileData& data) {
     using namespace ProjectFileFormat;
-    if (!copiesMatchDevices(data) || !isWellFormedTree(data.Tree, int(data.Devices.size())))
+    if (!withinLimits(data) || !copiesMatchDevices(data) ||
+        !isWellFormedTree(data.Tree, int(data.Devices.size())))
         return std::nullopt;
 
     ByteWriter w;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,53 @@ TEST(ProjectFile, InconsistentContentIsRefused) {
     }
 }
 
+// Files whose counts are backed by bytes, yet claim more than any project
+// holds: each would cost many times its size in memory.
+TEST(ProjectFile, CountsBeyondWhatAFileMayHoldAreRefused) {
+    const QByteArray header = hex("4F7669726101");
+    const QByteArray noTree = hex("0100 0000 0000"); // tree end, empty memo and script
+    auto number = [](qint32 v) {
+        QByteArray b(4, 0);
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    auto emptyCopies = [&](int count) {
+        return header + hex("01") + number(0) + noTree + number(count) + QByteArray(2 * count, 0) + number(0);
+    };
+    QByteArray manyTypes = header;
+    for (int i = 0; i <= ProjectFileFormat::MaxLibraryTypes; ++i)
+        manyTypes += QStringLiteral("T%1").arg(i).toLatin1() + hex("00");
+    manyTypes += hex("01") + number(0) + noTree + number(1) + hex("0000") + number(0);
+    QByteArray manyGroups = header + hex("01") + number(0);
+    for (int i = 0; i <= ProjectFileFormat::MaxTreeRecords; ++i)
+        manyGroups += hex("0000 FFFF 00");
+    manyGroups += noTree + number(1) + hex("0000") + number(0);
+    // Devices of a missing definition would fail anyway: the count alone is refused.
+    const QByteArray manyDevices =
+        header + hex("01") + number(ProjectFileFormat::MaxDevices + 1) + QByteArray(2 << 20, 'x');
+
+    // Right at the limit a file of empty copies is still a project.
+    Definitions defs;
+    const auto atLimit = decodeProjectFile(emptyCopies(ProjectFileFormat::MaxCopies), defs.hooks());
+    ASSERT_EQ(atLimit.status, Status::Ok);
+    EXPECT_EQ(atLimit.data.Copies.size(), std::size_t(ProjectFileFormat::MaxCopies));
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {{"more copies than a project may have", emptyCopies(ProjectFileFormat::MaxCopies + 1)},
+                 {"more library types than the store holds", manyTypes},
+                 {"more tree records than a project may have", manyGroups},
+                 {"more devices than the tree can show", manyDevices}};
+    for (const auto& c : cases) {
+        Definitions d;
+        const auto read = decodeProjectFile(c.bytes, d.hooks());
+        EXPECT_EQ(read.status, Status::Damaged) << c.what;
+        EXPECT_EQ(read.message(), QStringLiteral("Could not open project.")) << c.what;
+        EXPECT_LE(d.added.size(), ProjectFileFormat::MaxLibraryTypes) << c.what;
+    }
+}
+
 TEST(ProjectFile, MarksCannotEnterTheTexts) {
     ProjectFileData d = smallProject();
     d.Tree[0].Text = QStringLiteral("A\u0001B\u0002C");
@@ -266,6 +314,10 @@ TEST(ProjectFile, WriterRefusesWhatCannotBeReadBack) {
         {"type name with an end byte",
          [](ProjectFileData& d) {
              d.Devices[0].DeviceType += QChar(0);
+         }},
+        {"more copies than a file may hold",
+         [](ProjectFileData& d) {
+             d.Copies.resize(ProjectFileFormat::MaxCopies + 1, d.Copies[0]);
          }},
     };
     for (const Case& c : cases) {
