@@ -1,9 +1,9 @@
 #include "editor/projectfile/ProjectFileWriter.h"
 
+#include "editor/common/FileReplace.h"
 #include "editor/projectfile/ProjectFileReader.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <utility>
@@ -154,17 +154,12 @@ bool saveProjectFile(const QString& path, const ProjectFileData& data, bool make
     const std::optional<QByteArray> bytes = encodeProjectFile(data);
     if (!bytes)
         return false;
-    if (makeBackup && QFile::exists(path)) {
-        const QString backup = path + QStringLiteral(".bak");
-        QFile::remove(backup);
-        QFile::copy(path, backup);
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(*bytes) != bytes->size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // The backup is replaced the way the project is: until its copy is whole
+    // on the disk the old backup stays. A failed copy does not stop the save.
+    const QString backup = path + QStringLiteral(".bak");
+    if (makeBackup && QFile::exists(path))
+        replaceFileWithCopyOf(backup, path);
+    else
+        QFile::remove(sideFileOf(backup)); // a leftover of an interrupted save
+    return replaceFileWith(path, *bytes);
 }

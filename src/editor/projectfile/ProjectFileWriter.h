@@ -11,8 +11,10 @@
 // as marks are left out of the texts.
 std::optional<QByteArray> encodeProjectFile(const ProjectFileData& data);
 
-// Writes the project to `path` through a temporary file that replaces the old
-// file only when everything was written, so a failed save never destroys the
-// previous one. With `makeBackup`, an existing file is first copied to
-// `path` + ".bak" (a failed copy is ignored). False when nothing was saved.
+// Writes the project to `path` through a side file that replaces the old file
+// only when everything was written, so a failed or interrupted save never
+// destroys the previous one. With `makeBackup`, an existing file is first
+// copied to `path` + ".bak" the same way, so the old backup also survives any
+// failure (a failed copy is ignored). The leftovers of an interrupted save are
+// removed by the next one. False when nothing was saved.
 bool saveProjectFile(const QString& path, const ProjectFileData& data, bool makeBackup);

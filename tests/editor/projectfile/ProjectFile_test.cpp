@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray hex(const char* text) {
@@ -351,4 +357,63 @@ TEST(ProjectFile, SavingKeepsTheOldFileAndMakesABackup) {
     EXPECT_FALSE(saveProjectFile(dir.filePath(QStringLiteral("missing/House.ovp")), emptyProject(), false));
     EXPECT_EQ(readProjectFile(dir.filePath(QStringLiteral("nothing.ovp")), defs.hooks()).status,
               Status::Damaged);
+}
+
+// A disk that fills up in the middle of a save: the child process may write
+// far less than the project holds, so both the backup copy and the new
+// project fail part way.
+TEST(ProjectFile, AFullDiskLosesNeitherTheProjectNorItsBackup) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("House.ovp"));
+    ProjectFileData large = smallProject();
+    large.ProjMem = QString(200000, u'm');
+    ProjectFileData larger = large;
+    larger.RawScript = QStringLiteral("more");
+    ASSERT_TRUE(saveProjectFile(path, smallProject(), true));
+    ASSERT_TRUE(saveProjectFile(path, large, true)); // the backup holds the small project
+
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing
+        const rlimit small{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &small);
+        _exit(saveProjectFile(path, larger, true) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a save that could not be written reports failure";
+
+    Definitions defs;
+    const auto project = readProjectFile(path, defs.hooks());
+    ASSERT_EQ(project.status, Status::Ok);
+    EXPECT_TRUE(encodeProjectFile(project.data) == encodeProjectFile(large)) << "the project is the old one";
+    const auto old = readProjectFile(path + QStringLiteral(".bak"), defs.hooks());
+    ASSERT_EQ(old.status, Status::Ok) << "the old backup is still there, whole";
+    expectSame(old.data, smallProject());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "nothing half-written is left behind";
+}
+
+// What a save interrupted by a kill leaves beside the project goes with the next save.
+TEST(ProjectFile, TheNextSaveRemovesTheLeftoversOfAnInterruptedOne) {
+    for (const bool backups : {true, false}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("House.ovp"));
+        ASSERT_TRUE(saveProjectFile(path, emptyProject(), backups));
+        for (const QString& leftover :
+             {path + QStringLiteral(".saving"), path + QStringLiteral(".bak.saving")}) {
+            QFile file(leftover);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("half a proj");
+        }
+        ASSERT_TRUE(saveProjectFile(path, smallProject(), backups));
+        QStringList expected{QStringLiteral("House.ovp")};
+        if (backups)
+            expected.prepend(QStringLiteral("House.ovp.bak"));
+        QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+        files.sort();
+        expected.sort();
+        EXPECT_EQ(files, expected) << "backups " << backups;
+    }
 }
