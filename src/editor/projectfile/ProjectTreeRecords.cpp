@@ -12,13 +12,15 @@ bool isStored(const ObjectTree& tree, NodeId node, int level) {
            (level == NodeKind::Item && tree.NodeKind(node) == NodeKind::SubItem);
 }
 
-// The `index`-th child of `parent` that a record stands for; NoNode when there
-// are fewer.
-NodeId storedChild(const ObjectTree& tree, NodeId parent, int level, int index) {
-    for (const NodeId child : tree.children(parent)) {
-        if (!isStored(tree, child, level))
-            continue;
-        if (index-- == 0)
+// The next child of `parent` from position `from` on that a record stands
+// for, moving `from` past it; NoNode when there is none. Each record goes on
+// where the one before it stopped, so a device's records are matched to its
+// rebuilt sub-tree in one pass.
+NodeId nextStoredChild(const ObjectTree& tree, NodeId parent, int level, std::size_t& from) {
+    const std::vector<NodeId>& children = tree.children(parent);
+    while (from < children.size()) {
+        const NodeId child = children[from++];
+        if (isStored(tree, child, level))
             return child;
     }
     return NoNode;
@@ -61,11 +63,11 @@ std::vector<ProjectTreeRecord> collectTreeRecords(const Project& project) {
 bool rebuildTree(Project& project, const std::vector<ProjectTreeRecord>& records, DeviceFactory& factory) {
     ObjectTree& tree = project.tree();
     const TreeImages& images = project.images();
-    // The last node of each level, and how many stored children of the last
-    // device and of the last sub-item entry the records have named so far.
+    // The last node of each level, and where the search for the next stored
+    // child of the last device and of the last sub-item entry goes on.
     std::array<NodeId, ProjectFileData::MaxTreeLevel + 1> last{};
     last.fill(NoNode);
-    std::array<int, ProjectFileData::MaxTreeLevel + 1> named{};
+    std::array<std::size_t, ProjectFileData::MaxTreeLevel + 1> next{};
 
     for (const ProjectTreeRecord& record : records) {
         const int level = record.Level;
@@ -94,7 +96,7 @@ bool rebuildTree(Project& project, const std::vector<ProjectTreeRecord>& records
             break;
         }
         default:
-            node = storedChild(tree, parent, level, named[std::size_t(level)]++);
+            node = nextStoredChild(tree, parent, level, next[std::size_t(level)]);
             if (node == NoNode)
                 return false;
             tree.setText(node, record.Text);
@@ -103,9 +105,9 @@ bool rebuildTree(Project& project, const std::vector<ProjectTreeRecord>& records
             break;
         }
         last[std::size_t(level)] = node;
-        // The next node one level down starts counting its siblings anew.
+        // The next node one level down searches its siblings from the first.
         if (level + 1 <= ProjectFileData::MaxTreeLevel)
-            named[std::size_t(level + 1)] = 0;
+            next[std::size_t(level + 1)] = 0;
         for (int deeper = level + 1; deeper <= ProjectFileData::MaxTreeLevel; ++deeper)
             last[std::size_t(deeper)] = NoNode;
     }
