@@ -4,6 +4,7 @@
 #include "editor/project/Project.h"
 
 #include <array>
+#include <unordered_map>
 
 namespace {
 
@@ -31,6 +32,12 @@ NodeId nextStoredChild(const ObjectTree& tree, NodeId parent, int level, std::si
 std::vector<ProjectTreeRecord> collectTreeRecords(const Project& project) {
     const ObjectTree& tree = project.tree();
     const TreeImages& images = project.images();
+    // Every device node is looked up once: scanning the devices per node
+    // would make saving grow with the square of the devices.
+    std::unordered_map<NodeId, int> deviceOfNode;
+    deviceOfNode.reserve(std::size_t(project.deviceCount()));
+    for (int d = project.deviceCount() - 1; d >= 0; --d)
+        deviceOfNode[project.device(d).TreeNode] = d; // the first device of a node wins
     std::vector<ProjectTreeRecord> records;
     records.reserve(std::size_t(tree.count()));
     // Depth first by hand, so that the sub-trees that are not stored are
@@ -45,9 +52,10 @@ std::vector<ProjectTreeRecord> collectTreeRecords(const Project& project) {
         ProjectTreeRecord record;
         record.Level = level;
         record.Text = tree.text(node);
-        if (level == NodeKind::Device)
-            record.DeviceIndex = project.indexOfDeviceNode(node);
-        else
+        if (level == NodeKind::Device) {
+            const auto device = deviceOfNode.find(node);
+            record.DeviceIndex = device == deviceOfNode.end() ? -1 : device->second;
+        } else
             record.IconCode = quint16(images.ImageIndexToIconCode(tree.image(node)));
         if (level <= NodeKind::Device)
             record.Address = quint8(std::max(0, tree.GetObjectAddress(node)));
