@@ -32,17 +32,17 @@ ProjectFileData collectProjectFile(const Project& project, const QStringList& li
     return data;
 }
 
-void applyProjectFile(Project& project, const ProjectFileData& data) {
-    for (const ProjectFileDevice& stored : data.Devices) {
+void applyProjectFile(Project& project, ProjectFileData& data) {
+    for (ProjectFileDevice& stored : data.Devices) {
         auto item = std::make_unique<TDeviceItem>();
         item->DeviceType = stored.DeviceType;
-        item->EEPROM = stored.EEPROM;
-        item->EEByteStateX = Bytes(stored.EEPROM.size(), 0);
-        item->EventSameAs = stored.EventSameAs;
-        project.appendDevice(std::move(item), stored.EEPROM);
+        item->EEPROM = std::move(stored.EEPROM);
+        item->EventSameAs = std::move(stored.EventSameAs);
+        // The copies' entries made here are replaced by the stored ones below.
+        project.appendDevice(std::move(item), Bytes());
     }
     project.rawUiScript = data.RawScript;
-    // Replaces the entries that appendDevice made with the stored ones.
-    project.copies().assign(data.Copies, data.ActiveCopy);
+    project.copies().assign(std::move(data.Copies), data.ActiveCopy);
+    data.Copies.clear();
     emit project.activeCopyChanged();
 }

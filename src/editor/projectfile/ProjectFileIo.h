@@ -19,5 +19,7 @@ ProjectFileData collectProjectFile(const Project& project, const QStringList& li
 
 // Puts what was read into a freshly reset project: the devices with their
 // images and same-as tables, the raw script and the copies with the active
-// one. The images keep their stored ID bytes.
-void applyProjectFile(Project& project, const ProjectFileData& data);
+// one. The images keep their stored ID bytes. The images, same-as tables and
+// copies are moved out of `data`, not copied (a large project would
+// otherwise be held twice); the tree records, memo and library stay.
+void applyProjectFile(Project& project, ProjectFileData& data);

@@ -3,41 +3,48 @@
 #include "editor/project/DeviceItem.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 namespace {
 
 using Status = ProjectFileReadResult::Status;
 
-// Reads little-endian fields from the file's bytes. Every read checks that
-// the bytes are there; after the first failure all reads fail.
+// Reads little-endian fields from the file's bytes, either all in memory or
+// streamed from the file in blocks, so that opening holds no second copy of
+// the file beside what it decodes. Every read checks that the bytes are
+// there; after the first failure all reads fail.
 class ByteReader {
 public:
     explicit ByteReader(const QByteArray& bytes)
-        : data_(reinterpret_cast<const quint8*>(bytes.constData()))
-        , size_(bytes.size()) {}
+        : cur_(reinterpret_cast<const quint8*>(bytes.constData()))
+        , end_(cur_ + bytes.size()) {}
+    ByteReader(QIODevice& device, qint64 size)
+        : device_(&device)
+        , left_(std::max<qint64>(0, size)) {}
 
     bool ok() const { return ok_; }
-    qsizetype remaining() const { return size_ - pos_; }
+    qint64 remaining() const { return (end_ - cur_) + left_; }
 
-    bool has(qsizetype n) {
+    bool has(qint64 n) {
         if (ok_ && n >= 0 && n <= remaining())
             return true;
         ok_ = false;
         return false;
     }
-    quint8 u8() { return has(1) ? data_[pos_++] : 0; }
+    quint8 u8() { return ensure(1) ? *cur_++ : 0; }
     quint16 u16() { return number<quint16>(); }
     qint32 i32() { return number<qint32>(); }
-    Bytes bytes(qsizetype n) {
+    Bytes bytes(qint64 n) {
         if (!has(n))
             return {};
-        Bytes v(data_ + pos_, data_ + pos_ + n);
-        pos_ += n;
-        return v;
+        Bytes v(std::size_t(n), 0);
+        copyOut(v.data(), n);
+        return ok_ ? v : Bytes();
     }
     // Bytes up to the end mark, which is consumed.
     QByteArray name() {
@@ -55,17 +62,60 @@ public:
     }
 
 private:
+    static constexpr qint64 BlockSize = 64 * 1024;
+
     template <typename T> T number() {
-        if (!has(qsizetype(sizeof(T))))
+        if (!ensure(qint64(sizeof(T))))
             return 0;
-        const T v = qFromLittleEndian<T>(data_ + pos_);
-        pos_ += qsizetype(sizeof(T));
+        const T v = qFromLittleEndian<T>(cur_);
+        cur_ += sizeof(T);
         return v;
     }
 
-    const quint8* data_;
-    qsizetype size_;
-    qsizetype pos_ = 0;
+    // At least n (a few) bytes stand in the window.
+    bool ensure(qint64 n) {
+        if (ok_ && end_ - cur_ >= n)
+            return true;
+        if (!has(n))
+            return false;
+        refill();
+        return ok_;
+    }
+
+    void refill() {
+        const qint64 kept = end_ - cur_;
+        buffer_.resize(std::size_t(BlockSize));
+        std::memmove(buffer_.data(), cur_, std::size_t(kept));
+        const qint64 wanted = std::min(BlockSize - kept, left_);
+        if (device_->read(reinterpret_cast<char*>(buffer_.data()) + kept, wanted) != wanted) {
+            ok_ = false;
+            return;
+        }
+        left_ -= wanted;
+        cur_ = buffer_.data();
+        end_ = cur_ + kept + wanted;
+    }
+
+    // Large runs (images, byte states) go from the file straight into place.
+    void copyOut(quint8* out, qint64 n) {
+        const qint64 here = std::min(n, qint64(end_ - cur_));
+        std::memcpy(out, cur_, std::size_t(here));
+        cur_ += here;
+        n -= here;
+        if (n == 0)
+            return;
+        if (device_->read(reinterpret_cast<char*>(out + here), n) != n) {
+            ok_ = false;
+            return;
+        }
+        left_ -= n;
+    }
+
+    const quint8* cur_ = nullptr;
+    const quint8* end_ = nullptr;
+    QIODevice* device_ = nullptr;
+    qint64 left_ = 0; // bytes of the file not yet in the window
+    Bytes buffer_;
     bool ok_ = true;
 };
 
@@ -210,10 +260,11 @@ bool isWellFormedTree(const std::vector<ProjectTreeRecord>& tree, int deviceCoun
     return true;
 }
 
-ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, const ProjectFileHooks& hooks) {
+namespace {
+
+ProjectFileReadResult decode(ByteReader& r, const ProjectFileHooks& hooks) {
     using namespace ProjectFileFormat;
     ProjectFileReadResult result;
-    ByteReader r(bytes);
     const Bytes header = r.bytes(MagicSize + 1);
     if (!r.ok())
         return result;
@@ -238,12 +289,20 @@ ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, const ProjectFi
     return result;
 }
 
+} // namespace
+
+ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, const ProjectFileHooks& hooks) {
+    ByteReader r(bytes);
+    return decode(r, hooks);
+}
+
 ProjectFileReadResult readProjectFile(const QString& path, const ProjectFileHooks& hooks) {
+    // Only a regular file: opening a pipe or a device would block or never end.
+    if (!QFileInfo(path).isFile())
+        return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > ProjectFileFormat::MaxFileSize)
         return {};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {};
-    return decodeProjectFile(bytes, hooks);
+    ByteReader r(file, file.size());
+    return decode(r, hooks);
 }
