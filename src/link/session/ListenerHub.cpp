@@ -2,6 +2,7 @@
 
 #include "link/session/ListenerMailbox.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -71,9 +72,11 @@ private:
     }
 
     void closeServer() {
+        while (!Connections.empty())
+            close(*Connections.front());
         if (Server) {
             Server->close();
-            delete Server; // its children, the open connections, go with it
+            delete Server;
             Server = nullptr;
         }
         Order.clear();
@@ -81,8 +84,7 @@ private:
 
     void acceptPending() {
         while (QTcpSocket* socket = Server->nextPendingConnection()) {
-            if (!fromConnectionDevice(socket->peerAddress()) ||
-                openConnections() >= LinkTimings::atLeastOne(Timings.ListenerMaxConnections)) {
+            if (!fromConnectionDevice(socket->peerAddress()) || !makeRoom()) {
                 socket->abort();
                 socket->deleteLater();
                 continue;
@@ -91,67 +93,139 @@ private:
         }
     }
 
-    // One accepted connection's message, kept in accept order until it and
-    // every earlier one are finished, so that messages are handed over in the
-    // order the connection device sent them.
-    struct Slot {
-        Bytes message;
+    // One message, kept in the order in which the messages' first bytes
+    // arrived until it and every earlier one are finished, so that messages
+    // are handed over in the order the connection device sent them.
+    struct Message {
+        Bytes bytes;
         QHostAddress peer;
         bool finished = false;
         bool deliverable = false;
     };
 
-    // Collects one message from the connection, then hands it over once.
-    void serve(QTcpSocket* socket) {
-        socket->setReadBufferSize(LinkMaxBytes + 1);
-        auto slot = std::make_shared<Slot>();
-        slot->peer = socket->peerAddress();
-        Order.push_back(slot);
-        auto* timer = new QTimer(socket);
-        timer->setSingleShot(true);
-        auto finish = [this, socket, slot](bool deliverIt) {
-            if (slot->finished)
-                return;
-            slot->finished = true;
-            slot->deliverable = deliverIt && slot->message.size() <= size_t(LinkMaxBytes);
-            socket->abort();
-            socket->deleteLater();
-            flush();
-        };
-        auto readSome = [socket, slot, finish] {
-            const QByteArray chunk = socket->read(LinkMaxBytes + 1 - qint64(slot->message.size()));
-            slot->message.insert(slot->message.end(), chunk.begin(), chunk.end());
-            if (slot->message.size() > size_t(LinkMaxBytes))
-                finish(false);
-        };
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, readSome);
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, [readSome, finish, socket] {
-            if (socket->bytesAvailable() > 0)
-                readSome();
-            finish(true);
-        });
-        // Closing the server deletes its open connections: nothing to deliver then.
-        QObject::connect(socket, &QObject::destroyed, this, [slot] { slot->finished = true; });
-        QObject::connect(timer, &QTimer::timeout, socket, [finish] { finish(true); });
-        timer->start(Timings.effectiveTCPTimeOut());
-        if (socket->bytesAvailable() > 0)
-            readSome();
+    // One accepted connection: idle until a message's first byte, then
+    // receiving until the message ends; it may carry one message after another.
+    struct Connection {
+        QTcpSocket* socket = nullptr;
+        QTimer* timer = nullptr;          // the idle limit, or the gap that ends a message
+        std::shared_ptr<Message> message; // null while idle
+        QElapsedTimer clock;              // since the connection went idle, or the message began
+    };
+
+    // Room for one more connection: when every place is taken, the one that
+    // has been idle longest makes way, so silent connections cannot keep real
+    // messages out. False when every connection is receiving a message.
+    bool makeRoom() {
+        if (int(Connections.size()) < LinkTimings::atLeastOne(Timings.ListenerMaxConnections))
+            return true;
+        Connection* oldest = nullptr;
+        for (const auto& c : Connections) {
+            if (!c->message && (!oldest || c->clock.elapsed() > oldest->clock.elapsed()))
+                oldest = c.get();
+        }
+        if (!oldest)
+            return false;
+        close(*oldest);
+        return true;
     }
 
-    int openConnections() const {
-        return int(
-            std::count_if(Order.begin(), Order.end(), [](const auto& slot) { return !slot->finished; }));
+    void serve(QTcpSocket* socket) {
+        socket->setReadBufferSize(LinkMaxBytes + 1);
+        auto owned = std::make_unique<Connection>();
+        Connection* c = owned.get();
+        c->socket = socket;
+        c->timer = new QTimer(socket);
+        c->timer->setSingleShot(true);
+        Connections.push_back(std::move(owned));
+        QObject::connect(socket, &QTcpSocket::readyRead, this, [this, c] { readSome(*c); });
+        QObject::connect(socket, &QTcpSocket::disconnected, this, [this, c] { peerClosed(*c); });
+        QObject::connect(c->timer, &QTimer::timeout, this, [this, c] { timedOut(*c); });
+        goIdle(*c);
+        readSome(*c);
+    }
+
+    void goIdle(Connection& c) {
+        c.message.reset();
+        c.clock.start();
+        c.timer->start(Timings.effectiveListenerIdle());
+    }
+
+    // Takes what has arrived. A message ends after a gap without bytes, as a
+    // reply does, and never outlasts the read time-out. False when this ended
+    // the connection (`c` is gone then).
+    bool readSome(Connection& c) {
+        if (c.socket->bytesAvailable() <= 0)
+            return true;
+        if (!c.message) {
+            c.message = std::make_shared<Message>();
+            c.message->peer = c.socket->peerAddress();
+            Order.push_back(c.message);
+            c.clock.start();
+        }
+        Bytes& bytes = c.message->bytes;
+        const QByteArray chunk = c.socket->read(LinkMaxBytes + 1 - qint64(bytes.size()));
+        bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+        const qint64 left = Timings.effectiveTCPTimeOut() - c.clock.elapsed();
+        // Longer than any message, or still coming at the read time-out: a peer
+        // that behaves so is not the connection device speaking.
+        if (bytes.size() > size_t(LinkMaxBytes) || left <= 0) {
+            endMessage(c, left <= 0);
+            close(c);
+            return false;
+        }
+        c.timer->start(int(std::min<qint64>(std::max(0, Timings.ReplyGap), left)));
+        return true;
+    }
+
+    void timedOut(Connection& c) {
+        if (!c.message) {
+            close(c); // idle too long
+            return;
+        }
+        const bool overdue = c.clock.elapsed() >= Timings.effectiveTCPTimeOut();
+        endMessage(c, true);
+        if (overdue)
+            close(c);
+        else
+            goIdle(c);
+    }
+
+    void peerClosed(Connection& c) {
+        if (!readSome(c))
+            return;
+        if (c.message)
+            endMessage(c, true);
+        close(c);
+    }
+
+    void endMessage(Connection& c, bool deliverIt) {
+        c.message->finished = true;
+        c.message->deliverable = deliverIt && c.message->bytes.size() <= size_t(LinkMaxBytes);
+        c.message.reset();
+        flush();
+    }
+
+    // Ends the connection; a message it was still receiving is dropped.
+    void close(Connection& c) {
+        QObject::disconnect(c.socket, nullptr, this, nullptr);
+        QObject::disconnect(c.timer, nullptr, this, nullptr);
+        if (c.message)
+            c.message->finished = true;
+        c.socket->abort();
+        c.socket->deleteLater();
+        std::erase_if(Connections, [&c](const auto& owned) { return owned.get() == &c; });
+        flush();
     }
 
     void flush() {
         while (!Order.empty() && Order.front()->finished) {
-            const std::shared_ptr<Slot> slot = Order.front();
+            const std::shared_ptr<Message> message = Order.front();
             Order.pop_front();
-            if (!slot->deliverable)
+            if (!message->deliverable)
                 continue;
             for (const Subscriber& s : Subscribers)
-                if (sameAddress(s.peer, slot->peer))
-                    s.mailbox->push(slot->message);
+                if (sameAddress(s.peer, message->peer))
+                    s.mailbox->push(message->bytes);
         }
     }
 
@@ -159,7 +233,8 @@ private:
     const quint16 Port;
     QTcpServer* Server = nullptr;
     std::vector<Subscriber> Subscribers;
-    std::deque<std::shared_ptr<Slot>> Order;
+    std::vector<std::unique_ptr<Connection>> Connections;
+    std::deque<std::shared_ptr<Message>> Order;
     QString LastError;
 };
 

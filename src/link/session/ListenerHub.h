@@ -21,13 +21,15 @@
 class ListenerMailbox;
 class ListenerServer;
 
-// The program's own listener on port 3187: the connection device opens one
-// connection per bus message to it. A connection is served only when it comes
-// from the connection device that a subscriber registered with and while
-// fewer than ListenerMaxConnections are open; anything else is closed unread.
-// A message is what arrives before the peer closes or before TCPTimeOut has
-// passed since the connection was accepted; a message longer than
-// LinkMaxBytes is dropped.
+// The program's own listener on port 3187: the connection device opens a
+// connection to it for its bus messages. A connection is served only when it
+// comes from the connection device that a subscriber registered with; at most
+// ListenerMaxConnections are open, and when all are, the one that has been
+// idle longest makes way; anything else is closed unread. A message ends when
+// the peer closes or when no byte has come for ReplyGap, as a reply does, and
+// is handed over at once; it never takes longer than TCPTimeOut, and one
+// longer than LinkMaxBytes is dropped. A connection that brings no byte for
+// ListenerIdle is closed.
 class ListenerHub {
 public:
     explicit ListenerHub(const LinkTimings& timings = {}, quint16 port = LinkPort);
