@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include <filesystem>
-#include <functional>
 
 #include <unistd.h>
 
@@ -11,9 +10,11 @@ namespace {
 
 constexpr qint64 CopyBlock = 1 << 20;
 
-// Fills the side file through `write`, makes it durable and renames it over
-// `target`. The side file never outlives a failure.
-bool replaceThrough(const QString& target, const std::function<bool(QFile&)>& write) {
+} // namespace
+
+// The side file is filled, made durable and renamed over `target`; it never
+// outlives a failure.
+bool replaceFileThrough(const QString& target, const std::function<bool(QIODevice&)>& write) {
     const QString side = sideFileOf(target);
     QFile::remove(side); // a leftover of an interrupted replacement
     QFile file(side);
@@ -32,21 +33,20 @@ bool replaceThrough(const QString& target, const std::function<bool(QFile&)>& wr
     return true;
 }
 
-} // namespace
-
 QString sideFileOf(const QString& target) {
     return target + QStringLiteral(".saving");
 }
 
 bool replaceFileWith(const QString& target, const QByteArray& bytes) {
-    return replaceThrough(target, [&bytes](QFile& file) { return file.write(bytes) == bytes.size(); });
+    return replaceFileThrough(target,
+                              [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); });
 }
 
 bool replaceFileWithCopyOf(const QString& target, const QString& source) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    return replaceThrough(target, [&in](QFile& out) {
+    return replaceFileThrough(target, [&in](QIODevice& out) {
         for (;;) {
             const QByteArray block = in.read(CopyBlock);
             if (block.isEmpty())

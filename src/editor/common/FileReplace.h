@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+class QIODevice;
+
 // Replacing a file so that, whatever happens meanwhile (a full disk, a kill,
 // a power cut), the file holds either its old or its new content, whole. The
 // new content goes into a side file next to it, is flushed to the disk and
@@ -12,9 +16,10 @@
 // interrupted replacement is found, and removed, by the next one.
 QString sideFileOf(const QString& target);
 
-// Writes `bytes` as the new content of `target`. False (and `target`
-// untouched) when the side file cannot be written or renamed.
-bool replaceFileWith(const QString& target, const QByteArray& bytes);
+// Writes the new content of `target` through `write` into the side file as it
+// is made. False (and `target` untouched) when `write` gives false or the side
+// file cannot be written or renamed.
+bool replaceFileThrough(const QString& target, const std::function<bool(QIODevice&)>& write);
 
 // Makes `target` a copy of `source` the same way. False (and `target`
 // untouched) when `source` cannot be read or the copy cannot be written.

@@ -5,7 +5,7 @@
 #include "editor/projectfile/ProjectFileNames.h"
 #include "editor/projectfile/ProjectFileWriter.h"
 
-bool saveProjectTo(Project& project, const QString& fileName, const ProjectFileData& data) {
+bool saveProjectTo(Project& project, const QString& fileName, const ProjectFileView& data) {
     project.ProjectFileName = fileName;
     project.clearModified();
     if (!saveProjectFile(fileName, data, project.Settings.MakeBackup)) {

@@ -13,7 +13,7 @@ class Project;
 // so). On success the file goes to the top of the recent list; on failure the
 // project is marked modified again, the old file is untouched and the caller
 // shows ProjectFileText::CouldNotSave. Returns whether the file was written.
-bool saveProjectTo(Project& project, const QString& fileName, const ProjectFileData& data);
+bool saveProjectTo(Project& project, const QString& fileName, const ProjectFileView& data);
 
 // Resets the project, reads `fileName` and, when the whole file is sound,
 // puts its devices and copies into the project, binds it to the file and puts

@@ -118,9 +118,9 @@ bool ProjectFileCommands::SaveProject(bool saveAs) {
         const ChainCompileResult compiled =
             compileEvents ? compileEvents() : EventsLst2EEPROM(project_, TreeNameSource(project_));
         if (compiled.ok()) {
-            saved = saveProjectTo(
-                project_, name,
-                collectProjectFile(project_, libraryNames(), collectTreeRecords(project_), project_.ProjMem));
+            const std::vector<ProjectTreeRecord> tree = collectTreeRecords(project_);
+            saved = saveProjectTo(project_, name,
+                                  collectProjectFile(project_, libraryNames(), tree, project_.ProjMem));
         }
     }
     if (!saved) {

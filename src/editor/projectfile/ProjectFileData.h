@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
 #include <vector>
 
 // What a project file holds, as plain values: the file reader fills it and the
@@ -47,6 +48,34 @@ struct ProjectFileData {
     QString RawScript;                // lines separated by CR LF
     std::vector<TProjectCopy> Copies; // each with one entry per device
     int ActiveCopy = 0;
+};
+
+// What the writer reads: the parts of a project by view, so that saving a
+// large project copies none of its images, tables or byte states. A view is
+// valid while what it looks at is unchanged.
+struct ProjectFileDeviceView {
+    QString DeviceType;
+    std::span<const quint8> EEPROM;
+    std::span<const quint8> EventSameAs;
+};
+
+struct ProjectFileView {
+    QStringList Library;
+    std::vector<ProjectFileDeviceView> Devices;
+    std::span<const ProjectTreeRecord> Tree;
+    QString ProjMem;
+    QString RawScript;
+    std::span<const TProjectCopy> Copies;
+    int ActiveCopy = 0;
+
+    static ProjectFileView of(const ProjectFileData& data) {
+        ProjectFileView v{data.Library,   {},          data.Tree,      data.ProjMem,
+                          data.RawScript, data.Copies, data.ActiveCopy};
+        v.Devices.reserve(data.Devices.size());
+        for (const ProjectFileDevice& d : data.Devices)
+            v.Devices.push_back({d.DeviceType, d.EEPROM, d.EventSameAs});
+        return v;
+    }
 };
 
 // The sizes of a device type's arrays, which the file does not store: the

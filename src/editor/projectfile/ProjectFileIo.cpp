@@ -15,16 +15,16 @@ ProjectFileHooks definitionHooks(DefinitionStore& store, QStringList& failedType
     return hooks;
 }
 
-ProjectFileData collectProjectFile(const Project& project, const QStringList& library,
-                                   std::vector<ProjectTreeRecord> tree, const QString& memo) {
-    ProjectFileData data;
+ProjectFileView collectProjectFile(const Project& project, const QStringList& library,
+                                   std::span<const ProjectTreeRecord> tree, const QString& memo) {
+    ProjectFileView data;
     data.Library = library;
     data.Devices.reserve(std::size_t(project.deviceCount()));
     for (int i = 0; i < project.deviceCount(); ++i) {
         const TDeviceItem& d = project.device(i);
         data.Devices.push_back({d.DeviceType, d.EEPROM, d.EventSameAs});
     }
-    data.Tree = std::move(tree);
+    data.Tree = tree;
     data.ProjMem = memo;
     data.RawScript = project.rawUiScript;
     data.Copies = project.copies().copies();

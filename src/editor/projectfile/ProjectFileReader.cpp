@@ -245,7 +245,7 @@ QString ProjectFileReadResult::message() const {
     return ProjectFileText::CouldNotOpen;
 }
 
-bool isWellFormedTree(const std::vector<ProjectTreeRecord>& tree, int deviceCount) {
+bool isWellFormedTree(std::span<const ProjectTreeRecord> tree, int deviceCount) {
     int previous = -1;
     std::set<int> devices;
     for (const ProjectTreeRecord& node : tree) {

@@ -54,7 +54,7 @@ TEST_F(ProjectDocumentTest, SaveBindsTheFileAndListsIt) {
 
 TEST_F(ProjectDocumentTest, FailedSaveKeepsTheProjectModified) {
     const QString path = dir.filePath(QStringLiteral("no/such/folder/House.ovp"));
-    ProjectFileData data = collectProjectFile(project, {}, {}, {});
+    const ProjectFileView data = collectProjectFile(project, {}, {}, {});
     EXPECT_FALSE(saveProjectTo(project, path, data));
     EXPECT_EQ(project.ProjectFileName, path);
     EXPECT_TRUE(project.isModified());
