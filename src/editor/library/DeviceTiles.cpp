@@ -3,11 +3,10 @@
 #include "editor/definitions/DefinitionStore.h"
 #include "editor/definitions/DefinitionText.h"
 #include "editor/definitions/OrdinaryIni.h"
+#include "editor/library/DeviceIcon.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
 
 #include <algorithm>
 
@@ -38,7 +37,7 @@ int TileGeometry::rowAt(int contentY, int count) const {
 }
 
 DeviceTile DeviceTiles::readTile(const QString& typeName, const QByteArray& definition,
-                                 const QString& iconPath) {
+                                 const QString& iconPath, int iconBox) {
     const OrdinaryIniSection general(decodeDefinitionLines(definition), QStringLiteral("General"));
     DeviceTile t;
     t.fileName = typeName + IniSuffix;
@@ -49,16 +48,21 @@ DeviceTile DeviceTiles::readTile(const QString& typeName, const QByteArray& defi
     t.Version = general.value(QStringLiteral("Version"));
     t.Protocols = general.value(QStringLiteral("Protocols"));
     t.Description = general.value(QStringLiteral("Description"));
-    // Only a regular file is read: a pipe or device under an icon's name
-    // would block the dialog.
-    if (QFileInfo(iconPath).isFile()) {
-        QImageReader reader(iconPath);
-        reader.read(&t.icon); // leaves the icon null on any failure
+    DeviceIconLoad load = loadDeviceIcon(iconPath);
+    t.iconProblem = load.problem;
+    // The box shows the icon's middle: only that part is kept, so a folder of
+    // large icons does not hold them all at full size.
+    const QSize size = load.image.size();
+    if (size.width() > iconBox || size.height() > iconBox) {
+        const int w = std::min(size.width(), iconBox);
+        const int h = std::min(size.height(), iconBox);
+        load.image = load.image.copy((size.width() - w) / 2, (size.height() - h) / 2, w, h);
     }
+    t.icon = load.image;
     return t;
 }
 
-void DeviceTiles::scan(const QString& devicesDir) {
+void DeviceTiles::scan(const QString& devicesDir, int iconBox) {
     Tiles.clear();
     if (devicesDir.isEmpty()) // not the working folder
         return;
@@ -75,7 +79,7 @@ void DeviceTiles::scan(const QString& devicesDir) {
         if (!name.endsWith(IniSuffix) || !isValidTypeName(typeName))
             continue;
         Tiles.push_back(readTile(typeName, readSmallFile(dir.filePath(name)),
-                                 dir.filePath(typeName + QStringLiteral(".png"))));
+                                 dir.filePath(typeName + QStringLiteral(".png")), iconBox));
     }
 }
 

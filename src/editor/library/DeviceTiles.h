@@ -17,9 +17,12 @@ struct DeviceTile {
     QString Version;
     QString Protocols;
     QString Description;
-    // Null when the icon is missing or not a readable image: the tile is
-    // still shown, with a blank icon.
+    // What the tile shows of the icon: the icon, centred and not stretched,
+    // cut to the tile's icon box. Null when the icon is missing, not a readable
+    // image or too large: the tile is still shown, with a blank icon and
+    // `iconProblem` saying why (empty when there is no icon file).
     QImage icon;
+    QString iconProblem;
 
     // "Manufacturer: ...     Version: ...     Protocols: ..."
     QString infoText() const;
@@ -66,11 +69,12 @@ private:
 // name ignoring case. The [General] keys are read by ordinary ini rules.
 class DeviceTiles {
 public:
-    // Reads the folder; an empty or missing folder gives no tiles.
-    void scan(const QString& devicesDir);
+    // Reads the folder; an empty or missing folder gives no tiles. Icons are
+    // kept at most `iconBox` pixels square, the tiles' icon box.
+    void scan(const QString& devicesDir, int iconBox = TileGeometry::IconSize);
     // Builds one tile from a definition's bytes and its icon file.
-    static DeviceTile readTile(const QString& typeName, const QByteArray& definition,
-                               const QString& iconPath);
+    static DeviceTile readTile(const QString& typeName, const QByteArray& definition, const QString& iconPath,
+                               int iconBox = TileGeometry::IconSize);
 
     int count() const { return int(Tiles.size()); }
     bool isEmpty() const { return Tiles.empty(); }

@@ -35,6 +35,8 @@ TEST(AddFrm, ShowsOneTilePerDefinition) {
     EXPECT_EQ(dlg.findChild<QLabel*>("TileInfo1")->text(), "Manufacturer:      Version: 2     Protocols: ");
     // The broken icon leaves a blank icon; the tiles after it are built.
     EXPECT_TRUE(dlg.findChild<QLabel*>("TileIcon0")->pixmap().isNull());
+    EXPECT_EQ(dlg.findChild<QLabel*>("TileIcon0")->toolTip(),
+              "The icon of device Lamp is shown blank: it is not a readable PNG image.");
     EXPECT_FALSE(dlg.findChild<QLabel*>("TileIcon3")->pixmap().isNull());
     EXPECT_EQ(dlg.findChild<QLabel*>("TileIcon2")->y(), 2 * 92 + 8);
 }

@@ -1,5 +1,7 @@
 #include "editor/library/ui/AddFrm.h"
 
+#include "editor/library/DeviceIcon.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -121,6 +123,8 @@ void TAddFrm::addTileParts(int index, const DeviceTile& tile) {
     icon->setAlignment(Qt::AlignCenter);
     if (!tile.icon.isNull())
         icon->setPixmap(QPixmap::fromImage(tile.icon));
+    else if (!tile.iconProblem.isEmpty())
+        icon->setToolTip(deviceIconMessage(tile.typeName, tile.iconProblem));
     icon->setAccessibleName(tile.PartID);
 
     auto* title = new QLabel(tile.PartID, DevicesContent);
@@ -162,7 +166,7 @@ void TAddFrm::addTileParts(int index, const DeviceTile& tile) {
 void TAddFrm::BuildTiles() {
     clearTileParts();
     SelectedIndex = -1;
-    Tiles.scan(DevicesDir);
+    Tiles.scan(DevicesDir, Geometry.scaled(TileGeometry::IconSize));
     for (int k = 0; k < Tiles.count(); ++k)
         addTileParts(k, Tiles.tile(k));
 
