@@ -1,9 +1,8 @@
 #include "editor/definitions/DevicesFolder.h"
 #include "editor/mainwindow/ui/MainFrm.h"
 #include "editor/mainwindow/ui/WindowPlacement.h"
-#include "editor/project/Project.h"
-#include "editor/settings/AppSettingsIo.h"
 #include "editor/settings/QSettingsStore.h"
+#include "workspace/Workspace.h"
 
 #include <QApplication>
 
@@ -12,18 +11,18 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationName(QStringLiteral("Tessivo"));
     QCoreApplication::setApplicationName(QStringLiteral("Oivra"));
 
-    Project project;
-    project.store().setDevicesDir(defaultDevicesDir());
-    readAppSettings(QSettingsStore(), project.Settings);
-    TMainFrm mainFrm(project);
+    Workspace workspace(std::make_unique<QSettingsStore>());
+    workspace.setDevicesDir(defaultDevicesDir());
+    workspace.loadSettings();
+    TMainFrm mainFrm(workspace);
     mainFrm.BeforeAppRun(QCoreApplication::arguments());
-    showWithPlacement(mainFrm, project.Settings);
+    showWithPlacement(mainFrm, workspace.settings());
     const int result = app.exec();
 
-    // Written once, at the end of a run that ended normally.
-    storePlacement(mainFrm, project.Settings);
+    // Written once, at the end of a run that ended normally, while the tools
+    // that keep settings of their own are still there to write them.
+    storePlacement(mainFrm, workspace.settings());
     mainFrm.storeSettings();
-    QSettingsStore store;
-    writeAppSettings(store, project.Settings);
+    workspace.saveSettings();
     return result;
 }

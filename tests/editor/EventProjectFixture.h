@@ -50,6 +50,12 @@ Msg0OutStr=Zone
 
 class EventProjectFixture : public ::testing::Test {
 protected:
+    EventProjectFixture()
+        : project(own) {}
+    // The fixture's devices in a project that someone else owns (a workspace).
+    explicit EventProjectFixture(Project& other)
+        : project(other) {}
+
     void SetUp() override {
         ASSERT_TRUE(project.store().LoadDeviceIniFromBytes("Switch", SwitchDefinition));
         addSwitch({1, 2, 3}, {"-Pressed", "000001020411", "0206010204201234", "-Released", "-Held"});
@@ -73,5 +79,9 @@ protected:
 
     QStringList& lines(int device = 0) { return project.device(device).EventsC; }
 
-    Project project;
+private:
+    Project own;
+
+protected:
+    Project& project;
 };

@@ -88,7 +88,7 @@ inline bool buildGeneratedProject(Project& project, EditorPrompts& prompts,
         for (int d = 0; d < project.deviceCount(); d += 3)
             project.setActiveDeviceId(d, {quint8(d), 2, 3, quint8(pick(256))});
     }
-    project.ProjMem = QStringLiteral("Built for a test\r\nsecond line");
-    project.rawUiScript = QStringLiteral("[Buttons]\r\nOne=1\r\n");
+    project.setMemo(QStringLiteral("Built for a test\r\nsecond line"));
+    project.setRawUiScript(QStringLiteral("[Buttons]\r\nOne=1\r\n"));
     return true;
 }

@@ -15,7 +15,7 @@ QString commandInputSizesFor(const Project& project, int target, quint8 group, q
     const bool broadcast =
         code >= Project::BroadcastFirst && code < Project::BroadcastFirst + Project::BroadcastCount;
     if (group == 0 && subgroup == 0 && device == 0 && broadcast) {
-        int size = project.BroadcastExtraSize[code - Project::BroadcastFirst];
+        int size = project.broadcastExtraSize(code);
         if (limit > 0 && size > limit)
             size = limit;
         result = hexByte(size) + hexByte(size);

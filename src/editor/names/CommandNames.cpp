@@ -40,7 +40,7 @@ QString CommandNames::CommandToText(quint8 group, quint8 subgroup, quint8 device
     QString result = numericAddress(group, subgroup, device) + Separator + QString::number(code);
     if (group == 0 && subgroup == 0 && device == 0 && code >= Project::BroadcastFirst &&
         code < Project::BroadcastFirst + Project::BroadcastCount)
-        return P.BroadcastNames.value(code - Project::BroadcastFirst);
+        return P.broadcastNames().value(code - Project::BroadcastFirst);
     const int target = findDeviceByAddress(P, group, subgroup, device);
     if (target < 0)
         return result;

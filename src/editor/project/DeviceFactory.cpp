@@ -267,9 +267,9 @@ void DeviceFactory::buildSubTree(NodeId deviceNode, const QString& typeName) {
             const QString name = def.text(Broadcast, itemKey("Msg", b, "Name"));
             const int code = def.integer(Broadcast, itemKey("Msg", b, "Valu"), 0);
             if (code >= Project::BroadcastFirst && code < Project::BroadcastFirst + Project::BroadcastCount) {
-                project_.BroadcastNames[code - Project::BroadcastFirst] = name;
-                project_.BroadcastExtraSize[code - Project::BroadcastFirst] =
-                    quint8(def.integer(Broadcast, itemKey("Msg", b, "OutSz"), 0));
+                project_.setBroadcastName(code, name);
+                project_.setBroadcastExtraSize(code,
+                                               quint8(def.integer(Broadcast, itemKey("Msg", b, "OutSz"), 0)));
             }
             const bool outgoing = def.text(Broadcast, itemKey("Msg", b, "Type")) == QLatin1String("Outgoing");
             const NodeId node =
@@ -427,13 +427,9 @@ int DeviceFactory::duplicateDevice(NodeId sourceNode) {
     // Only a device of the source's own type may take its data.
     if (d < 0 || project_.device(d).DeviceType != type)
         return -1;
+    project_.duplicateDeviceData(s, d);
     const TDeviceItem& source = project_.device(s);
     TDeviceItem& copy = project_.device(d);
-
-    const size_t common = std::min(source.EEPROM.size(), copy.EEPROM.size());
-    std::copy(source.EEPROM.begin() + ImageHeader::Size, source.EEPROM.begin() + common,
-              copy.EEPROM.begin() + ImageHeader::Size);
-    project_.copies().DuplicateDevice(s, d);
 
     std::copy_n(source.EventSameAs.begin(), std::min(source.EventSameAs.size(), copy.EventSameAs.size()),
                 copy.EventSameAs.begin());

@@ -3,6 +3,8 @@
 #include "editor/common/HexText.h"
 #include "editor/project/ByteState.h"
 
+#include <QDebug>
+
 #include <algorithm>
 
 Project::Project(QObject* parent)
@@ -13,22 +15,53 @@ Project::Project(QObject* parent)
 
 Project::~Project() = default;
 
+void Project::touchedOffThread() const {
+    ++OffThreadTouches;
+    Q_ASSERT_X(false, "Project", "touched from a thread other than its own");
+    qWarning("Project touched from a thread other than its own");
+}
+
+DeviceKey Project::keyOf(int index) const {
+    return isDeviceIndex(index) ? Keys[size_t(index)] : DeviceKey();
+}
+
+int Project::indexOf(DeviceKey key) const {
+    touch();
+    const auto it = KeyIndex.find(key);
+    return it == KeyIndex.end() ? -1 : it->second;
+}
+
+void Project::reindexKeys(int from) {
+    for (int i = from; i < int(Keys.size()); ++i)
+        KeyIndex[Keys[size_t(i)]] = i;
+}
+
 int Project::appendDevice(std::unique_ptr<TDeviceItem> item, const Bytes& states) {
+    touch();
     DeviceId id{};
     for (int i = 0; i < 6 && i < int(item->EEPROM.size()); ++i)
         id[i] = item->EEPROM[i];
     DevicesList.push_back(std::move(item));
+    Keys.push_back(DeviceKey(++LastKey));
     Copies.AddNewDevice(id, states);
-    return deviceCount() - 1;
+    const int index = deviceCount() - 1;
+    KeyIndex[Keys.back()] = index;
+    emit deviceAdded(index);
+    return index;
 }
 
 void Project::removeDevice(int index) {
     if (!isDeviceIndex(index))
         return;
     const NodeId node = DevicesList[index]->TreeNode;
+    const DeviceKey key = Keys[size_t(index)];
     DevicesList.erase(DevicesList.begin() + index);
+    Keys.erase(Keys.begin() + index);
+    KeyIndex.erase(key);
+    reindexKeys(index);
     Copies.DeleteDevice(index);
     Tree.removeNode(node);
+    emit deviceRemoved(index, key);
 }
 
 void Project::DeleteDeviceNode(NodeId node) {
@@ -41,9 +74,14 @@ void Project::DeleteDeviceNode(NodeId node) {
 
 void Project::ClearDevices() {
     // The copies keep their names; only their device entries go with the devices.
-    for (int d = deviceCount() - 1; d >= 0; --d)
+    for (int d = deviceCount() - 1; d >= 0; --d) {
         Copies.DeleteDevice(d);
-    DevicesList.clear();
+        const DeviceKey key = Keys[size_t(d)];
+        DevicesList.pop_back();
+        Keys.pop_back();
+        KeyIndex.erase(key);
+        emit deviceRemoved(d, key);
+    }
     Tree.clear();
 }
 
@@ -73,16 +111,61 @@ int Project::indexOfDeviceNode(NodeId node) const {
     return -1;
 }
 
+std::pair<int, int> Project::clip(int device, int first, int count) const {
+    if (!isDeviceIndex(device) || first < 0 || count <= 0)
+        return {first, 0};
+    const int size = int(DevicesList[device]->EEPROM.size());
+    return {first, std::max(0, std::min(first + count, size) - first)};
+}
+
 void Project::SetEEPROMByte(int device, int address, quint8 value, quint8 kind) {
-    if (!isDeviceIndex(device) || !DevicesList[device]->contains(address))
+    setEEPROMBytes(device, address, &value, 1, kind);
+}
+
+void Project::setEEPROMBytes(int device, int first, const Bytes& values, quint8 kind) {
+    setEEPROMBytes(device, first, values.data(), int(values.size()), kind);
+}
+
+void Project::setEEPROMBytes(int device, int first, const quint8* values, int size, quint8 kind) {
+    const auto [from, count] = clip(device, first, size);
+    if (count == 0)
         return;
-    quint8& byte = DevicesList[device]->EEPROM[address];
-    const bool changed = byte != value;
-    byte = value;
-    Copies.setByteState(device, address, changed, kind);
+    Bytes& image = DevicesList[device]->EEPROM;
+    for (int k = 0; k < count; ++k) {
+        quint8& byte = image[size_t(from + k)];
+        const bool changed = byte != values[k];
+        byte = values[k];
+        Copies.setByteState(device, from + k, changed, kind);
+    }
+    emit deviceImageChanged(device, from, count);
+    emit byteStatesChanged(device, from, count);
+}
+
+void Project::setActiveByteStates(int device, int first, const Bytes& states) {
+    const auto [from, count] = clip(device, first, int(states.size()));
+    if (count == 0)
+        return;
+    for (int k = 0; k < count; ++k)
+        Copies.SetActiveEEByteState(device, from + k, states[size_t(k)]);
+    emit byteStatesChanged(device, from, count);
+}
+
+void Project::duplicateDeviceData(int source, int destination) {
+    if (!isDeviceIndex(source) || !isDeviceIndex(destination))
+        return;
+    const Bytes& from = DevicesList[source]->EEPROM;
+    Bytes& to = DevicesList[destination]->EEPROM;
+    const int common = int(std::min(from.size(), to.size()));
+    if (common <= ImageHeader::Size)
+        return;
+    std::copy(from.begin() + ImageHeader::Size, from.begin() + common, to.begin() + ImageHeader::Size);
+    Copies.DuplicateDevice(source, destination);
+    emit deviceImageChanged(destination, ImageHeader::Size, common - ImageHeader::Size);
+    emit byteStatesChanged(destination, ImageHeader::Size, int(to.size()) - ImageHeader::Size);
 }
 
 int Project::addCopy(const QString& name) {
+    touch();
     std::vector<std::array<quint8, 2>> idStart;
     idStart.reserve(DevicesList.size());
     for (const auto& d : DevicesList) {
@@ -91,10 +174,13 @@ int Project::addCopy(const QString& name) {
             start = {d->EEPROM[0], d->EEPROM[1]};
         idStart.push_back(start);
     }
-    return Copies.AddNewCopy(name, idStart);
+    const int index = Copies.AddNewCopy(name, idStart);
+    emit copiesChanged();
+    return index;
 }
 
 void Project::activateCopy(int index) {
+    touch();
     if (index < 0 || index >= Copies.count() || index == Copies.activeCopy())
         return;
     Copies.setActive(index);
@@ -109,20 +195,24 @@ void Project::activateCopy(int index) {
 }
 
 int Project::deleteCopy(int index) {
+    touch();
     if (Copies.count() <= 1 || index < 0 || index >= Copies.count())
         return -1;
     if (index == Copies.activeCopy())
         activateCopy(index + 1 < Copies.count() ? index + 1 : index - 1);
     Copies.removeInactive(index);
     MarkAsModified();
+    emit copiesChanged();
     return index < Copies.count() ? index : Copies.count() - 1;
 }
 
 void Project::renameCopy(int index, const QString& name) {
+    touch();
     if (index < 0 || index >= Copies.count())
         return;
     Copies.rename(index, name);
     MarkAsModified();
+    emit copiesChanged();
 }
 
 void Project::setActiveDeviceId(int device, const std::array<quint8, 4>& bytes) {
@@ -131,9 +221,66 @@ void Project::setActiveDeviceId(int device, const std::array<quint8, 4>& bytes) 
     for (int i = 0; i < 4; ++i)
         DevicesList[device]->EEPROM[2 + i] = bytes[i];
     Copies.SetActiveDeviceID(device, bytes);
+    emit deviceImageChanged(device, 2, 4);
+    // The whole device must be programmed again.
+    emit byteStatesChanged(device, 0, int(DevicesList[device]->EEPROM.size()));
+}
+
+void Project::assignCopies(std::vector<TProjectCopy> copies, int active) {
+    touch();
+    Copies.assign(std::move(copies), active);
+    emit copiesChanged();
+    emit activeCopyChanged();
+}
+
+int Project::broadcastExtraSize(int code) const {
+    touch();
+    const int i = code - BroadcastFirst;
+    return i >= 0 && i < BroadcastCount ? BroadcastExtraSize[size_t(i)] : 0;
+}
+
+void Project::setBroadcastName(int code, const QString& name) {
+    touch();
+    const int i = code - BroadcastFirst;
+    if (i >= 0 && i < BroadcastCount)
+        BroadcastNames[i] = name;
+}
+
+void Project::setBroadcastExtraSize(int code, quint8 size) {
+    touch();
+    const int i = code - BroadcastFirst;
+    if (i >= 0 && i < BroadcastCount)
+        BroadcastExtraSize[size_t(i)] = size;
+}
+
+void Project::setCurrentCmd2Exec(const QString& text) {
+    touch();
+    CurrentCmd2Exec = text;
+}
+
+void Project::setFileName(const QString& fileName) {
+    touch();
+    ProjectFileName = fileName;
+}
+
+void Project::setMemo(const QString& text) {
+    touch();
+    if (ProjMem == text)
+        return;
+    ProjMem = text;
+    emit memoChanged();
+}
+
+void Project::setRawUiScript(const QString& text) {
+    touch();
+    if (RawUiScript == text)
+        return;
+    RawUiScript = text;
+    emit rawScriptChanged();
 }
 
 void Project::MarkAsModified() {
+    touch();
     if (Modified)
         return;
     Modified = true;
@@ -141,6 +288,7 @@ void Project::MarkAsModified() {
 }
 
 void Project::clearModified() {
+    touch();
     if (!Modified)
         return;
     Modified = false;
@@ -148,15 +296,16 @@ void Project::clearModified() {
 }
 
 void Project::clear() {
+    touch();
     ClearDevices();
     Library.clear();
     Store.UnloadAllDeviceInis();
     Copies.NewProj();
     ProjectFileName.clear();
-    ProjMem.clear();
-    rawUiScript.clear();
-    ProjMem.clear();
+    setMemo({});
+    setRawUiScript({});
     clearModified();
     emit cleared();
+    emit copiesChanged();
     emit activeCopyChanged();
 }

@@ -1,31 +1,18 @@
 #include "editor/projectfile/ProjectDocument.h"
 
 #include "editor/project/Project.h"
-#include "editor/projectfile/ProjectFileIo.h"
 #include "editor/projectfile/ProjectFileNames.h"
 #include "editor/projectfile/ProjectFileWriter.h"
+#include "editor/settings/AppSettings.h"
 
-bool saveProjectTo(Project& project, const QString& fileName, const ProjectFileView& data) {
-    project.ProjectFileName = fileName;
+bool saveProjectTo(Project& project, AppSettings& settings, const QString& fileName,
+                   const ProjectFileView& data) {
+    project.setFileName(fileName);
     project.clearModified();
-    if (!saveProjectFile(fileName, data, project.Settings.MakeBackup)) {
+    if (!saveProjectFile(fileName, data, settings.MakeBackup)) {
         project.MarkAsModified();
         return false;
     }
-    AddToRecent(project.Settings.RecentList, fileName);
+    AddToRecent(settings.RecentList, fileName);
     return true;
-}
-
-ProjectFileReadResult openProjectFrom(Project& project, const QString& fileName, QStringList& failedTypes) {
-    project.clear();
-    ProjectFileReadResult result = readProjectFile(fileName, definitionHooks(project.store(), failedTypes));
-    if (result.status != ProjectFileReadResult::Status::Ok) {
-        project.clear();
-        return result;
-    }
-    applyProjectFile(project, result.data);
-    project.ProjectFileName = fileName;
-    project.clearModified();
-    AddToRecent(project.Settings.RecentList, fileName);
-    return result;
 }

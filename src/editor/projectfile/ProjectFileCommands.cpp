@@ -7,6 +7,7 @@
 #include "editor/projectfile/ProjectFileIo.h"
 #include "editor/projectfile/ProjectFileNames.h"
 #include "editor/projectfile/ProjectTreeRecords.h"
+#include "editor/settings/AppSettings.h"
 #include "editor/tree/ObjectCommands.h"
 
 #include <QCursor>
@@ -57,15 +58,17 @@ private:
 
 } // namespace
 
-ProjectFileCommands::ProjectFileCommands(Project& project, ProjectFilePrompts& prompts, QObject* parent)
+ProjectFileCommands::ProjectFileCommands(Project& project, AppSettings& settings, ProjectFilePrompts& prompts,
+                                         QObject* parent)
     : QObject(parent)
     , project_(project)
+    , settings_(settings)
     , prompts_(&prompts) {}
 
 bool ProjectFileCommands::AskSaveChanges() {
     if (!project_.isModified())
         return true;
-    switch (prompts_->askYesNoCancel(saveChangesQuestion(project_.ProjectFileName))) {
+    switch (prompts_->askYesNoCancel(saveChangesQuestion(project_.fileName()))) {
     case ProjectFilePrompts::Answer::Yes:
         return SaveProject(false);
     case ProjectFilePrompts::Answer::No:
@@ -86,7 +89,7 @@ bool ProjectFileCommands::NewProject(bool ask) {
 
 void ProjectFileCommands::resetProject() {
     project_.clear();
-    project_.ProjMem = newProjectMemo(QDateTime::currentDateTime());
+    project_.setMemo(newProjectMemo(QDateTime::currentDateTime()));
     if (resetWindowParts)
         resetWindowParts();
     project_.clearModified();
@@ -100,7 +103,7 @@ QStringList ProjectFileCommands::libraryNames() const {
 }
 
 bool ProjectFileCommands::SaveProject(bool saveAs) {
-    QString name = project_.ProjectFileName;
+    QString name = project_.fileName();
     QString seed;
     if (saveAs)
         seed = std::exchange(name, QString());
@@ -112,15 +115,15 @@ bool ProjectFileCommands::SaveProject(bool saveAs) {
     bool saved = false;
     {
         const BusyCursor busy;
-        project_.ProjectFileName = name;
+        project_.setFileName(name);
         // The images take the event lists first; a list that cannot be
         // compiled fails the save like a write error, with nothing changed.
         const ChainCompileResult compiled =
             compileEvents ? compileEvents() : EventsLst2EEPROM(project_, TreeNameSource(project_));
         if (compiled.ok()) {
             const std::vector<ProjectTreeRecord> tree = collectTreeRecords(project_);
-            saved = saveProjectTo(project_, name,
-                                  collectProjectFile(project_, libraryNames(), tree, project_.ProjMem));
+            saved = saveProjectTo(project_, settings_, name,
+                                  collectProjectFile(project_, libraryNames(), tree, project_.memo()));
         }
     }
     if (!saved) {
@@ -171,10 +174,10 @@ bool ProjectFileCommands::readProject(const QString& fileName) {
         }
         if (built) {
             decodeAllDeviceEvents(project_);
-            project_.ProjMem = read.data.ProjMem;
-            project_.ProjectFileName = fileName;
+            project_.setMemo(read.data.ProjMem);
+            project_.setFileName(fileName);
             project_.clearModified();
-            AddToRecent(project_.Settings.RecentList, fileName);
+            AddToRecent(settings_.RecentList, fileName);
         } else {
             // Nothing of a file that could not be read whole stays.
             resetProject();
@@ -193,7 +196,7 @@ bool ProjectFileCommands::readProject(const QString& fileName) {
 }
 
 bool ProjectFileCommands::openRecent(int index) {
-    QStringList& recent = project_.Settings.RecentList;
+    QStringList& recent = settings_.RecentList;
     if (index < 0 || index >= recent.size() || recent[index].isEmpty())
         return false;
     const QString fileName = recent[index];

@@ -10,6 +10,7 @@
 #include <functional>
 
 class Project;
+struct AppSettings;
 
 // New, Open, Save and Save As on the project, with the save question that
 // guards everything that discards it and the list of recent projects. The
@@ -18,7 +19,9 @@ class Project;
 class ProjectFileCommands : public QObject {
     Q_OBJECT
 public:
-    ProjectFileCommands(Project& project, ProjectFilePrompts& prompts, QObject* parent = nullptr);
+    // The settings give the backup choice and hold the recent list.
+    ProjectFileCommands(Project& project, AppSettings& settings, ProjectFilePrompts& prompts,
+                        QObject* parent = nullptr);
 
     void setPrompts(ProjectFilePrompts& prompts) { prompts_ = &prompts; }
     ProjectFilePrompts& prompts() const { return *prompts_; }
@@ -65,5 +68,6 @@ private:
     QStringList libraryNames() const;
 
     Project& project_;
+    AppSettings& settings_;
     ProjectFilePrompts* prompts_;
 };

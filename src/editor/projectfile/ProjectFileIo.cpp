@@ -26,7 +26,7 @@ ProjectFileView collectProjectFile(const Project& project, const QStringList& li
     }
     data.Tree = tree;
     data.ProjMem = memo;
-    data.RawScript = project.rawUiScript;
+    data.RawScript = project.rawUiScript();
     data.Copies = project.copies().copies();
     data.ActiveCopy = project.copies().activeCopy();
     return data;
@@ -41,8 +41,8 @@ void applyProjectFile(Project& project, ProjectFileData& data) {
         // The copies' entries made here are replaced by the stored ones below.
         project.appendDevice(std::move(item), Bytes());
     }
-    project.rawUiScript = data.RawScript;
-    project.copies().assign(std::move(data.Copies), data.ActiveCopy);
+    project.setRawUiScript(data.RawScript);
+    // Replaces the entries that appendDevice made with the stored ones.
+    project.assignCopies(std::move(data.Copies), data.ActiveCopy);
     data.Copies.clear();
-    emit project.activeCopyChanged();
 }

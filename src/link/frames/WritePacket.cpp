@@ -1,10 +1,5 @@
 #include "link/frames/WritePacket.h"
 
-#include "editor/project/ByteState.h"
-#include "editor/project/Project.h"
-
-#include <QMetaObject>
-
 namespace WritePacket {
 
 std::optional<Range> range(const Bytes& packet, bool direct) {
@@ -93,25 +88,6 @@ void appendData(Bytes& packet, bool direct, quint8 value) {
         ++packet[packet[5] == Write8 ? 7 : 8];
     }
     packet.push_back(value);
-}
-
-void recordWritten(Project& project, int device, const Range& range, bool zeroing) {
-    if (!project.isDeviceIndex(device))
-        return;
-    const TDeviceItem& item = project.device(device);
-    ProjectCopies& copies = project.copies();
-    for (int a = range.start; a < range.start + range.count; ++a) {
-        if (!item.contains(a))
-            continue;
-        if (zeroing)
-            copies.AndActiveEEByteState(device, a, ByteState::KindMask);
-        else
-            copies.OrActiveEEByteState(device, a, ByteState::InSync);
-    }
-    // The job may run on a worker thread: the modified flag and its signal
-    // belong to the project's own thread.
-    QMetaObject::invokeMethod(
-        &project, [&project] { project.MarkAsModified(); }, Qt::AutoConnection);
 }
 
 } // namespace WritePacket

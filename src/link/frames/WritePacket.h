@@ -11,8 +11,6 @@
 #include <array>
 #include <optional>
 
-class Project;
-
 namespace WritePacket {
 
 // The job builds packets in a buffer of this size; no frame limit goes above it.
@@ -56,10 +54,5 @@ Bytes busExpected(const Bytes& packet);
 Bytes startPacket(bool direct, const std::array<quint8, 3>& target, int address);
 // Appends one data byte, counting it in the count (and length) byte.
 void appendData(Bytes& packet, bool direct, quint8 value);
-
-// Records a written range in the active copy of `device`: in sync, or (for
-// the zeroing pass, where the device now holds 0) not in sync, then marks the
-// project modified. Addresses outside the image are ignored.
-void recordWritten(Project& project, int device, const Range& range, bool zeroing);
 
 } // namespace WritePacket

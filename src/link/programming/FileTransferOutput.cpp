@@ -1,12 +1,11 @@
 #include "link/programming/FileTransferOutput.h"
 
 #include "editor/project/ByteState.h"
-#include "editor/project/Project.h"
 #include "link/frames/WritePacket.h"
+#include "link/session/JobProject.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMetaObject>
 #include <QSaveFile>
 
 namespace FileTransfer {
@@ -38,13 +37,6 @@ Result makeFolder(const QString& path) {
     if (QDir().mkpath(path))
         return {};
     return Result::failure(QStringLiteral("Cannot create the folder \"%1\".").arg(path));
-}
-
-void markModified(Project& project) {
-    // The job may run on a worker thread: the flag and its signal belong to
-    // the project's own thread.
-    QMetaObject::invokeMethod(
-        &project, [&project] { project.MarkAsModified(); }, Qt::AutoConnection);
 }
 
 } // namespace
@@ -101,12 +93,12 @@ bool isPlainFileName(const QString& name) {
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
-Result writeManualOutput(Project& project, int device, const QString& outputFolder, const QString& nodeText) {
+Result writeManualOutput(JobProject& project, int device, const QString& outputFolder,
+                         const QString& nodeText) {
     if (!project.isDeviceIndex(device))
         return Result::failure(QStringLiteral("No such device."));
-    const TDeviceItem& item = project.device(device);
-    const FileEntry entry = parseFileEntry(project.store().ReadDeviceIniString(
-        item.DeviceType, QStringLiteral("General"), QStringLiteral("Protocols"), {}));
+    const JobDevice& item = project.device(device);
+    const FileEntry entry = parseFileEntry(item.protocols);
     if (!isPlainFileName(entry.imageFileName))
         return Result::failure(
             QStringLiteral("The definition %1 names no usable image file in its file( ; ) entry.")
@@ -131,16 +123,18 @@ Result writeManualOutput(Project& project, int device, const QString& outputFold
         return written;
 
     bool changed = false;
-    ProjectCopies& copies = project.copies();
-    for (int a = 0; a < int(item.EEPROM.size()); ++a) {
-        const quint8 kind = ByteState::kind(copies.GetActiveEEByteState(device, a));
+    Bytes states = item.states;
+    for (quint8& state : states) {
+        const quint8 kind = ByteState::kind(state);
         if (kind != ByteState::Unset && kind != ByteState::DeviceId) {
-            copies.OrActiveEEByteState(device, a, ByteState::InSync);
+            state |= ByteState::InSync;
             changed = true;
         }
     }
-    if (changed)
-        markModified(project);
+    if (changed) {
+        project.setStates(device, 0, states);
+        project.markModified();
+    }
     return {};
 }
 
@@ -168,10 +162,10 @@ QString scriptPacketLine(const Bytes& packet) {
     return line;
 }
 
-QString WriteToScript(Project& project, int device, const Bytes& packet, bool zeroing) {
+QString WriteToScript(JobProject& project, int device, const Bytes& packet, bool zeroing) {
     QString line = scriptPacketLine(packet);
     if (!line.isEmpty())
-        WritePacket::recordWritten(project, device, *WritePacket::range(packet, false), zeroing);
+        project.recordWritten(device, *WritePacket::range(packet, false), zeroing);
     return line;
 }
 

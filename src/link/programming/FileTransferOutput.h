@@ -15,7 +15,7 @@
 #include <array>
 #include <optional>
 
-class Project;
+class JobProject;
 
 namespace FileTransfer {
 
@@ -50,7 +50,8 @@ bool isPlainFileName(const QString& name);
 // Writes the device's folder below `outputFolder`: the whole image under the
 // definition's image-file name and info.txt, then counts every byte of a kind
 // other than unset and device ID as in sync and marks the project modified.
-Result writeManualOutput(Project& project, int device, const QString& outputFolder, const QString& nodeText);
+Result writeManualOutput(JobProject& project, int device, const QString& outputFolder,
+                         const QString& nodeText);
 
 // --- the Bootlyn script ------------------------------------------------
 QString scriptDeviceLine(const QString& nodeText);
@@ -61,7 +62,7 @@ QString scriptPacketLine(const Bytes& packet);
 // Builds the packet's line and records the packet's bytes for `device` as a
 // verified write would (cleared in the zeroing pass, else in sync). Nothing
 // is recorded when the line is empty.
-QString WriteToScript(Project& project, int device, const Bytes& packet, bool zeroing);
+QString WriteToScript(JobProject& project, int device, const Bytes& packet, bool zeroing);
 // Saves the lines and the closing empty line to bootlyn.txt in the output
 // folder, CR LF after each, one byte per character (Latin-1, '?' for others).
 Result saveScript(const QStringList& lines, const QString& outputFolder);

@@ -19,7 +19,7 @@ namespace {
 const QString ProgrammingPrefix = QStringLiteral("Programming ");
 const QString CannotPrefix = QStringLiteral("Selected programmer can not program ");
 
-std::array<quint8, 3> busAddress(const TDeviceItem& item) {
+std::array<quint8, 3> busAddress(const JobDevice& item) {
     return {item.EEPROM[ImageHeader::Group], item.EEPROM[ImageHeader::Subgroup],
             item.EEPROM[ImageHeader::Device]};
 }
@@ -64,11 +64,6 @@ void ProgrammingJob::setCurrent(int index) {
     emit currentTaskChanged(index);
 }
 
-void ProgrammingJob::markModified() {
-    QMetaObject::invokeMethod(
-        &project_, [p = &project_] { p->MarkAsModified(); }, Qt::AutoConnection);
-}
-
 QString ProgrammingJob::nodeText(int device) const {
     return device < Options.nodeTexts.size() ? Options.nodeTexts[device] : QString();
 }
@@ -88,11 +83,11 @@ int ProgrammingJob::CountBytesToWrite(int device, bool* freeArea) const {
         if (!sel || device >= int(sel->size()) || !(*sel)[size_t(device)])
             return 0;
     }
-    const TDeviceItem& item = project_.device(device);
+    const JobDevice& item = Devices.device(device);
     const int length = int(item.EEPROM.size());
     int count = 0;
     for (int a = ImageHeader::Group; a < length; ++a) {
-        if (NeedsWrite(project_.copies().GetActiveEEByteState(device, a))) {
+        if (NeedsWrite(Devices.state(device, a))) {
             ++count;
             if (freeArea && a >= item.EEPROMFreeStart)
                 *freeArea = true;
@@ -106,7 +101,8 @@ void ProgrammingJob::run(LinkSession& link) {
     link.StopProg = false;
     link.CommandError = 0;
     link.setTimings(Options.timings);
-    Writer.emplace(link, project_, Options.writeTimings);
+    JobProject::onProjectThread(project_, [this] { Devices = JobProject::take(project_); });
+    Writer.emplace(link, Devices, Options.writeTimings);
     Tasks.clear();
     Script.clear();
     Entries.clear();
@@ -131,8 +127,12 @@ void ProgrammingJob::run(LinkSession& link) {
                 setCurrent(ConnectionLine);
             } else {
                 MarkTask(ConnectionLine, true);
-                if (Options.compileEvents)
-                    Options.compileEvents();
+                // The images take the event lists first; the job then works on what they hold.
+                JobProject::onProjectThread(project_, [this] {
+                    if (Options.compileEvents)
+                        Options.compileEvents();
+                    Devices = JobProject::take(project_);
+                });
                 MarkTask(PreparingLine, true);
                 listDevices();
                 deviceLoop();
@@ -153,7 +153,7 @@ void ProgrammingJob::run(LinkSession& link) {
 
 bool ProgrammingJob::connectProgrammer() {
     if (isFileTransfer()) {
-        const std::optional<QString> folder = FileTransfer::projectOutputFolder(project_.ProjectFileName);
+        const std::optional<QString> folder = FileTransfer::projectOutputFolder(Devices.fileName());
         if (!folder) {
             emit errorMessage(FileTransfer::untitledProjectMessage());
             return false;
@@ -167,10 +167,10 @@ bool ProgrammingJob::connectProgrammer() {
     if (!Link->EstablishConnection())
         return false;
     const int programmer = Options.programmer;
-    if (programmer >= 0 && project_.isDeviceIndex(programmer)) {
+    if (programmer >= 0 && Devices.isDeviceIndex(programmer)) {
         // The chosen device must be the one we are connected to: its own
         // memory begins with its ID.
-        const Bytes& image = project_.device(programmer).EEPROM;
+        const Bytes& image = Devices.device(programmer).EEPROM;
         Bytes expected{0x80, 0x00, 0x00, 0x00, 0x06};
         expected.insert(expected.end(), image.begin(), image.begin() + 6);
         if (!Link->TrySendAndRespect(LinkFrames::readOwnCommand(0, 6), expected)) {
@@ -188,27 +188,22 @@ void ProgrammingJob::listDevices() {
         return emit taskbarRange(1);
     std::vector<Entry> cannot;
     const int programmer = Options.programmer;
-    if (programmer >= 0 && project_.isDeviceIndex(programmer)) {
+    if (programmer >= 0 && Devices.isDeviceIndex(programmer)) {
         const int count = CountBytesToWrite(programmer, nullptr);
         if (count > 0) {
             Entries.push_back({programmer, count, true});
             ProgrammerProgrammed = true;
         }
-        const QString& type = project_.device(programmer).DeviceType;
-        ProgrammerBufferSize = project_.store().ReadDeviceIniInteger(type, QStringLiteral("General"),
-                                                                     QStringLiteral("tvnwBufferSize"), 4);
-        CanSetAddress =
-            project_.store().ReadDeviceIniString(type, QStringLiteral("General"),
-                                                 QStringLiteral("CanSetAddress"), {}) == QLatin1String("yes");
+        ProgrammerBufferSize = Devices.device(programmer).bufferSize;
+        CanSetAddress = Devices.device(programmer).canSetAddress;
     }
-    for (int d = 0; d < project_.deviceCount(); ++d) {
+    for (int d = 0; d < Devices.deviceCount(); ++d) {
         if (d == programmer)
             continue;
         const int count = CountBytesToWrite(d, nullptr);
         if (count <= 0)
             continue;
-        const QString protocols =
-            DeviceProtocols::protocolsOf(project_.store(), project_.device(d).DeviceType);
+        const QString& protocols = Devices.device(d).protocols;
         const bool speaks = isManual() ? DeviceProtocols::HasProtocol(protocols, DeviceProtocols::FileEntry)
                                        : DeviceProtocols::HasProtocol(protocols, DeviceProtocols::Network) ||
                                              DeviceProtocols::HasProtocol(protocols, DeviceProtocols::Bus);
@@ -239,22 +234,22 @@ void ProgrammingJob::deviceLoop() {
 
         if (isManual()) {
             const FileTransfer::Result r =
-                FileTransfer::writeManualOutput(project_, device, OutputFolder, nodeText(device));
-            emit progressRange(int(project_.device(device).EEPROM.size()));
+                FileTransfer::writeManualOutput(Devices, device, OutputFolder, nodeText(device));
+            emit progressRange(int(Devices.device(device).EEPROM.size()));
             if (!r.ok) {
                 Failed = true;
                 emit logLine(r.error);
             } else {
-                emit progressValue(int(project_.device(device).EEPROM.size()));
+                emit progressValue(int(Devices.device(device).EEPROM.size()));
             }
             continue;
         }
 
-        const TDeviceItem& item = project_.device(device);
+        const JobDevice& item = Devices.device(device);
         int maximum = entry.count;
         for (const quint16 a : item.BytesToZeroBeforeProg) {
             if (item.contains(a))
-                maximum += ByteState::inSync(project_.copies().GetActiveEEByteState(device, a)) ? 2 : 1;
+                maximum += ByteState::inSync(Devices.state(device, a)) ? 2 : 1;
         }
         emit progressRange(maximum);
         ZeroingBeforWrite = false;
@@ -276,9 +271,8 @@ void ProgrammingJob::deviceLoop() {
 }
 
 void ProgrammingJob::setAddressInSync(int device) {
-    for (int a = ImageHeader::Group; a <= ImageHeader::Device; ++a)
-        project_.copies().SetActiveEEByteState(device, a, ByteState::Address | ByteState::InSync);
-    markModified();
+    Devices.setStates(device, ImageHeader::Group, Bytes(3, ByteState::Address | ByteState::InSync));
+    Devices.markModified();
 }
 
 bool ProgrammingJob::addressStep(int device) {
@@ -288,11 +282,11 @@ bool ProgrammingJob::addressStep(int device) {
     }
     bool runs = !Options.onlyChanges;
     for (int a = ImageHeader::Group; a <= ImageHeader::Device; ++a)
-        runs = runs || project_.copies().GetActiveEEByteState(device, a) == ByteState::Address;
+        runs = runs || Devices.state(device, a) == ByteState::Address;
     if (!runs)
         return true;
 
-    const TDeviceItem& item = project_.device(device);
+    const JobDevice& item = Devices.device(device);
     const auto target = busAddress(item);
     if (Direct) {
         const Bytes packet{
@@ -305,7 +299,7 @@ bool ProgrammingJob::addressStep(int device) {
         if (!Link->TrySendAndRespect(setAddress, Bytes{0x00}))
             return false;
         Link->Delay(Options.writeTimings.AddressSettle);
-        if (DeviceProtocols::DeviceHasCommand(project_.store(), item.DeviceType, 1) && !readBackId(device))
+        if (item.readsId && !readBackId(device))
             return false;
         setAddressInSync(device);
         Link->TrySendAndRespect(LinkFrames::busCommand(target, WritePacket::EndOfProgramming, {}),
@@ -317,7 +311,7 @@ bool ProgrammingJob::addressStep(int device) {
 
 bool ProgrammingJob::readBackId(int device) {
     // As many ID bytes per read as the device's receive buffer takes.
-    const TDeviceItem& item = project_.device(device);
+    const JobDevice& item = Devices.device(device);
     const auto target = busAddress(item);
     const int perRead = item.tvnwBufferSize < 6 ? 1 : item.tvnwBufferSize < 9 ? 3 : 6;
     for (int start = 0; start < 6; start += perRead) {
@@ -334,11 +328,10 @@ bool ProgrammingJob::readBackId(int device) {
 }
 
 bool ProgrammingJob::dataPhase(int device) {
-    const TDeviceItem& item = project_.device(device);
+    const JobDevice& item = Devices.device(device);
     const int length = int(item.EEPROM.size());
     const int freeStart = std::clamp(int(item.EEPROMFreeStart), int(ImageHeader::Size), length);
-    const int maxAtOnce = project_.store().ReadDeviceIniInteger(item.DeviceType, QStringLiteral("General"),
-                                                                QStringLiteral("MaxWrEEBytesAtOnce"), 1);
+    const int maxAtOnce = item.maxWrEEBytesAtOnce;
     // The packet buffer bounds what the device and the programmer would allow.
     const int limit = std::min(std::min({maxAtOnce + 3, int(item.tvnwBufferSize), ProgrammerBufferSize}) + 5,
                                WritePacket::BufferSize);
@@ -387,7 +380,7 @@ bool ProgrammingJob::dataPhase(int device) {
         ZeroingBeforWrite = false;
     }
     auto visit = [&](int a) -> bool {
-        const bool joins = NeedsWrite(project_.copies().GetActiveEEByteState(device, a));
+        const bool joins = NeedsWrite(Devices.state(device, a));
         if (joins)
             join(a, item.EEPROM[size_t(a)]);
         if (!joins || closes(a))
@@ -407,7 +400,7 @@ bool ProgrammingJob::dataPhase(int device) {
 
 bool ProgrammingJob::sendPacket(int device, const Bytes& packet) {
     if (isBootlyn()) {
-        const QString line = FileTransfer::WriteToScript(project_, device, packet, ZeroingBeforWrite);
+        const QString line = FileTransfer::WriteToScript(Devices, device, packet, ZeroingBeforWrite);
         if (line.isEmpty())
             return false;
         Script.append(line);
@@ -418,12 +411,12 @@ bool ProgrammingJob::sendPacket(int device, const Bytes& packet) {
 
 void ProgrammingJob::endOfDevice(int device) {
     if (isBootlyn()) {
-        Script.append(FileTransfer::scriptEndLine(busAddress(project_.device(device))));
+        Script.append(FileTransfer::scriptEndLine(busAddress(Devices.device(device))));
         return;
     }
     if (!Direct)
         Link->TrySendAndRespect(
-            LinkFrames::busCommand(busAddress(project_.device(device)), WritePacket::EndOfProgramming, {}),
+            LinkFrames::busCommand(busAddress(Devices.device(device)), WritePacket::EndOfProgramming, {}),
             Bytes{0x00});
 }
 

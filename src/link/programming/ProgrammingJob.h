@@ -3,14 +3,16 @@
 // Threading contract: a ProgrammingJob is made on the GUI thread and run()
 // runs once, on a worker thread (or on the calling thread in tests), with the
 // link session of that thread; only the session's StopProg is set from
-// another thread while it runs. The job
-// never touches a widget: it reports task lines, log lines, progress and
-// messages through its signals, which a window connects to queued. While it
-// runs the job owns the project's images and byte states (the dialog that
-// starts it is modal); the modified flag is set on the project's own thread.
+// another thread while it runs. The job never touches a widget: it reports
+// task lines, log lines, progress and messages through its signals, which a
+// window connects to queued. Nor does it touch the project from its own
+// thread: it works on a copy (JobProject) taken on the project's thread, at
+// the start and again after the event lists were compiled there, and its
+// results (byte states, the modified flag) reach the project queued.
 // Shut-down: set the link's StopProg, then wait for run() to return; every way out of
 // run() ends the listener registration and runs the closing steps.
 #include "editor/common/Bytes.h"
+#include "link/session/JobProject.h"
 #include "link/session/LinkTimings.h"
 #include "link/session/TaskList.h"
 #include "link/session/VerifiedWrite.h"
@@ -25,7 +27,6 @@
 
 class LinkSession;
 class Project;
-struct TDeviceItem;
 
 struct ProgrammingOptions {
     int programmer = -1;       // the Programmer map's value of the chosen item
@@ -39,8 +40,8 @@ struct ProgrammingOptions {
     QString accessKey;     // as typed: hex digits
     LinkTimings timings;
     WriteTimings writeTimings;
-    // Compiles every device's event lists into its image; called from the
-    // job's thread, so it must hand the work to the thread it belongs to.
+    // Compiles every device's event lists into its image; called on the
+    // project's thread while the job waits.
     std::function<void()> compileEvents;
 };
 
@@ -108,9 +109,9 @@ private:
     void closeLink();
     void finishOutputs();
     void setAddressInSync(int device);
-    void markModified();
 
     Project& project_;
+    JobProject Devices; // the job's copy of the project
     const ProgrammingOptions Options;
     LinkSession* Link = nullptr;
     std::optional<VerifiedWrite> Writer;

@@ -27,43 +27,44 @@ public:
         , Port(port) {}
     ~ListenerServer() override { closeAll(); }
 
+    // One server per local address that a subscriber needs: a registration
+    // re-points only its own subscription, so it never stops a server that
+    // another subscriber still uses.
     bool activate(const std::shared_ptr<ListenerMailbox>& mailbox, const QHostAddress& bind,
                   const QHostAddress& peer) {
         std::erase_if(Subscribers, [&](const Subscriber& s) { return s.mailbox == mailbox; });
-        Subscribers.push_back({mailbox, peer});
-        if (Server && Server->isListening() && sameAddress(Server->serverAddress(), bind))
-            return true;
-        closeServer();
-        Server = new QTcpServer(this);
-        if (!Server->listen(bind, Port)) {
-            LastError = Server->errorString();
-            closeServer();
-            Subscribers.pop_back();
+        if (!serverOn(bind) && !openServer(bind)) {
+            closeUnusedServers();
             return false;
         }
-        QObject::connect(Server, &QTcpServer::newConnection, this, [this] { acceptPending(); });
+        Subscribers.push_back({mailbox, peer, bind});
+        closeUnusedServers();
         return true;
     }
 
     void deactivate(const std::shared_ptr<ListenerMailbox>& mailbox) {
         std::erase_if(Subscribers, [&](const Subscriber& s) { return s.mailbox == mailbox; });
-        if (Subscribers.empty())
-            closeServer();
+        closeUnusedServers();
     }
 
-    bool isListening() const { return Server && Server->isListening(); }
-    QHostAddress boundAddress() const { return isListening() ? Server->serverAddress() : QHostAddress(); }
+    void setTimings(const LinkTimings& timings) { Timings = timings; }
+
+    bool isListening() const { return !Servers.empty(); }
+    QHostAddress boundAddress() const {
+        return Subscribers.empty() ? QHostAddress() : serverOn(Subscribers.back().bind)->serverAddress();
+    }
     QString lastError() const { return LastError; }
 
     void closeAll() {
         Subscribers.clear();
-        closeServer();
+        closeUnusedServers();
     }
 
 private:
     struct Subscriber {
         std::shared_ptr<ListenerMailbox> mailbox;
-        QHostAddress peer;
+        QHostAddress peer; // the connection device it takes messages from
+        QHostAddress bind; // the local address its server listens on
     };
 
     bool fromConnectionDevice(const QHostAddress& peer) const {
@@ -71,19 +72,49 @@ private:
                            [&](const Subscriber& s) { return sameAddress(s.peer, peer); });
     }
 
-    void closeServer() {
-        while (!Connections.empty())
-            close(*Connections.front());
-        if (Server) {
-            Server->close();
-            delete Server;
-            Server = nullptr;
-        }
-        Order.clear();
+    QTcpServer* serverOn(const QHostAddress& bind) const {
+        const auto it = std::find_if(Servers.begin(), Servers.end(), [&](const QTcpServer* server) {
+            return sameAddress(server->serverAddress(), bind);
+        });
+        return it == Servers.end() ? nullptr : *it;
     }
 
-    void acceptPending() {
-        while (QTcpSocket* socket = Server->nextPendingConnection()) {
+    bool openServer(const QHostAddress& bind) {
+        auto* server = new QTcpServer(this);
+        if (!server->listen(bind, Port)) {
+            LastError = server->errorString();
+            delete server;
+            return false;
+        }
+        QObject::connect(server, &QTcpServer::newConnection, this, [this, server] { acceptPending(server); });
+        Servers.push_back(server);
+        return true;
+    }
+
+    void closeUnusedServers() {
+        const auto unused =
+            std::stable_partition(Servers.begin(), Servers.end(), [this](const QTcpServer* server) {
+                return std::any_of(Subscribers.begin(), Subscribers.end(), [&](const Subscriber& s) {
+                    return sameAddress(s.bind, server->serverAddress());
+                });
+            });
+        for (auto it = unused; it != Servers.end(); ++it) {
+            // Its open connections end with it, and their messages are dropped.
+            for (std::size_t c = Connections.size(); c-- > 0;) {
+                if (c < Connections.size() && Connections[c]->socket->parent() == *it)
+                    close(*Connections[c]);
+            }
+            (*it)->close();
+            delete *it;
+        }
+        Servers.erase(unused, Servers.end());
+        // The closed connections left their places in the order: the
+        // messages behind them go on.
+        flush();
+    }
+
+    void acceptPending(QTcpServer* server) {
+        while (QTcpSocket* socket = server->nextPendingConnection()) {
             if (!fromConnectionDevice(socket->peerAddress()) || !makeRoom()) {
                 socket->abort();
                 socket->deleteLater();
@@ -229,9 +260,9 @@ private:
         }
     }
 
-    const LinkTimings Timings;
+    LinkTimings Timings;
     const quint16 Port;
-    QTcpServer* Server = nullptr;
+    std::vector<QTcpServer*> Servers; // children of this object, one per local address in use
     std::vector<Subscriber> Subscribers;
     std::vector<std::unique_ptr<Connection>> Connections;
     std::deque<std::shared_ptr<Message>> Order;
@@ -274,6 +305,13 @@ bool ListenerHub::activate(const std::shared_ptr<ListenerMailbox>& mailbox, cons
 void ListenerHub::deactivate(const std::shared_ptr<ListenerMailbox>& mailbox) {
     onHubThread([&] {
         Server->deactivate(mailbox);
+        return 0;
+    });
+}
+
+void ListenerHub::setTimings(const LinkTimings& timings) {
+    onHubThread([&] {
+        Server->setTimings(timings);
         return 0;
     });
 }

@@ -21,15 +21,21 @@
 class ListenerMailbox;
 class ListenerServer;
 
-// The program's own listener on port 3187: the connection device opens a
-// connection to it for its bus messages. A connection is served only when it
-// comes from the connection device that a subscriber registered with; at most
-// ListenerMaxConnections are open, and when all are, the one that has been
-// idle longest makes way; anything else is closed unread. A message ends when
-// the peer closes or when no byte has come for ReplyGap, as a reply does, and
-// is handed over at once; it never takes longer than TCPTimeOut, and one
-// longer than LinkMaxBytes is dropped. A connection that brings no byte for
-// ListenerIdle is closed.
+// The program's own listener on port 3187, one for the whole program: the
+// connection device opens connections to it for its bus messages. Every tool
+// that carries a link (a programming or relay job, the bus monitor)
+// subscribes while it is registered with a connection device; every message
+// goes to every current subscriber of the device it came from, in the order
+// the messages began. The hub listens on each local address that a
+// subscriber needs, from the first subscription that needs it to the last
+// that ends, so one subscriber never stops another's server.
+// A connection is served only when it comes from the connection device that
+// a subscriber registered with; at most ListenerMaxConnections are open, and
+// when all are, the one that has been idle longest makes way; anything else
+// is closed unread. A message ends when the peer closes or when no byte has
+// come for ReplyGap, as a reply does, and is handed over at once; it never
+// takes longer than TCPTimeOut, and one longer than LinkMaxBytes is dropped.
+// A connection that brings no byte for ListenerIdle is closed.
 class ListenerHub {
 public:
     explicit ListenerHub(const LinkTimings& timings = {}, quint16 port = LinkPort);
@@ -38,15 +44,21 @@ public:
     ListenerHub& operator=(const ListenerHub&) = delete;
 
     // Subscribes `mailbox` to the messages that come from `connectionDevice`
-    // and makes sure the server listens on `bindAddress` (a registration while
-    // it runs re-points it to the newest address). False when the address
-    // cannot be bound; lastError() then says why.
+    // and makes sure the hub listens on `bindAddress` (a new registration of
+    // the same mailbox replaces its old one, address and all). False when the
+    // address cannot be bound; lastError() then says why.
     bool activate(const std::shared_ptr<ListenerMailbox>& mailbox, const QHostAddress& bindAddress,
                   const QHostAddress& connectionDevice);
-    // Unsubscribes; the server stops when no subscriber is left.
+    // Unsubscribes; the hub stops listening on an address that no subscriber
+    // needs any more.
     void deactivate(const std::shared_ptr<ListenerMailbox>& mailbox);
 
+    // The read time-out and connection limit of the connections accepted
+    // from now on (the settings changed).
+    void setTimings(const LinkTimings& timings);
+
     bool isListening() const;
+    // The address the newest subscription listens on; null when none.
     QHostAddress boundAddress() const;
     quint16 port() const { return Port; }
     QString lastError() const;

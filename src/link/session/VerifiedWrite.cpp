@@ -1,9 +1,10 @@
 #include "link/session/VerifiedWrite.h"
 
 #include "link/frames/WritePacket.h"
+#include "link/session/JobProject.h"
 #include "link/session/LinkSession.h"
 
-VerifiedWrite::VerifiedWrite(LinkSession& link, Project& project, const WriteTimings& timings)
+VerifiedWrite::VerifiedWrite(LinkSession& link, JobProject& project, const WriteTimings& timings)
     : Link(link)
     , project_(project)
     , Timings(timings) {}
@@ -26,7 +27,7 @@ bool VerifiedWrite::WriteAndVerify(const Bytes& packet, bool direct, int device,
         verified = Link.TrySendAndRespect(WritePacket::busReadBack(packet), Bytes{});
     }
     if (verified)
-        WritePacket::recordWritten(project_, device, *range, zeroing);
+        project_.recordWritten(device, *range, zeroing);
     return verified;
 }
 

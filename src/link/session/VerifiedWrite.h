@@ -2,12 +2,12 @@
 
 // Threading contract: used on the thread of the job that owns the link
 // session (the programming job's worker thread); it touches the session and
-// the project's byte states only there, and sets the modified flag on the
-// project's own thread.
+// the job's copy of the project only there (see JobProject for how results
+// reach the project).
 #include "editor/common/Bytes.h"
 
+class JobProject;
 class LinkSession;
-class Project;
 
 // The pauses of a verified write, in one place so that tests and benchmarks
 // can shorten them.
@@ -23,7 +23,7 @@ struct WriteTimings {
 // the zeroing pass) and marks the project modified.
 class VerifiedWrite {
 public:
-    VerifiedWrite(LinkSession& link, Project& project, const WriteTimings& timings = {});
+    VerifiedWrite(LinkSession& link, JobProject& project, const WriteTimings& timings = {});
 
     // One write and read-back. `direct` writes the connection device's own
     // memory; otherwise the packet is a bus write to the device it addresses.
@@ -35,6 +35,6 @@ public:
 
 private:
     LinkSession& Link;
-    Project& project_;
+    JobProject& project_;
     const WriteTimings Timings;
 };

@@ -201,7 +201,7 @@ TEST_F(EventChainTest, CompilingAgainWithoutChangesKeepsEveryByteState) {
     // everything in the devices of the active copy; the other copy only partly
     for (int d : {a, b}) {
         for (int i = 0; i < int(project.device(d).EEPROM.size()); i += 1 + d)
-            project.copies().OrActiveEEByteState(d, i, ByteState::InSync);
+            project.setActiveByteState(d, i, project.copies().GetActiveEEByteState(d, i) | ByteState::InSync);
     }
     const auto before = project.copies().copies();
     const Bytes imageA = project.device(a).EEPROM;
@@ -231,7 +231,7 @@ TEST_F(EventChainTest, AMalformedLineFailsTheRunBeforeAnyImageChanges) {
 TEST_F(EventChainTest, DecodingACompiledImageGivesTheListsBack) {
     const int lamp = add("Lamp", definition(64, {{"Press", 9}, {"Release", 10}, {"Hold", 11}}, 5), 1, 2, 3);
     const int big = add("Big", definition(300, {{"A", 9}, {"B", 11}}), 1, 2, 4);
-    project.BroadcastExtraSize[2] = 2;
+    project.setBroadcastExtraSize(12, 2);
     const auto sized = [&](int from, quint8 g, quint8 s, quint8 d, quint8 code, const QString& rest) {
         return GetCommandInputSizes(project, g, s, d, code, project.device(from).tvnwBufferSize) +
                QString("%1%2%3%4").arg(hexByte(g), hexByte(s), hexByte(d), hexByte(code)) + rest;
@@ -306,7 +306,7 @@ TEST_F(EventChainTest, OnlyPointersOfEventsWithAChainAreZeroedBeforeProgramming)
 TEST_F(EventChainTest, CommandInputSizes) {
     const int lamp = add("Lamp", definition(64, {}), 1, 2, 3);
     add("Hub", definition(64, {}), 0, 0, 0);
-    project.BroadcastExtraSize[2] = 6;
+    project.setBroadcastExtraSize(12, 6);
     struct Case {
         quint8 g, s, d, code, buffer;
         const char* sizes;

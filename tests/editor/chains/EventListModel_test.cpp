@@ -212,7 +212,7 @@ TEST_F(EventListModelTest, MalformedLinesAreShownAsTheyAre) {
 }
 
 TEST_F(EventListModelTest, CommandLineForATreeItem) {
-    project.BroadcastExtraSize[2] = 7; // cut to the sender's buffer limit of 4
+    project.setBroadcastExtraSize(12, 7); // cut to the sender's buffer limit of 4
     struct Case {
         int target;
         bool broadcast;

@@ -29,7 +29,7 @@ protected:
             "Lamp",
             {{"<Relay 1>", {"Toggle", "Pulse", "Padded", "Hex", "<Nested>"}}, {"Channel A <2>", {"Scene"}}}};
         names.devices[hub] = {"House", "Attic", "Hub", {}};
-        project.BroadcastNames[2] = "All Off";
+        project.setBroadcastName(12, "All Off");
     }
 
     Project project;

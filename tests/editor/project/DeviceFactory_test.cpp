@@ -187,11 +187,11 @@ TEST_F(DeviceFactoryTest, SubTreeNestsBlankEntriesUnderTheEntryBefore) {
                               "      Nine 8 -1",
                               "  <Buttons0> 12 11",
                           }));
-    EXPECT_EQ(project.BroadcastNames[2], "Scene");
-    EXPECT_EQ(project.BroadcastExtraSize[2], 3);
+    EXPECT_EQ(project.broadcastNames()[2], "Scene");
+    EXPECT_EQ(project.broadcastExtraSize(12), 3);
     // A broadcast under no sub-item names nothing.
-    EXPECT_EQ(project.BroadcastNames[5], "");
-    EXPECT_EQ(project.BroadcastExtraSize[5], 0);
+    EXPECT_EQ(project.broadcastNames()[5], "");
+    EXPECT_EQ(project.broadcastExtraSize(15), 0);
 }
 
 TEST_F(DeviceFactoryTest, MalformedSubItemEntriesStillTakeTheirIndex) {
@@ -259,7 +259,7 @@ TEST_F(DeviceFactoryTest, DuplicateCopiesDataAndRetargetsCommandsToItself) {
     const int s = factory.createDevice("Small", subgroup);
     project.addCopy("Second");
     project.SetEEPROMByte(s, 12, 0x55, ByteState::UserData);
-    project.copies().OrActiveEEByteState(s, 11, ByteState::InSync);
+    project.setActiveByteState(s, 11, project.copies().GetActiveEEByteState(s, 11) | ByteState::InSync);
     TDeviceItem& source = project.device(s);
     source.EventsC = {"-Pressed",
                       "0000010101"

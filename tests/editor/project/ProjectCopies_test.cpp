@@ -43,7 +43,7 @@ TEST(ProjectCopies, SetEEPROMByteAcrossCopies) {
     p.addCopy("B");
     p.SetEEPROMByte(0, 10, 0x42, ByteState::UserData);
     // Copy 0 has the byte in the device, copy 1 does not.
-    p.copies().OrActiveEEByteState(0, 10, ByteState::InSync);
+    p.setActiveByteState(0, 10, p.copies().GetActiveEEByteState(0, 10) | ByteState::InSync);
     ASSERT_EQ(stateIn(p, 0, 0, 10), 0x81);
     ASSERT_EQ(stateIn(p, 1, 0, 10), 0x01);
 
@@ -54,7 +54,7 @@ TEST(ProjectCopies, SetEEPROMByteAcrossCopies) {
     p.SetEEPROMByte(0, 10, 0x42, ByteState::Definition); // same value, other kind
     EXPECT_EQ(stateIn(p, 0, 0, 10), 0x03);
 
-    p.copies().SetActiveEEByteState(0, 10, 0x81);
+    p.setActiveByteState(0, 10, 0x81);
     p.SetEEPROMByte(0, 10, 0x43, ByteState::UserData); // other value
     EXPECT_EQ(stateIn(p, 0, 0, 10), 0x01);
     EXPECT_EQ(stateIn(p, 1, 0, 10), 0x01);
@@ -75,7 +75,7 @@ TEST(ProjectCopies, NewCopyHasZeroIdTailAndNothingInSync) {
     Project p;
     fill(p, 2);
     p.setActiveDeviceId(1, {0x12, 0x34, 0x56, 0x78});
-    p.copies().SetActiveEEByteState(1, 12, 0x81);
+    p.setActiveByteState(1, 12, 0x81);
     const int b = p.addCopy("B");
     const TCopyDevice& entry = p.copies().copies()[b].Devices[1];
     EXPECT_EQ(entry.DeviceID, (DeviceId{0xAB, 0xCD, 0, 0, 0, 0}));
@@ -103,7 +103,7 @@ TEST(ProjectCopies, SettingTheIdMakesTheWholeDeviceDue) {
     Project p;
     fill(p, 1);
     for (int a = 0; a < 16; ++a)
-        p.copies().OrActiveEEByteState(0, a, ByteState::InSync);
+        p.setActiveByteState(0, a, p.copies().GetActiveEEByteState(0, a) | ByteState::InSync);
     p.setActiveDeviceId(0, {0x34, 0x0A, 0x00, 0xFF});
     EXPECT_EQ(p.copies().GetActiveDeviceID(0), "ABCD340A00FF");
     for (int a = 0; a < 16; ++a)
@@ -144,7 +144,7 @@ TEST(ProjectCopies, DevicesFollowTheListInEveryCopy) {
     Project p;
     fill(p, 3);
     p.addCopy("B");
-    p.copies().SetActiveEEByteState(2, 9, 0x81);
+    p.setActiveByteState(2, 9, 0x81);
     p.removeDevice(1);
     for (const TProjectCopy& copy : p.copies().copies())
         EXPECT_EQ(copy.Devices.size(), 2u);
@@ -155,9 +155,9 @@ TEST(ProjectCopies, DuplicateCopiesActiveStatesFromByteNine) {
     Project p;
     fill(p, 2);
     p.addCopy("B");
-    p.copies().SetActiveEEByteState(0, 9, 0x81);
-    p.copies().SetActiveEEByteState(0, 3, 0x84);
-    p.copies().DuplicateDevice(0, 1);
+    p.setActiveByteState(0, 9, 0x81);
+    p.setActiveByteState(0, 3, 0x84);
+    p.duplicateDeviceData(0, 1);
     for (int copy = 0; copy < 2; ++copy) {
         EXPECT_EQ(stateIn(p, copy, 1, 9), 0x01);
         EXPECT_EQ(stateIn(p, copy, 1, 3), 0x03); // the header stays the destination's own

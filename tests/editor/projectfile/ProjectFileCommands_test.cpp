@@ -2,6 +2,7 @@
 
 #include "editor/project/Project.h"
 #include "editor/projectfile/ProjectFileData.h"
+#include "editor/settings/AppSettings.h"
 #include "support/FakeFilePrompts.h"
 #include "support/GeneratedProject.h"
 
@@ -64,7 +65,7 @@ QStringList describe(const Project& p) {
             lines << "  " + hex(Bytes(d.DeviceID.begin(), d.DeviceID.end())) + " " + hex(d.ByteStates);
     }
     lines << QStringLiteral("active %1").arg(p.copies().activeCopy());
-    lines << "memo " + p.ProjMem << "script " + p.rawUiScript;
+    lines << "memo " + p.memo() << "script " + p.rawUiScript();
     return lines;
 }
 
@@ -86,8 +87,9 @@ struct Session {
         commands.NewProject(false);
     }
     Project project;
+    AppSettings settings;
     FakeFilePrompts prompts;
-    ProjectFileCommands commands{project, prompts};
+    ProjectFileCommands commands{project, settings, prompts};
 };
 
 class ProjectFileCommandsTest : public ::testing::Test {
@@ -118,13 +120,13 @@ TEST_F(ProjectFileCommandsTest, ReopenedProjectsAreWhatWasSavedByteForByte) {
         const QString file = path(QStringLiteral("House%1.ovp").arg(seed));
         buildAndSave(saved, file, seed, int(seed) * 5);
         EXPECT_FALSE(saved.project.isModified());
-        EXPECT_EQ(saved.project.ProjectFileName, file);
+        EXPECT_EQ(saved.project.fileName(), file);
 
         Session opened;
         ASSERT_TRUE(opened.commands.openFile(file)) << opened.prompts.errors.join('\n').toStdString();
         EXPECT_TRUE(opened.prompts.errors.isEmpty());
         EXPECT_FALSE(opened.project.isModified());
-        EXPECT_EQ(opened.project.ProjectFileName, file);
+        EXPECT_EQ(opened.project.fileName(), file);
         EXPECT_EQ(describe(opened.project), describe(saved.project)) << "seed " << seed;
 
         // Saving the opened project again writes the same bytes.
@@ -138,14 +140,14 @@ TEST_F(ProjectFileCommandsTest, NewProjectSavedAtOnce) {
     Session s;
     EXPECT_EQ(s.project.copies().count(), 1);
     EXPECT_EQ(s.project.copies().active().Name, "Original");
-    EXPECT_TRUE(s.project.ProjMem.startsWith("Created on "));
+    EXPECT_TRUE(s.project.memo().startsWith("Created on "));
     EXPECT_FALSE(s.project.isModified());
 
     s.prompts.saveFile = path("Empty.ovp");
     ASSERT_TRUE(s.commands.SaveProject(false));
     const QByteArray bytes = fileBytes(path("Empty.ovp"));
     QByteArray expected = QByteArray("Ovira\x01\x01", 7) + QByteArray(4, 0) + QByteArray("\x01\x00", 2);
-    for (const QChar c : s.project.ProjMem)
+    for (const QChar c : s.project.memo())
         expected += QByteArray(1, char(c.unicode() & 0xFF)) + QByteArray(1, char(c.unicode() >> 8));
     expected += QByteArray(2, 0) + QByteArray(2, 0) + QByteArray("\x01\x00\x00\x00", 4);
     for (const char c : QByteArray("Original"))
@@ -160,7 +162,7 @@ TEST_F(ProjectFileCommandsTest, SaveAsAsksForANameAndCancelChangesNothing) {
     s.prompts.saveFile.clear();
     EXPECT_FALSE(s.commands.SaveProject(false));
     EXPECT_TRUE(s.project.isModified());
-    EXPECT_TRUE(s.project.ProjectFileName.isEmpty());
+    EXPECT_TRUE(s.project.fileName().isEmpty());
     EXPECT_TRUE(s.prompts.errors.isEmpty());
 
     s.prompts.saveFile = path("A.ovp");
@@ -168,8 +170,8 @@ TEST_F(ProjectFileCommandsTest, SaveAsAsksForANameAndCancelChangesNothing) {
     s.prompts.saveFile = path("B.ovp");
     ASSERT_TRUE(s.commands.SaveProject(true));
     EXPECT_EQ(s.prompts.saveSeeds, QStringList({QString(), QString(), path("A.ovp")}));
-    EXPECT_EQ(s.project.ProjectFileName, path("B.ovp"));
-    EXPECT_EQ(s.project.Settings.RecentList.mid(0, 2), QStringList({path("B.ovp"), path("A.ovp")}));
+    EXPECT_EQ(s.project.fileName(), path("B.ovp"));
+    EXPECT_EQ(s.settings.RecentList.mid(0, 2), QStringList({path("B.ovp"), path("A.ovp")}));
     // A plain save goes to the bound file without a dialog.
     s.commands.SaveProject(false);
     EXPECT_EQ(s.prompts.saveSeeds.size(), 3);
@@ -180,7 +182,7 @@ TEST_F(ProjectFileCommandsTest, FailedSaveKeepsTheOldFileAndTheBackup) {
     const QString file = path("House.ovp");
     buildAndSave(s, file, 7);
     const QByteArray first = fileBytes(file);
-    s.project.Settings.MakeBackup = true;
+    s.settings.MakeBackup = true;
     s.project.tree().setText(s.project.tree().children(NoNode).front(), "Second");
     ASSERT_TRUE(s.commands.SaveProject(false));
     const QByteArray second = fileBytes(file);
@@ -204,7 +206,7 @@ TEST_F(ProjectFileCommandsTest, FailedSaveKeepsTheOldFileAndTheBackup) {
     for (const Case& c : cases) {
         Session broken;
         ASSERT_TRUE(broken.commands.openFile(file));
-        broken.project.Settings.MakeBackup = true;
+        broken.settings.MakeBackup = true;
         c.spoil(broken.project);
         broken.project.MarkAsModified();
         broken.prompts.errors.clear();
@@ -219,8 +221,8 @@ TEST_F(ProjectFileCommandsTest, FailedSaveKeepsTheOldFileAndTheBackup) {
     s.project.MarkAsModified();
     EXPECT_FALSE(s.commands.SaveProject(true));
     EXPECT_TRUE(s.project.isModified());
-    EXPECT_EQ(s.project.ProjectFileName, path("missing/House.ovp"));
-    EXPECT_EQ(s.project.Settings.RecentList.front(), file);
+    EXPECT_EQ(s.project.fileName(), path("missing/House.ovp"));
+    EXPECT_EQ(s.settings.RecentList.front(), file);
 }
 
 TEST_F(ProjectFileCommandsTest, FailedOpenLeavesACleanNewProject) {
@@ -253,7 +255,7 @@ TEST_F(ProjectFileCommandsTest, FailedOpenLeavesACleanNewProject) {
         Session s;
         if (c.onlyRelay8)
             s.project.store().setDevicesDir(otherDevices.path() + '/');
-        s.project.Settings.RecentList = {path("Other.ovp")};
+        s.settings.RecentList = {path("Other.ovp")};
         EXPECT_FALSE(s.commands.openFile(bad)) << c.what;
         ASSERT_FALSE(s.prompts.errors.isEmpty()) << c.what;
         EXPECT_EQ(s.prompts.errors.back(), c.message) << c.what;
@@ -261,10 +263,10 @@ TEST_F(ProjectFileCommandsTest, FailedOpenLeavesACleanNewProject) {
         EXPECT_TRUE(s.project.tree().isEmpty()) << c.what;
         EXPECT_TRUE(s.project.library().isEmpty()) << c.what;
         EXPECT_EQ(s.project.copies().count(), 1) << c.what;
-        EXPECT_TRUE(s.project.ProjectFileName.isEmpty()) << c.what;
-        EXPECT_TRUE(s.project.ProjMem.startsWith("Created on ")) << c.what;
+        EXPECT_TRUE(s.project.fileName().isEmpty()) << c.what;
+        EXPECT_TRUE(s.project.memo().startsWith("Created on ")) << c.what;
         EXPECT_FALSE(s.project.isModified()) << c.what;
-        EXPECT_EQ(s.project.Settings.RecentList, QStringList({path("Other.ovp")})) << c.what;
+        EXPECT_EQ(s.settings.RecentList, QStringList({path("Other.ovp")})) << c.what;
     }
 }
 
@@ -314,23 +316,23 @@ TEST_F(ProjectFileCommandsTest, RecentEntriesOpenOrOfferToGo) {
 
     Session s;
     const QString gone = path("Gone.ovp");
-    s.project.Settings.RecentList = {gone, file.toUpper(), path("Third.ovp")};
+    s.settings.RecentList = {gone, file.toUpper(), path("Third.ovp")};
     s.prompts.answer = false;
     EXPECT_FALSE(s.commands.openRecent(0));
     EXPECT_EQ(s.prompts.asked, QStringList({"\"" + gone + "\" does not exists.\nRemove it from the list?"}));
-    EXPECT_EQ(s.project.Settings.RecentList.size(), 3);
+    EXPECT_EQ(s.settings.RecentList.size(), 3);
     s.prompts.answer = true;
     EXPECT_FALSE(s.commands.openRecent(0));
-    EXPECT_EQ(s.project.Settings.RecentList.size(), 2);
+    EXPECT_EQ(s.settings.RecentList.size(), 2);
     EXPECT_FALSE(s.commands.openRecent(7));
 
     // Opening moves the file to the top, one entry whatever its letter case.
-    s.project.Settings.RecentList = {path("Third.ovp"), file.toUpper()};
+    s.settings.RecentList = {path("Third.ovp"), file.toUpper()};
     if (QFileInfo(file.toUpper()).exists())
         GTEST_SKIP() << "case-insensitive file system";
-    s.project.Settings.RecentList = {path("Third.ovp"), file};
+    s.settings.RecentList = {path("Third.ovp"), file};
     ASSERT_TRUE(s.commands.openRecent(1));
-    EXPECT_EQ(s.project.Settings.RecentList, QStringList({file, path("Third.ovp")}));
+    EXPECT_EQ(s.settings.RecentList, QStringList({file, path("Third.ovp")}));
 }
 
 TEST(ProjectFileCommandLine, OpensOnlyAnExistingProjectByItsAbsolutePath) {

@@ -42,7 +42,7 @@ TEST_F(ProjectFileIoTest, ProjectSurvivesSavingAndOpening) {
     }
     saved.addCopy(QStringLiteral("Flat"));
     saved.SetEEPROMByte(1, 10, 0x55, ByteState::UserData);
-    saved.rawUiScript = QStringLiteral("line 1\r\nline 2\r\n");
+    saved.setRawUiScript(QStringLiteral("line 1\r\nline 2\r\n"));
     const std::vector<ProjectTreeRecord> tree = {
         {0, QStringLiteral("Home"), ProjectTreeRecord::NoIcon, -1, 1},
         {1, QStringLiteral("Hall"), ProjectTreeRecord::NoIcon, -1, 1},
@@ -78,7 +78,7 @@ TEST_F(ProjectFileIoTest, ProjectSurvivesSavingAndOpening) {
                       saved.copies().copies()[c].Devices[d].ByteStates);
         }
     }
-    EXPECT_EQ(opened.rawUiScript, saved.rawUiScript);
+    EXPECT_EQ(opened.rawUiScript(), saved.rawUiScript());
     EXPECT_EQ(read.data.Tree, tree);
     EXPECT_EQ(read.data.ProjMem, QStringLiteral("memo"));
 }

@@ -54,17 +54,3 @@ TEST(WritePacket, BuildingCountsEveryByteAndPicksTheAddressForm) {
     EXPECT_EQ(d, hexBytes("010106000144"));
     EXPECT_EQ(WritePacket::headerLength(p16, false), 9);
 }
-
-TEST(WritePacket, RecordingSetsOrClearsSyncWithinTheImageOnly) {
-    Project p;
-    addDefinition(p, "Lamp", 12, "Protocols=tvnw1");
-    const int d = addDevice(p, "Lamp", 12, {1, 2, 3});
-    WritePacket::recordWritten(p, d, {10, 5}, false); // 10..14, the image ends at 11
-    EXPECT_EQ(state(p, d, 9), 0x03);
-    EXPECT_EQ(state(p, d, 10), 0x83);
-    EXPECT_EQ(state(p, d, 11), 0x83);
-    EXPECT_TRUE(p.isModified());
-    WritePacket::recordWritten(p, d, {11, 1}, true);
-    EXPECT_EQ(state(p, d, 11), 0x03);
-    EXPECT_EQ(state(p, d, 10), 0x83);
-}

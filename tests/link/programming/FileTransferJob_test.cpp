@@ -32,7 +32,7 @@ struct BootlynProject {
     QTemporaryDir tmp;
     Project p;
     BootlynProject() {
-        p.ProjectFileName = tmp.path() + "/Villa.ovp";
+        p.setFileName(tmp.path() + "/Villa.ovp");
         addDefinition(p, "Lamp", 12, "Protocols=tvnw1\nMaxWrEEBytesAtOnce=2");
         addDefinition(p, "Dimmer", 20, "Protocols=tvnt1,tvnw1");
         addDefinition(p, "Other", 12, "Protocols=tvnt2");
@@ -44,14 +44,14 @@ struct BootlynProject {
         dimmer.EEPROMFreeStart = 14;
         dimmer.BytesToZeroBeforeProg = {10, 11};
         for (int a = 9; a < 14; ++a)
-            p.copies().SetActiveEEByteState(b, a, 0x83);
-        p.copies().SetActiveEEByteState(b, 10, 0x81);
-        p.copies().SetActiveEEByteState(b, 11, 0x81);
-        p.copies().SetActiveEEByteState(b, 12, 0x03);
-        p.copies().SetActiveEEByteState(b, 14, 0x01);
-        p.copies().SetActiveEEByteState(b, 15, 0x01);
+            p.setActiveByteState(b, a, 0x83);
+        p.setActiveByteState(b, 10, 0x81);
+        p.setActiveByteState(b, 11, 0x81);
+        p.setActiveByteState(b, 12, 0x03);
+        p.setActiveByteState(b, 14, 0x01);
+        p.setActiveByteState(b, 15, 0x01);
         for (int a = 16; a < 20; ++a)
-            p.copies().SetActiveEEByteState(b, a, 0x00);
+            p.setActiveByteState(b, a, 0x00);
         addDevice(p, "Other", 12, {1, 2, 5});
     }
     ProgrammingOptions options(int programmer) const {
@@ -107,7 +107,7 @@ TEST(FileTransferJob, BootlynScriptOfASmallProject) {
 TEST(FileTransferJob, AllBytesWithoutOnlyChangesAndOneDataBytePerPacketWithoutBuffer) {
     BootlynProject f;
     f.p.device(0).tvnwBufferSize = 0; // the definition gives none
-    f.p.copies().SetActiveEEByteState(0, 6, 0x85);
+    f.p.setActiveByteState(0, 6, 0x85);
     ProgrammingOptions o = f.options(ProgrammerChoices::Bootlyn);
     o.onlyChanges = false;
     o.onlySelected = true;
@@ -138,7 +138,7 @@ TEST(FileTransferJob, OnlySelectedWithoutSelectionListsNothing) {
 TEST(FileTransferJob, UntitledProjectWritesNothingAndSaysWhy) {
     for (const int programmer : {ProgrammerChoices::Bootlyn, ProgrammerChoices::Manual}) {
         BootlynProject f;
-        f.p.ProjectFileName.clear();
+        f.p.setFileName({});
         ProgrammingJob job(f.p, f.options(programmer));
         QStringList errors;
         QObject::connect(&job, &ProgrammingJob::errorMessage, [&](const QString& m) { errors << m; });
@@ -155,7 +155,7 @@ TEST(FileTransferJob, UntitledProjectWritesNothingAndSaysWhy) {
 TEST(FileTransferJob, ManualFoldersAndAFailingDeviceGoesOn) {
     QTemporaryDir tmp;
     Project p;
-    p.ProjectFileName = tmp.path() + "/Villa.ovp";
+    p.setFileName(tmp.path() + "/Villa.ovp");
     addDefinition(p, "Lamp", 12, "Protocols=tvnt1,file(dev.bin;Loader A)");
     addDefinition(p, "Bus", 12, "Protocols=tvnw1");
     addDevice(p, "Lamp", 12, {1, 2, 3});
@@ -184,12 +184,12 @@ TEST(FileTransferJob, ManualFoldersAndAFailingDeviceGoesOn) {
 TEST(FileTransferJob, ARunAcrossFFIsSplitIntoBothAddressForms) {
     QTemporaryDir tmp;
     Project p;
-    p.ProjectFileName = tmp.path() + "/Villa.ovp";
+    p.setFileName(tmp.path() + "/Villa.ovp");
     addDefinition(p, "Big", 0x104, "Protocols=tvnw1\nMaxWrEEBytesAtOnce=8");
     addDevice(p, "Big", 0x104, {1, 2, 3});
     p.device(0).tvnwBufferSize = 16;
     for (int a = 6; a < 0x104; ++a)
-        p.copies().SetActiveEEByteState(0, a, a >= 0xFE && a <= 0x101 ? 0x03 : (a < 9 ? 0x85 : 0x83));
+        p.setActiveByteState(0, a, a >= 0xFE && a <= 0x101 ? 0x03 : (a < 9 ? 0x85 : 0x83));
     ProgrammingOptions o;
     o.programmer = ProgrammerChoices::Bootlyn;
     o.nodeTexts = {"Big"};

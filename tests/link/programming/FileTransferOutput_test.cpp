@@ -1,6 +1,7 @@
 #include "link/ProgTestProject.h"
 
 #include "link/programming/FileTransferOutput.h"
+#include "link/session/JobProject.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,9 +71,11 @@ TEST(FileTransferOutput, ManualOutputWritesImageAndInfoThenMarksInSync) {
     Project p;
     addDefinition(p, "Lamp", 12, "Protocols=tvnt1,file(dev.bin;Loader A)");
     const int d = addDevice(p, "Lamp", 12, {1, 2, 3});
-    p.copies().SetActiveEEByteState(d, 11, ByteState::Unset);
+    p.setActiveByteState(d, 11, ByteState::Unset);
 
-    const auto r = FileTransfer::writeManualOutput(p, d, tmp.path(), "Kitchen: Light*1");
+    JobProject copy = JobProject::take(p);
+
+    const auto r = FileTransfer::writeManualOutput(copy, d, tmp.path(), "Kitchen: Light*1");
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     const QString folder = tmp.path() + "/Kitchen Light1";
     EXPECT_EQ(readAll(folder + "/dev.bin"),
@@ -101,7 +104,8 @@ TEST(FileTransferOutput, ManualOutputRefusesUnsafeNamesAndRecordsNothing) {
         Project p;
         addDefinition(p, "Lamp", 12, "Protocols=" + c.protocols);
         const int d = addDevice(p, "Lamp", 12, {1, 2, 3});
-        const auto r = FileTransfer::writeManualOutput(p, d, out, c.node);
+        JobProject copy = JobProject::take(p);
+        const auto r = FileTransfer::writeManualOutput(copy, d, out, c.node);
         EXPECT_FALSE(r.ok) << c.protocols.toStdString() << " " << c.node.toStdString();
         EXPECT_FALSE(r.error.isEmpty());
         EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList())
@@ -119,7 +123,8 @@ TEST(FileTransferOutput, ManualOutputFailsWhenTheFolderCannotBeMade) {
     Project p;
     addDefinition(p, "Lamp", 12, "Protocols=file(dev.bin;x)");
     const int d = addDevice(p, "Lamp", 12, {1, 2, 3});
-    const auto r = FileTransfer::writeManualOutput(p, d, tmp.path(), "Lamp");
+    JobProject copy = JobProject::take(p);
+    const auto r = FileTransfer::writeManualOutput(copy, d, tmp.path(), "Lamp");
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains("Lamp"));
     EXPECT_EQ(state(p, d, 9), ByteState::Definition);
@@ -150,13 +155,14 @@ TEST(FileTransferOutput, WriteToScriptRecordsLikeAVerifiedWrite) {
     Project p;
     addDefinition(p, "Lamp", 40, "Protocols=tvnw1");
     const int d = addDevice(p, "Lamp", 40, {1, 2, 3});
-    p.copies().SetActiveEEByteState(d, 0x21, 0x83);
+    p.setActiveByteState(d, 0x21, 0x83);
     const Bytes packet{0x0A, 1, 2, 3, 5, 0x01, 0x20, 0x02, 0xAA, 0xBB};
 
-    EXPECT_FALSE(FileTransfer::WriteToScript(p, d, packet, true).isEmpty());
+    JobProject copy = JobProject::take(p);
+    EXPECT_FALSE(FileTransfer::WriteToScript(copy, d, packet, true).isEmpty());
     EXPECT_EQ(state(p, d, 0x20), 0x03);
     EXPECT_EQ(state(p, d, 0x21), 0x03);
-    EXPECT_FALSE(FileTransfer::WriteToScript(p, d, packet, false).isEmpty());
+    EXPECT_FALSE(FileTransfer::WriteToScript(copy, d, packet, false).isEmpty());
     EXPECT_EQ(state(p, d, 0x20), 0x83);
     EXPECT_EQ(state(p, d, 0x21), 0x83);
     EXPECT_EQ(state(p, d, 0x22), 0x03);
@@ -165,7 +171,8 @@ TEST(FileTransferOutput, WriteToScriptRecordsLikeAVerifiedWrite) {
     Project q;
     addDefinition(q, "Lamp", 40, "Protocols=tvnw1");
     addDevice(q, "Lamp", 40, {1, 2, 3});
-    EXPECT_TRUE(FileTransfer::WriteToScript(q, 0, {0x0A, 1, 2, 3, 3, 0x04, 0, 0}, false).isEmpty());
+    JobProject other = JobProject::take(q);
+    EXPECT_TRUE(FileTransfer::WriteToScript(other, 0, {0x0A, 1, 2, 3, 3, 0x04, 0, 0}, false).isEmpty());
     EXPECT_FALSE(q.isModified());
 }
 

@@ -65,7 +65,7 @@ ConnectionDeviceSim::Config busDevices(std::vector<SimBusDevice> devices) {
 
 void setStates(Project& p, int device, int first, int last, quint8 state) {
     for (int a = first; a <= last; ++a)
-        p.copies().SetActiveEEByteState(device, a, state);
+        p.setActiveByteState(device, a, state);
 }
 
 } // namespace

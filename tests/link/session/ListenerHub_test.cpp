@@ -26,16 +26,22 @@ struct HubTest : ::testing::Test {
     }
 
     // A connection to the listener from `from`.
-    std::unique_ptr<QTcpSocket> connectFrom(const QHostAddress& from) {
+    std::unique_ptr<QTcpSocket> connectFrom(const QHostAddress& from) { return connectFrom(from, rig.local); }
+    std::unique_ptr<QTcpSocket> connectFrom(const QHostAddress& from, const QHostAddress& listener) {
         auto socket = std::make_unique<QTcpSocket>();
         EXPECT_TRUE(socket->bind(from));
-        socket->connectToHost(rig.local, rig.hub->port());
+        socket->connectToHost(listener, rig.hub->port());
         EXPECT_TRUE(socket->waitForConnected(1000));
         return socket;
     }
 
     void send(const QHostAddress& from, const Bytes& message, bool close = true) {
-        auto socket = connectFrom(from);
+        sendTo(rig.local, from, message, close);
+    }
+
+    void sendTo(const QHostAddress& listener, const QHostAddress& from, const Bytes& message,
+                bool close = true) {
+        auto socket = connectFrom(from, listener);
         socket->write(reinterpret_cast<const char*>(message.data()), qint64(message.size()));
         socket->waitForBytesWritten(1000);
         if (close)
@@ -169,6 +175,34 @@ TEST_F(HubTest, StopsWhenTheLastSubscriberLeaves) {
     EXPECT_TRUE(rig.hub->isListening());
     rig.hub->deactivate(monitor);
     EXPECT_FALSE(rig.hub->isListening());
+}
+
+TEST_F(HubTest, SubscribersOnTwoLocalAddressesKeepTheirOwnServers) {
+    // A second subscriber whose connection to the device leaves from another
+    // local address: the hub listens on both, and each leaving ends only
+    // what it alone used.
+    const QHostAddress second(rig.local.toIPv4Address() + 3); // .4 of the rig's block
+    auto other = std::make_shared<ListenerMailbox>(LinkFrames::ListenerMinLength, 16);
+    ASSERT_TRUE(rig.hub->activate(other, second, rig.device)) << rig.hub->lastError().toStdString();
+    EXPECT_EQ(rig.hub->boundAddress(), second);
+    sendTo(second, rig.device, answer);
+    EXPECT_EQ(next(), answer);
+    EXPECT_EQ(other->take(QDeadlineTimer(1000)), answer);
+
+    rig.hub->deactivate(mailbox);
+    sendTo(second, rig.device, answer);
+    EXPECT_EQ(other->take(QDeadlineTimer(1000)), answer);
+    QTcpSocket closed;
+    closed.connectToHost(rig.local, rig.hub->port());
+    EXPECT_FALSE(closed.waitForConnected(1000)); // the first address is no longer served
+
+    // Registering again moves a subscription, and its old server goes with it.
+    ASSERT_TRUE(rig.hub->activate(other, rig.local, rig.device));
+    send(rig.device, answer);
+    EXPECT_EQ(other->take(QDeadlineTimer(1000)), answer);
+    QTcpSocket gone;
+    gone.connectToHost(second, rig.hub->port());
+    EXPECT_FALSE(gone.waitForConnected(1000));
 }
 
 TEST_F(HubTest, BindFailureIsReported) {

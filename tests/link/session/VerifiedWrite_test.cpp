@@ -15,19 +15,25 @@ struct WriteRig {
     LinkRig rig;
     Project p;
     std::unique_ptr<LinkSession> link;
-    std::optional<VerifiedWrite> writer;
+    JobProject devices;
+    std::optional<VerifiedWrite> verified;
 
     explicit WriteRig(LinkTimings timings = LinkRig::shortTimings())
         : rig(config(), timings) {
         addDefinition(p, "Big", 0x200, "Protocols=tvnw1");
         addDevice(p, "Big", 0x200, {1, 2, 3});
         link = rig.session();
-        writer.emplace(*link, p, WriteTimings{0, 0, 0, 0});
+        verified.emplace(*link, devices, WriteTimings{0, 0, 0, 0});
     }
     static ConnectionDeviceSim::Config config() {
         ConnectionDeviceSim::Config c;
         c.devices = {SimBusDevice({1, 2, 3, 4, 5, 6}, {1, 2, 3}, 0x200)};
         return c;
+    }
+    // The writer over a fresh copy of the project, as a job takes it.
+    VerifiedWrite& writer() {
+        devices = JobProject::take(p);
+        return *verified;
     }
     bool connect() {
         const bool ok = rig.sim && link->EstablishConnection();
@@ -53,7 +59,7 @@ TEST(VerifiedWrite, BothAddressFormsAreReadBackAndRecorded) {
         WriteRig w;
         ASSERT_TRUE(w.connect());
         const Bytes packet = hexBytes(c.packet);
-        EXPECT_TRUE(w.writer->TryWriteAndVerify(packet, false, 0, false)) << c.packet;
+        EXPECT_TRUE(w.writer().TryWriteAndVerify(packet, false, 0, false)) << c.packet;
         EXPECT_EQ(w.commands(), (std::vector<Bytes>{packet, hexBytes(c.readBack)})) << c.packet;
         for (int a = c.first; a < c.first + c.count; ++a)
             EXPECT_EQ(state(w.p, 0, a), 0x83) << a;
@@ -65,8 +71,8 @@ TEST(VerifiedWrite, BothAddressFormsAreReadBackAndRecorded) {
 TEST(VerifiedWrite, ZeroingPassExpectsZerosAndClearsSync) {
     WriteRig w;
     ASSERT_TRUE(w.connect());
-    w.p.copies().SetActiveEEByteState(0, 0x30, 0x81);
-    EXPECT_TRUE(w.writer->TryWriteAndVerify(hexBytes("0A0102030401300100"), false, 0, true));
+    w.p.setActiveByteState(0, 0x30, 0x81);
+    EXPECT_TRUE(w.writer().TryWriteAndVerify(hexBytes("0A0102030401300100"), false, 0, true));
     EXPECT_EQ(state(w.p, 0, 0x30), 0x01);
     EXPECT_EQ(w.rig.sim->device(0).eeprom[0x30], 0x00);
 }
@@ -91,7 +97,7 @@ TEST(VerifiedWrite, NothingIsRecordedWhenTheWriteDoesNotVerify) {
         WriteRig w(t);
         ASSERT_TRUE(w.connect());
         w.rig.sim->setFault(c.fault);
-        EXPECT_FALSE(w.writer->TryWriteAndVerify(c.packet, false, 0, false)) << c.name;
+        EXPECT_FALSE(w.writer().TryWriteAndVerify(c.packet, false, 0, false)) << c.name;
         EXPECT_EQ(w.commands().size(), c.requests) << c.name;
         EXPECT_EQ(state(w.p, 0, 0x20), 0x03) << c.name;
         EXPECT_FALSE(w.p.isModified()) << c.name;
@@ -107,7 +113,7 @@ TEST(VerifiedWrite, RetriesCheckTheListenerAndReconnectWhenItIsGone) {
     w.link->ListenerID = 9;
     w.rig.sim->setFault(ConnectionDeviceSim::Fault::LostReadBack, 1);
     const Bytes packet = hexBytes("0A01020305012002AABB");
-    EXPECT_TRUE(w.writer->TryWriteAndVerify(packet, false, 0, false));
+    EXPECT_TRUE(w.writer().TryWriteAndVerify(packet, false, 0, false));
     const std::vector<Bytes> expected{
         packet,
         hexBytes("0A01020303002002"), // lost
@@ -126,6 +132,6 @@ TEST(VerifiedWrite, AStopEndsTheRetriesAfterTheCurrentAttempt) {
     ASSERT_TRUE(w.connect());
     w.rig.sim->setFault(ConnectionDeviceSim::Fault::LostReadBack);
     w.link->requestStop();
-    EXPECT_FALSE(w.writer->TryWriteAndVerify(hexBytes("0A01020305012002AABB"), false, 0, false));
+    EXPECT_FALSE(w.writer().TryWriteAndVerify(hexBytes("0A01020305012002AABB"), false, 0, false));
     EXPECT_EQ(w.commands().size(), 2u); // one write, one read-back
 }

@@ -9,6 +9,7 @@
 #include "editor/tree/ui/ObjectTreePanel.h"
 
 #include "editor/EventProjectFixture.h"
+#include "workspace/Workspace.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -82,7 +83,7 @@ TEST_F(EventPanelTest, ShowsTheOwnListAndItsButtons) {
 
 TEST_F(EventPanelTest, NewProjectEmptiesThePanel) {
     ASSERT_TRUE(panel.showEvent(0, 0));
-    project.ClearDevices();
+    project.clear();
     EXPECT_EQ(list->count(), 0);
     EXPECT_FALSE(list->isEnabled());
     EXPECT_EQ(same->count(), 0);
@@ -226,8 +227,15 @@ TEST_F(EventPanelTest, KeysMoveAndDelete) {
 
 // The main window's tree: House > Hall > Switch A (device 0) and Switch B
 // (device 1, at 1.2.4), whose commands hang under "Relay" and a nested entry.
-class MainFrmEventTest : public EventProjectFixture {
+struct WithWorkspace {
+    Workspace workspace;
+};
+
+class MainFrmEventTest : private WithWorkspace, public EventProjectFixture {
 protected:
+    MainFrmEventTest()
+        : EventProjectFixture(workspace.project()) {}
+
     void SetUp() override {
         EventProjectFixture::SetUp();
         ObjectTree& tree = project.tree();
@@ -261,7 +269,7 @@ protected:
 
     ObjectTreePanel* treePanel() { return window.findChild<ObjectTreePanel*>(); }
 
-    TMainFrm window{project};
+    TMainFrm window{workspace};
     NodeId held = NoNode;
     NodeId level = NoNode;
     NodeId setLevel = NoNode;
@@ -299,16 +307,16 @@ TEST_F(MainFrmEventTest, SelectingItemsShowsTheirPanels) {
     treePanel()->selectNode(setLevel);
     EXPECT_TRUE(commands->isVisible());
     EXPECT_FALSE(window.eventPanel()->isVisible());
-    EXPECT_EQ(project.CurrentCmd2Exec, "House::Hall::Switch B::Relay::Set level");
+    EXPECT_EQ(project.currentCmd2Exec(), "House::Hall::Switch B::Relay::Set level");
     EXPECT_TRUE(window.descriptionMemo()->toPlainText().contains("Command Code: 0x20"));
 
     treePanel()->selectNode(level);
     EXPECT_TRUE(commands->isVisible());
     EXPECT_EQ(commands->parameterText(), "0-100\r\npercent");
-    EXPECT_EQ(project.CurrentCmd2Exec, "House::Hall::Switch B::Relay::Set level");
+    EXPECT_EQ(project.currentCmd2Exec(), "House::Hall::Switch B::Relay::Set level");
 
     treePanel()->selectNode(allOff);
-    EXPECT_EQ(project.CurrentCmd2Exec, "BROADCAST::All off");
+    EXPECT_EQ(project.currentCmd2Exec(), "BROADCAST::All off");
 
     treePanel()->selectNode(held);
     EXPECT_FALSE(commands->isVisible());
@@ -336,10 +344,11 @@ TEST_F(MainFrmEventTest, MoveKeysInTheFocusedListMoveCommandsNotObjects) {
 // Two sample dimmers made the way the user makes them; one's event gets the
 // other's command by a right click, and the compiler lays it into the image.
 TEST(EventEditorInTheProgram, SampleDimmerCommandReachesTheChain) {
-    Project project;
+    Workspace workspace;
+    Project& project = workspace.project();
     project.store().setDevicesDir(QStringLiteral(OVIRA_SAMPLES "/devices"));
     ASSERT_TRUE(project.store().LoadDeviceIni("Dimmer2"));
-    TMainFrm window{project};
+    TMainFrm window{workspace};
     window.resize(900, 700);
     window.show();
     ObjectCommands& commands = window.objectCommands();
@@ -369,7 +378,7 @@ TEST(EventEditorInTheProgram, SampleDimmerCommandReachesTheChain) {
     EXPECT_EQ(project.device(a).EventsC, (QStringList{"-Channel 1 reached level", "0202" + address + "200000",
                                                       "-Channel 2 reached level"}));
 
-    ASSERT_TRUE(window.EventsLst2EEPROM().ok());
+    ASSERT_TRUE(window.workspace().compileChains().ok());
     const Bytes& image = project.device(a).EEPROM;
     const int record = image[20];
     ASSERT_GE(record, EventChain::MinPointer);
@@ -390,21 +399,21 @@ protected:
 TEST_F(CommandPanelTest, SelectionSetsOrKeepsOrClearsTheCommandToExecute) {
     using CommandInfo::Kind;
     ASSERT_TRUE(panel.showItemNamed(1, Kind::Command, "Set level"));
-    EXPECT_EQ(project.CurrentCmd2Exec, "1.2.4::32");
+    EXPECT_EQ(project.currentCmd2Exec(), "1.2.4::32");
     EXPECT_TRUE(panel.parameterText().startsWith("Input parameters [2-6 bytes]"));
 
     ASSERT_TRUE(panel.showItemNamed(1, Kind::Variable, "Level"));
-    EXPECT_EQ(project.CurrentCmd2Exec, "1.2.4::32");
+    EXPECT_EQ(project.currentCmd2Exec(), "1.2.4::32");
     EXPECT_EQ(panel.parameterText(), "0-100\r\npercent");
 
     ASSERT_TRUE(panel.showBroadcast(0, 0));
-    EXPECT_EQ(project.CurrentCmd2Exec, "BROADCAST::All off");
+    EXPECT_EQ(project.currentCmd2Exec(), "BROADCAST::All off");
 
     for (auto [kind, name] :
          {std::pair{Kind::Command, "Nope"}, {Kind::Broadcast, "Toggle"}, {Kind::Variable, "X"}}) {
         ASSERT_TRUE(panel.showCommand(0, 1));
         EXPECT_FALSE(panel.showItemNamed(0, kind, name));
-        EXPECT_EQ(project.CurrentCmd2Exec, "");
+        EXPECT_EQ(project.currentCmd2Exec(), "");
         EXPECT_EQ(panel.parameterText(), "");
     }
     EXPECT_FALSE(panel.showCommand(7, 0));

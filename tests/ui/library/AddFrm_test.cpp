@@ -3,6 +3,7 @@
 #include "editor/project/Project.h"
 
 #include "support/TileFolder.h"
+#include "workspace/Workspace.h"
 
 #include <gtest/gtest.h>
 
@@ -126,16 +127,18 @@ TEST(AddFrm, EnterAddsTheSelectedType) {
 
 TEST(AddFrm, MainWindowOpensItFromTheAddAction) {
     const TileFolder folder;
-    Project project;
+    Workspace workspace;
+    Project& project = workspace.project();
     project.store().setDevicesDir(folder.path());
-    TMainFrm main(project);
+    TMainFrm main(workspace);
     auto* add = main.findChild<QAction*>("AddAct");
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->shortcut(), QKeySequence(Qt::Key_Insert));
-    ASSERT_NE(main.addFrm(), nullptr);
-    EXPECT_EQ(main.addFrm()->tiles().count(), 4);
+    TAddFrm* frm = main.dialog<TAddFrm>("AddFrm");
+    ASSERT_NE(frm, nullptr);
+    EXPECT_EQ(frm->tiles().count(), 4);
 
-    QTimer::singleShot(0, main.addFrm(), [&] { main.addFrm()->reject(); });
+    QTimer::singleShot(0, frm, [&] { frm->reject(); });
     add->trigger();
-    EXPECT_FALSE(main.addFrm()->isVisible());
+    EXPECT_FALSE(frm->isVisible());
 }

@@ -5,6 +5,7 @@
 #include "editor/projectfile/ui/CheckedSaveDialog.h"
 #include "support/FakeFilePrompts.h"
 #include "support/GeneratedProject.h"
+#include "workspace/Workspace.h"
 
 #include <QAction>
 #include <QFile>
@@ -41,8 +42,9 @@ struct MainFrmProjectFileTest : ::testing::Test {
     bool modifiedMarkShown() { return frm.glyph("ModifiedLbl")->isVisibleTo(&frm); }
 
     QTemporaryDir dir;
-    Project project;
-    TMainFrm frm{project};
+    Workspace workspace;
+    Project& project = workspace.project();
+    TMainFrm frm{workspace};
     FakeFilePrompts prompts;
 };
 
@@ -92,7 +94,7 @@ TEST_F(MainFrmProjectFileTest, NewAsksAboutAModifiedProject) {
 TEST_F(MainFrmProjectFileTest, RecentMenuListsFilesAndOpensOne) {
     const QString file = savedProject("House.ovp");
     const QString gone = dir.filePath("Gone.ovp");
-    project.Settings.RecentList = {gone, file};
+    workspace.settings().RecentList = {gone, file};
     frm.UpdateRecentMenu();
     QMenu* menu = frm.findChild<QMenu*>("RecentPMn");
     ASSERT_TRUE(menu);
@@ -114,7 +116,7 @@ TEST_F(MainFrmProjectFileTest, RecentMenuListsFilesAndOpensOne) {
     prompts.answer = true;
     second->trigger();
     EXPECT_EQ(prompts.asked.size(), 1);
-    EXPECT_EQ(project.Settings.RecentList, QStringList({file}));
+    EXPECT_EQ(workspace.settings().RecentList, QStringList({file}));
     EXPECT_FALSE(second->isVisible());
 }
 
@@ -154,9 +156,10 @@ TEST_F(MainFrmProjectFileTest, ClosingAsksAboutAModifiedProject) {
 
 TEST_F(MainFrmProjectFileTest, StartUpOpensTheProjectOfTheCommandLine) {
     const QString file = savedProject("Start.OVP");
-    Project other;
+    Workspace otherWorkspace;
+    Project& other = otherWorkspace.project();
     other.store().setDevicesDir(QStringLiteral(OVIRA_SAMPLES "/devices/"));
-    TMainFrm started(other);
+    TMainFrm started(otherWorkspace);
     FakeFilePrompts quiet;
     started.projectFile().setPrompts(quiet);
     started.BeforeAppRun({QStringLiteral("ovira"), file});

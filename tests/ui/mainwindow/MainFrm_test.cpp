@@ -2,6 +2,7 @@
 #include "editor/mainwindow/ui/MainFrm.h"
 #include "editor/project/Project.h"
 #include "support/FakeFilePrompts.h"
+#include "workspace/Workspace.h"
 
 #include <QAction>
 #include <QSignalSpy>
@@ -14,8 +15,9 @@ namespace {
 
 struct MainFrmTest : ::testing::Test {
     MainFrmTest() { frm.projectFile().setPrompts(prompts); }
-    Project project;
-    TMainFrm frm{project};
+    Workspace workspace;
+    Project& project = workspace.project();
+    TMainFrm frm{workspace};
     FakeFilePrompts prompts;
 };
 

@@ -6,6 +6,7 @@
 
 #include "QtPrinters.h"
 #include "editor/TestDevices.h"
+#include "workspace/Workspace.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,40 +52,43 @@ TEST(LowEEFrmTest, SoundsOnEveryAppearanceAndReadsInTheChosenDirection) {
 }
 
 TEST(LowEEFrmTest, CompilingShowsTheWarningOnlyWhenCommandsAreLeftOut) {
-    Project project;
+    Workspace workspace;
+    Project& project = workspace.project();
+    TMainFrm main(workspace);
     ASSERT_TRUE(project.store().LoadDeviceIniFromBytes(
         "Lamp", "[General]\nEEPROMSize=20\n[Events]\nCount=1\nEvnt0Name=Press\nEvnt0CAdr=9\n"));
     const int lamp = addTestDevice(project, "Lamp", 1, 2, 3);
-    FakeNames names;
-    names.devices[lamp] = {"House", "Hall", "Lamp", {}};
-    TLowEEFrm frm;
+    ObjectTree& tree = project.tree();
+    project.device(lamp).TreeNode = tree.addNode(tree.addNode(tree.addNode(NoNode, "House"), "Hall"), "Lamp");
+    auto* frm = main.dialog<TLowEEFrm>("LowEEFrm");
     int sounds = 0;
-    frm.Sound = [&] {
+    frm->Sound = [&] {
         ++sounds;
     };
 
     project.device(lamp).EventsC = {"-Press", "000001020303"};
-    EXPECT_TRUE(compileAllWithWarning(project, names, frm).notFitted.isEmpty());
+    EXPECT_TRUE(workspace.compileChains().notFitted.isEmpty());
     EXPECT_EQ(sounds, 0);
 
     // 10 free bytes hold one record without data, not a second one
     project.device(lamp).EventsC = {"-Press", "000001020303", "0101010203041F"};
     QStringList shown;
     whenModal([&] {
-        shown = frm.lines();
-        frm.accept();
+        shown = frm->lines();
+        frm->accept();
     });
-    const ChainCompileResult result = compileAllWithWarning(project, names, frm);
+    const ChainCompileResult result = workspace.compileChains();
     EXPECT_EQ(sounds, 1);
     EXPECT_EQ(shown, QStringList("House::Hall::Lamp::Press>>001F"));
     EXPECT_EQ(result.notFitted, shown);
 }
 
 TEST(OptionsFrmTest, CancelKeepsTheMemoAndOkStoresItAndMarksTheProject) {
-    Project project;
-    TMainFrm main(project);
-    project.ProjMem = "Created on today\r\nsecond line";
-    TOptionsFrm* frm = main.optionsFrm();
+    Workspace workspace;
+    Project& project = workspace.project();
+    TMainFrm main(workspace);
+    project.setMemo("Created on today\r\nsecond line");
+    TOptionsFrm* frm = main.dialog<TOptionsFrm>("OptionsFrm");
     auto* memo = child<QPlainTextEdit>(frm, "MemoMem");
 
     whenModal([&] {
@@ -93,12 +97,12 @@ TEST(OptionsFrmTest, CancelKeepsTheMemoAndOkStoresItAndMarksTheProject) {
         child<QPushButton>(frm, "CancelBtn")->click();
     });
     main.OptionsLblClick();
-    EXPECT_EQ(project.ProjMem, "Created on today\r\nsecond line");
+    EXPECT_EQ(project.memo(), "Created on today\r\nsecond line");
     EXPECT_FALSE(project.isModified());
 
     whenModal([&] { child<QPushButton>(frm, "OkBtn")->click(); });
     main.OptionsLblClick();
-    EXPECT_EQ(project.ProjMem, "Created on today\r\nsecond line");
+    EXPECT_EQ(project.memo(), "Created on today\r\nsecond line");
     EXPECT_TRUE(project.isModified());
 
     whenModal([&] {
@@ -106,7 +110,7 @@ TEST(OptionsFrmTest, CancelKeepsTheMemoAndOkStoresItAndMarksTheProject) {
         child<QPushButton>(frm, "OkBtn")->click();
     });
     main.OptionsLblClick();
-    EXPECT_EQ(project.ProjMem, "one\r\ntwo");
+    EXPECT_EQ(project.memo(), "one\r\ntwo");
 }
 
 TEST(AboutFrmTest, ShowsTheProgramAndOpensTheMakersPage) {
@@ -138,8 +142,8 @@ TEST(AboutFrmTest, ShowsTheProgramAndOpensTheMakersPage) {
 }
 
 TEST(MainFrmDialogs, HelpAndOptionsAreReachableFromTheMenusAndKeys) {
-    Project project;
-    TMainFrm main(project);
+    Workspace workspace;
+    TMainFrm main(workspace);
     auto* info = main.findChild<QAction*>("InfoAct");
     auto* options = main.findChild<QAction*>("OptionsAct");
     ASSERT_NE(info, nullptr);
@@ -149,19 +153,28 @@ TEST(MainFrmDialogs, HelpAndOptionsAreReachableFromTheMenusAndKeys) {
 
     bool aboutShown = false;
     whenModal([&] {
-        aboutShown = main.aboutFrm()->isVisible();
-        main.aboutFrm()->reject();
+        aboutShown = main.dialog<TAboutFrm>("AboutFrm")->isVisible();
+        main.dialog<TAboutFrm>("AboutFrm")->reject();
     });
     info->trigger();
     EXPECT_TRUE(aboutShown);
 }
 
 TEST(MainFrmDialogs, RightToLeftNamesTurnTheWarningsListToo) {
-    Project project;
-    TMainFrm main(project);
-    main.setRightToLeftNames(true);
-    EXPECT_EQ(child<QPlainTextEdit>(main.lowEEFrm(), "Mem")->layoutDirection(), Qt::RightToLeft);
-    EXPECT_TRUE(main.namesOptions.rightToLeft);
+    Workspace workspace;
+    TMainFrm main(workspace);
+    auto* made = main.dialog<TLowEEFrm>("LowEEFrm");
+    workspace.settings().RTL = true;
+    workspace.applySettings();
+    EXPECT_TRUE(workspace.nameOptions().rightToLeft);
+    EXPECT_EQ(child<QPlainTextEdit>(made, "Mem")->layoutDirection(), Qt::RightToLeft);
+    // A warning made after the change reads the same way.
+    Workspace later;
+    later.settings().RTL = true;
+    later.applySettings();
+    TMainFrm other(later);
+    EXPECT_EQ(child<QPlainTextEdit>(other.dialog<TLowEEFrm>("LowEEFrm"), "Mem")->layoutDirection(),
+              Qt::RightToLeft);
 }
 
 } // namespace

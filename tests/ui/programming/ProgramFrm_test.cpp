@@ -2,6 +2,7 @@
 #include "editor/project/ByteState.h"
 #include "editor/project/Project.h"
 #include "link/programming/ui/ProgramFrm.h"
+#include "workspace/Workspace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +19,8 @@
 
 namespace {
 
-void addDevice(Project& p, const QString& type, const QString& general, quint8 device) {
+// A device named `name` in the tree, at 1.1.`device`.
+void addDevice(Project& p, const QString& type, const QString& general, quint8 device, const QString& name) {
     if (!p.store().isLoaded(type))
         p.store().LoadDeviceIniFromBytes(
             type, QStringLiteral("[General]\nEEPROMSize=12\n%1\n").arg(general).toUtf8());
@@ -30,6 +32,7 @@ void addDevice(Project& p, const QString& type, const QString& general, quint8 d
     item->EEPROM[8] = device;
     item->tvnwBufferSize = 8;
     item->EEPROMFreeStart = 12;
+    item->TreeNode = p.tree().addNode(NoNode, name);
     Bytes states(12, ByteState::Definition);
     for (int i = 0; i < 6; ++i)
         states[i] = ByteState::DeviceId;
@@ -37,29 +40,26 @@ void addDevice(Project& p, const QString& type, const QString& general, quint8 d
 }
 
 struct ProgramFrmTest : ::testing::Test {
-    Project project;
-    TProgramFrm frm{project};
+    Workspace workspace;
+    Project& project = workspace.project();
+    TProgramFrm frm{workspace};
     QComboBox* choices = frm.findChild<QComboBox*>("ProgCmb");
     QLineEdit* ip = frm.findChild<QLineEdit*>("IPEdt");
     QLineEdit* key = frm.findChild<QLineEdit*>("KeyEdt");
     QLabel* keyLbl = frm.findChild<QLabel*>("KeyLbl");
     QPushButton* start = frm.findChild<QPushButton*>("ProgramBtn");
     QListWidget* tasks = frm.findChild<QListWidget*>("TaskLst");
-    QStringList names{"Bus", "Prog A", "Prog B"};
 
-    ProgramFrmTest() {
-        frm.setNodeTextProvider([this](int d) { return names.value(d); });
-        project.Settings.IP = "127.0.0.2";
-    }
+    ProgramFrmTest() { workspace.settings().IP = "127.0.0.2"; }
 };
 
 } // namespace
 
 TEST_F(ProgramFrmTest, ChoicesDefaultsAndConnectionControls) {
     ASSERT_TRUE(choices && ip && key && keyLbl && start && tasks);
-    addDevice(project, "BusOnly", "Protocols=tvnw1", 1);
-    addDevice(project, "ProgA", "Protocols=tvnt1", 2);
-    addDevice(project, "ProgB", "Protocols=tvnw1,tvnt1\nCanSetAddress=yes", 3);
+    addDevice(project, "BusOnly", "Protocols=tvnw1", 1, "Bus");
+    addDevice(project, "ProgA", "Protocols=tvnt1", 2, "Prog A");
+    addDevice(project, "ProgB", "Protocols=tvnw1,tvnt1\nCanSetAddress=yes", 3, "Prog B");
     frm.show();
 
     QStringList texts;
@@ -86,11 +86,10 @@ TEST_F(ProgramFrmTest, ChoicesDefaultsAndConnectionControls) {
 
 TEST_F(ProgramFrmTest, TaskLinesAreColouredByTheirOutcomeNotTheirText) {
     QTemporaryDir tmp;
-    project.ProjectFileName = tmp.path() + "/Villa.ovp";
-    names = {"Lamp [1]", "Odd [FAILED]", "Other"};
-    addDevice(project, "Lamp", "Protocols=tvnw1", 1);
-    addDevice(project, "Lamp", "Protocols=tvnw1", 2);
-    addDevice(project, "Foreign", "Protocols=tvnt2", 3);
+    project.setFileName(tmp.path() + "/Villa.ovp");
+    addDevice(project, "Lamp", "Protocols=tvnw1", 1, "Lamp [1]");
+    addDevice(project, "Lamp", "Protocols=tvnw1", 2, "Odd [FAILED]");
+    addDevice(project, "Foreign", "Protocols=tvnt2", 3, "Other");
     frm.show();
     choices->setCurrentIndex(2); // Bootlyn
     QSignalSpy finished(&frm, &TProgramFrm::jobFinished);
@@ -139,9 +138,9 @@ TEST_F(ProgramFrmTest, StopButtonOrClosingEndsARunningJob) {
         }
         ASSERT_TRUE(sim);
         sim->setFault(ConnectionDeviceSim::Fault::Silent);
-        project.Settings.IP = address;
-        project.Settings.TCPTimeOut = 200;
-        project.Settings.MaxSendTries = 50;
+        workspace.settings().IP = address;
+        workspace.settings().TCPTimeOut = 200;
+        workspace.settings().MaxSendTries = 50;
         QStringList errors;
         frm.setErrorPresenter([&errors](const QString& m) { errors << m; });
         frm.show();
@@ -163,7 +162,7 @@ TEST_F(ProgramFrmTest, StopButtonOrClosingEndsARunningJob) {
         EXPECT_EQ(tasks->item(0)->text(), "Establishing Connection   [FAILED]");
         EXPECT_EQ(start->text(), "Start Programming...");
         EXPECT_TRUE(choices->isEnabled());
-        EXPECT_EQ(project.Settings.IP, address); // only an answer updates it
-        frm.hide();                              // the next showing takes the next address
+        EXPECT_EQ(workspace.settings().IP, address); // only an answer updates it
+        frm.hide();                                  // the next showing takes the next address
     }
 }

@@ -8,6 +8,7 @@
 #include "editor/selection/ui/SelectionPanel.h"
 #include "editor/tree/ObjectTreeModel.h"
 #include "editor/tree/ui/ObjectTreePanel.h"
+#include "workspace/Workspace.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -75,8 +76,10 @@ protected:
     }
     PropertyPanelStack& stack() const { return *frm.selectionPanel()->propertyPanels(); }
 
-    Project project;
-    TMainFrm frm{project};
+    Workspace workspace;
+
+    Project& project = workspace.project();
+    TMainFrm frm{workspace};
     NodeId subgroup = NoNode;
 };
 

@@ -2,6 +2,7 @@
 #include "editor/project/Project.h"
 #include "editor/settings/AppSettings.h"
 #include "editor/settings/ui/SettingsFrm.h"
+#include "workspace/Workspace.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -138,15 +139,15 @@ TEST(SettingsFrm, CancelChangesNothing) {
 }
 
 TEST(SettingsFrm, MainWindowOpensItOnF2) {
-    Project project;
-    TMainFrm main(project);
+    Workspace workspace;
+    TMainFrm main(workspace);
     auto* act = main.findChild<QAction*>(QStringLiteral("SettingsAct"));
     ASSERT_NE(act, nullptr);
     EXPECT_EQ(act->shortcut(), QKeySequence(Qt::Key_F2));
     QTimer::singleShot(0, [&] {
-        EXPECT_TRUE(main.settingsFrm()->isVisible());
-        main.settingsFrm()->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+        EXPECT_TRUE(main.dialog("SettingsFrm")->isVisible());
+        main.dialog("SettingsFrm")->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
     });
     act->trigger();
-    EXPECT_FALSE(main.settingsFrm()->isVisible());
+    EXPECT_FALSE(main.dialog("SettingsFrm")->isVisible());
 }

@@ -5,6 +5,7 @@
 #include "editor/tree/ObjectCommands.h"
 #include "editor/tree/ObjectTreeModel.h"
 #include "editor/tree/ui/ObjectTreePanel.h"
+#include "workspace/Workspace.h"
 
 #include "editor/mainwindow/ui/GlyphLabel.h"
 #include <QAction>
@@ -176,8 +177,8 @@ TEST_F(ObjectTreePanelTest, AHeldSelectionStaysWhereItIs) {
 }
 
 TEST(MainFrm, PlacesTheLibraryAndTheTree) {
-    Project project;
-    TMainFrm frm(project);
+    Workspace workspace;
+    TMainFrm frm(workspace);
     EXPECT_NE(frm.findChild<QTreeView*>("ObjectsTre"), nullptr);
     EXPECT_NE(frm.findChild<QListView*>("LibraryLst"), nullptr);
     EXPECT_NE(frm.findChild<QAction*>("DuplicateAct"), nullptr);

@@ -83,7 +83,7 @@ bool CommandPanel::showItem(int device, CommandInfo::Kind kind, int index) {
         // Nothing of the item before may stay, least of all a command that
         // Execute would then send.
         CommandInfoLbl->clear();
-        Proj.CurrentCmd2Exec.clear();
+        Proj.setCurrentCmd2Exec({});
         emit descriptionChanged(QString());
         return false;
     }
@@ -95,10 +95,10 @@ bool CommandPanel::showItem(int device, CommandInfo::Kind kind, int index) {
         const quint8 g = item.hasHeader() ? item.EEPROM[ImageHeader::Group] : 0;
         const quint8 s = item.hasHeader() ? item.EEPROM[ImageHeader::Subgroup] : 0;
         const quint8 d = item.hasHeader() ? item.EEPROM[ImageHeader::Device] : 0;
-        Proj.CurrentCmd2Exec = Namer ? Namer(g, s, d, quint8(t.code)) : QString();
+        Proj.setCurrentCmd2Exec(Namer ? Namer(g, s, d, quint8(t.code)) : QString());
     } else if (kind == Kind::Broadcast) {
-        Proj.CurrentCmd2Exec =
-            CommandInfo::BroadcastPrefix + CommandInfo::name(Proj.store(), item.DeviceType, kind, index);
+        Proj.setCurrentCmd2Exec(CommandInfo::BroadcastPrefix +
+                                CommandInfo::name(Proj.store(), item.DeviceType, kind, index));
     }
     return true;
 }

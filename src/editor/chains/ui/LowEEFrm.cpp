@@ -78,13 +78,3 @@ void TLowEEFrm::showEvent(QShowEvent* event) {
     if (Sound)
         Sound();
 }
-
-ChainCompileResult compileAllWithWarning(Project& project, const NameSource& names, TLowEEFrm& warning) {
-    warning.setLines({});
-    ChainCompileResult result = EventsLst2EEPROM(project, names);
-    if (!result.notFitted.isEmpty()) {
-        warning.setLines(result.notFitted);
-        warning.exec();
-    }
-    return result;
-}

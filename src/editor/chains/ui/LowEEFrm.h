@@ -1,13 +1,9 @@
 #pragma once
 
-#include "editor/chains/EventChain.h"
-
 #include <QDialog>
 
 #include <functional>
 
-class NameSource;
-class Project;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -37,8 +33,3 @@ private:
     QPushButton* Btn;
     QPlainTextEdit* Mem;
 };
-
-// Compiles every device's event lists; when some commands did not fit, lists
-// them in `warning` and shows it modally before returning. A malformed line
-// is returned in the result's error for the caller to report.
-ChainCompileResult compileAllWithWarning(Project& project, const NameSource& names, TLowEEFrm& warning);

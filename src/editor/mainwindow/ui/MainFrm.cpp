@@ -10,14 +10,16 @@
 #include "editor/mainwindow/ui/AboutFrm.h"
 #include "editor/mainwindow/ui/GlyphLabel.h"
 #include "editor/mainwindow/ui/OptionsFrm.h"
+#include "editor/mainwindow/ui/ToolTable.h"
 #include "editor/project/Project.h"
 #include "editor/project/ui/CloneFrm.h"
 #include "editor/projectfile/ProjectFileNames.h"
 #include "editor/selection/ui/SelectionPanel.h"
 #include "editor/settings/ui/SettingsFrm.h"
 #include "editor/tree/ui/ObjectTreePanel.h"
-#include "link/programming/ProgrammerChoices.h"
 #include "link/programming/ui/ProgramFrm.h"
+#include "workspace/Workspace.h"
+#include "workspace/ui/ToolWindow.h"
 
 #include <QAction>
 #include <QEvent>
@@ -49,9 +51,15 @@ struct ActionSpec {
 
 } // namespace
 
-TMainFrm::TMainFrm(Project& project, QWidget* parent)
+TMainFrm::TMainFrm(Workspace& workspace, QWidget* parent)
+    : TMainFrm(workspace, toolTable(), parent) {}
+
+TMainFrm::TMainFrm(Workspace& workspace, const std::vector<ToolEntry>& tools, QWidget* parent)
     : QMainWindow(parent)
-    , project_(project) {
+    , workspace_(workspace)
+    , project_(workspace.project())
+    , Tools(tools)
+    , FileCmds(project_, workspace.settings(), FileDialogs) {
     setObjectName(QStringLiteral("MainFrm"));
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientPnl"));
@@ -98,14 +106,6 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
             statusBar()->showMessage(Ready);
     });
 
-    // The windows in their creation order (the add-device dialog is made on
-    // first use); the destructor closes them in the reverse order.
-    SettingsFrm = new TSettingsFrm(project_.Settings, this);
-    LowEEFrm = new TLowEEFrm(this);
-    AboutFrm = new TAboutFrm(this);
-    OptionsFrm = new TOptionsFrm(this);
-    ProgramFrm = new TProgramFrm(project_, this);
-    CloneFrm = new TCloneFrm(project_, this);
     createGlyphs();
     createPanels();
     createActions();
@@ -115,24 +115,19 @@ TMainFrm::TMainFrm(Project& project, QWidget* parent)
     RecentPMn->setObjectName(QStringLiteral("RecentPMn"));
     connectProjectFile();
 
-    connect(CloneFrm, &TCloneFrm::copyRenamed, this, &TMainFrm::UpdateMainFormCaption);
-    ProgramFrm->setNodeTextProvider(
-        [this](int d) { return project_.tree().text(project_.device(d).TreeNode); });
-    ProgramFrm->setSelectionProvider(
-        [this] { return ProgrammerChoices::selectionFor(project_, ObjectsPnl->selectedNode()); });
-    ProgramFrm->setCompileEvents([this] { EventsLst2EEPROM(); });
-    connect(glyph("TransferLbl"), &GlyphLabel::clicked, ProgramFrm, &QDialog::exec);
+    connect(glyph("TransferLbl"), &GlyphLabel::clicked, this, [this] { dialog("ProgramFrm")->exec(); });
     connect(&project_, &Project::modifiedChanged, glyph("ModifiedLbl"), &QWidget::setVisible);
     connect(&project_, &Project::activeCopyChanged, this, &TMainFrm::UpdateMainFormCaption);
-    connect(SettingsFrm, &TSettingsFrm::settingsApplied, this, &TMainFrm::applySettings);
+    connect(ObjectsPnl, &ObjectTreePanel::selectionChanged, &workspace_.selection(),
+            &ProjectSelection::setNode);
+    connect(&workspace_, &Workspace::settingsApplied, this, &TMainFrm::applySettings);
+    workspace_.setChainWarningHook([this](const QStringList& lines) { showLowEEWarning(lines); });
     UpdateMainFormCaption();
     applySettings();
 }
 
 void TMainFrm::applySettings() {
-    const AppSettings& settings = project_.Settings;
-    namesOptions.IncludeGroupName = settings.IncludeGroupName;
-    namesOptions.IncludeSubgroupName = settings.IncludeSubgroupName;
+    const AppSettings& settings = workspace_.settings();
     setRightToLeftNames(settings.RTL);
     // The window may not have its final size yet: the place is clamped when
     // it is laid out.
@@ -141,26 +136,112 @@ void TMainFrm::applySettings() {
 }
 
 void TMainFrm::storeSettings() {
-    project_.Settings.SplitterLeft = splitterLeft_;
+    workspace_.settings().SplitterLeft = splitterLeft_;
 }
 
 TMainFrm::~TMainFrm() {
+    // Nothing may show a warning from a window that is going away.
+    workspace_.setChainWarningHook({});
     // Each window is hidden before it goes, so its hide handling runs (a
     // tool disconnects, a dialog empties its lists), the last made first.
-    const std::initializer_list<QWidget*> windows{CloneFrm, ProgramFrm,  OptionsFrm, AboutFrm,
-                                                  LowEEFrm, SettingsFrm, AddFrm};
-    for (QWidget* window : windows) {
-        if (window) {
-            window->hide();
+    for (auto it = madeOrder_.rbegin(); it != madeOrder_.rend(); ++it) {
+        QWidget* window = *it;
+        if (!window)
+            continue;
+        window->hide();
+        const auto tool =
+            std::find_if(tools_.begin(), tools_.end(),
+                         [window](const std::unique_ptr<ToolWindow>& t) { return t.get() == window; });
+        if (tool != tools_.end())
+            tools_.erase(tool);
+        else
             delete window;
-        }
     }
 }
 
-TAddFrm* TMainFrm::addFrm() {
-    if (!AddFrm)
-        AddFrm = new TAddFrm(project_.store().devicesDir(), this);
-    return AddFrm;
+QWidget* TMainFrm::keep(QWidget* window) {
+    windows_.insert(window->objectName(), window);
+    madeOrder_.emplace_back(window);
+    return window;
+}
+
+QDialog* TMainFrm::dialog(const QString& name) {
+    if (QWidget* made = windows_.value(name))
+        return qobject_cast<QDialog*>(made);
+    // The main window's own dialogs; each is made the first time it is asked for.
+    struct Entry {
+        const char* name;
+        std::function<QDialog*(TMainFrm&)> make;
+    };
+    static const Entry table[] = {
+        {"AddFrm",
+         [](TMainFrm& m) {
+             return new TAddFrm(m.workspace_.devicesDir(), &m);
+         }},
+        {"SettingsFrm",
+         [](TMainFrm& m) {
+             auto* frm = new TSettingsFrm(m.workspace_.settings(), &m);
+             connect(frm, &TSettingsFrm::settingsApplied, &m.workspace_, &Workspace::applySettings);
+             return frm;
+         }},
+        {"LowEEFrm",
+         [](TMainFrm& m) {
+             auto* frm = new TLowEEFrm(&m);
+             frm->setReadingDirection(m.workspace_.nameOptions().rightToLeft ? Qt::RightToLeft
+                                                                             : Qt::LeftToRight);
+             return frm;
+         }},
+        {"AboutFrm",
+         [](TMainFrm& m) {
+             return new TAboutFrm(&m);
+         }},
+        {"OptionsFrm",
+         [](TMainFrm& m) {
+             return new TOptionsFrm(&m);
+         }},
+        {"ProgramFrm",
+         [](TMainFrm& m) {
+             return new TProgramFrm(m.workspace_, &m);
+         }},
+        {"CloneFrm",
+         [](TMainFrm& m) {
+             auto* frm = new TCloneFrm(m.project_, &m);
+             connect(frm, &TCloneFrm::copyRenamed, &m, &TMainFrm::UpdateMainFormCaption);
+             return frm;
+         }},
+    };
+    for (const Entry& entry : table) {
+        if (name == QLatin1String(entry.name)) {
+            QDialog* made = entry.make(*this);
+            made->setObjectName(name);
+            keep(made);
+            return made;
+        }
+    }
+    return nullptr;
+}
+
+ToolWindow* TMainFrm::toolWindow(const QString& menuItem) {
+    if (QWidget* made = windows_.value(menuItem))
+        return static_cast<ToolWindow*>(made);
+    for (const ToolEntry& entry : Tools) {
+        if (entry.menuItem != menuItem)
+            continue;
+        std::unique_ptr<ToolWindow> tool = entry.make(workspace_, *this);
+        ToolWindow* made = tool.get();
+        connect(made, &ToolWindow::hint, this, &TMainFrm::showHint);
+        tools_.push_back(std::move(tool));
+        windows_.insert(menuItem, made);
+        madeOrder_.emplace_back(made);
+        return made;
+    }
+    return nullptr;
+}
+
+void TMainFrm::showLowEEWarning(const QStringList& lines) {
+    auto* warning = dialog<TLowEEFrm>(QStringLiteral("LowEEFrm"));
+    warning->setLines(lines);
+    warning->exec();
 }
 
 GlyphLabel* TMainFrm::addGlyph(const QString& name, char16_t glyph, int size, const QString& title,
@@ -218,7 +299,7 @@ void TMainFrm::createGlyphs() {
     connect(glyph("RecentLbl"), &GlyphLabel::clicked, this, &TMainFrm::RecentLblClick);
     connect(glyph("OptionsLbl"), &GlyphLabel::clicked, this, &TMainFrm::OptionsLblClick);
     connect(glyph("InfoLbl"), &GlyphLabel::clicked, this, &TMainFrm::InfoLblClick);
-    connect(glyph("SettingsLbl"), &GlyphLabel::clicked, this, [this] { SettingsFrm->exec(); });
+    connect(glyph("SettingsLbl"), &GlyphLabel::clicked, this, [this] { dialog("SettingsFrm")->exec(); });
 }
 
 void TMainFrm::createActions() {
@@ -274,9 +355,24 @@ void TMainFrm::createToolsMenu() {
         act->setObjectName(QString::fromLatin1(item.name));
         act->setStatusTip(QString::fromUtf8(item.hint));
         actions_.insert(act->objectName(), act);
-        // The tool windows are added as they are built; until then their item
-        // is there but unavailable.
-        act->setEnabled(false);
+        // A tool that is built has its row in the tool table; until then its
+        // item is there but unavailable.
+        const auto row = std::find_if(Tools.begin(), Tools.end(),
+                                      [&](const ToolEntry& e) { return e.menuItem == act->objectName(); });
+        act->setEnabled(row != Tools.end());
+        if (row == Tools.end())
+            continue;
+        const bool modal = row->opening == ToolEntry::Opening::Modal;
+        connect(act, &QAction::triggered, this, [this, name = act->objectName(), modal] {
+            ToolWindow* tool = toolWindow(name);
+            if (modal) {
+                tool->exec();
+                return;
+            }
+            tool->show();
+            tool->raise();
+            tool->activateWindow();
+        });
     }
     QAction* generator = action("QuorselGeneratorMnI");
     generator->setEnabled(true);
@@ -288,7 +384,7 @@ void TMainFrm::createSelectionPanels() {
     EventPnl = new EventPanel(project_, this);
     CommandPnl = new CommandPanel(project_, this);
     const CommandNamer fullName = [this](quint8 group, quint8 subgroup, quint8 device, quint8 code) {
-        return CommandToText(group, subgroup, device, code, true);
+        return workspace_.commandToText(group, subgroup, device, code, true);
     };
     EventPnl->setCommandNamer(fullName);
     CommandPnl->setCommandNamer(fullName);
@@ -310,7 +406,8 @@ void TMainFrm::createPanels() {
     // window places them and shows their hints.
     LibraryPnl = new LibraryPanel(project_, ObjectCmds, centralWidget());
     ObjectsPnl = new ObjectTreePanel(project_, ObjectCmds, *LibraryPnl, centralWidget());
-    LibraryPnl->setTypeChooser([this] { return addFrm()->chooseDevices().value(0); });
+    LibraryPnl->setTypeChooser(
+        [this] { return dialog<TAddFrm>(QStringLiteral("AddFrm"))->chooseDevices().value(0); });
     createSelectionPanel();
     for (GlyphLabel* label : centralWidget()->findChildren<GlyphLabel*>()) {
         if (!glyphs_.contains(label->objectName()))
@@ -319,9 +416,10 @@ void TMainFrm::createPanels() {
 }
 
 void TMainFrm::createSelectionPanel() {
-    Selection = new SelectionPanel(project_, *ProperyDescMem, [this](quint8 g, quint8 s, quint8 d, quint8 c) {
-        return CommandToText(g, s, d, c, true);
-    });
+    Selection = new SelectionPanel(project_, workspace_.scriptHost(), *ProperyDescMem,
+                                   [this](quint8 g, quint8 s, quint8 d, quint8 c) {
+                                       return workspace_.commandToText(g, s, d, c, true);
+                                   });
     PropertiesBox->setWidget(Selection);
     ObjectsPnl->setSelectionGuard([this] { return Selection->ObjectsTreChanging(); });
     connect(ObjectsPnl, &ObjectTreePanel::selectionChanged, Selection, &SelectionPanel::ObjectsTreChange);
@@ -425,12 +523,12 @@ void TMainFrm::MarkAsModified() {
 void TMainFrm::UpdateMainFormCaption() {
     const auto& copies = project_.copies();
     setWindowTitle(
-        projectCaption(project_.ProjectFileName, copies.count() > 0 ? copies.active().Name : QString()));
+        projectCaption(project_.fileName(), copies.count() > 0 ? copies.active().Name : QString()));
     glyph("ModifiedLbl")->setVisible(project_.isModified());
 }
 
 void TMainFrm::CloneLblClick() {
-    CloneFrm->exec();
+    dialog("CloneFrm")->exec();
 }
 
 void TMainFrm::ToolsLblClick() {
@@ -453,38 +551,27 @@ void TMainFrm::QuorselGeneratorMnIClick() {
                                  QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    project_.ProjMem += QStringLiteral("\r\nQuorsel RC code is ") + code + QLatin1Char('.');
+    project_.setMemo(project_.memo() + QStringLiteral("\r\nQuorsel RC code is ") + code + QLatin1Char('.'));
     MarkAsModified();
     OptionsLblClick();
 }
 
 void TMainFrm::OptionsLblClick() {
-    OptionsFrm->ProjMem = project_.ProjMem;
-    if (OptionsFrm->exec() != QDialog::Accepted)
+    auto* options = dialog<TOptionsFrm>(QStringLiteral("OptionsFrm"));
+    options->ProjMem = project_.memo();
+    if (options->exec() != QDialog::Accepted)
         return;
-    project_.ProjMem = OptionsFrm->ProjMem;
+    project_.setMemo(options->ProjMem);
     MarkAsModified();
 }
 
 void TMainFrm::InfoLblClick() {
-    AboutFrm->exec();
-}
-
-ChainCompileResult TMainFrm::EventsLst2EEPROM() {
-    return compileAllWithWarning(project_, Names, *LowEEFrm);
-}
-
-QString TMainFrm::CommandToText(quint8 group, quint8 subgroup, quint8 device, quint8 code, bool full) const {
-    return CommandNames(project_, Names, namesOptions).CommandToText(group, subgroup, device, code, full);
-}
-
-QString TMainFrm::AddressToText(quint8 group, quint8 subgroup, quint8 device) const {
-    return CommandNames(project_, Names, namesOptions).AddressToText(group, subgroup, device);
+    dialog("AboutFrm")->exec();
 }
 
 void TMainFrm::setRightToLeftNames(bool on) {
-    namesOptions.rightToLeft = on;
-    LowEEFrm->setReadingDirection(on ? Qt::RightToLeft : Qt::LeftToRight);
+    if (auto* warning = qobject_cast<TLowEEFrm*>(windows_.value(QStringLiteral("LowEEFrm"))))
+        warning->setReadingDirection(on ? Qt::RightToLeft : Qt::LeftToRight);
     EventPnl->setRightToLeft(on);
     Selection->setRightToLeft(on);
 }

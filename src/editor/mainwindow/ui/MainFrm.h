@@ -1,9 +1,6 @@
 #pragma once
 
-#include "editor/chains/EventChain.h"
 #include "editor/mainwindow/ui/MessageBoxPrompts.h"
-#include "editor/names/CommandNames.h"
-#include "editor/names/TreeNameSource.h"
 #include "editor/projectfile/ProjectFileCommands.h"
 #include "editor/projectfile/ui/ProjectFileDialogs.h"
 #include "editor/tree/ObjectCommands.h"
@@ -11,23 +8,25 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
 
 class CommandPanel;
 class EventPanel;
 class Project;
 class TAddFrm;
-class TAboutFrm;
-class TCloneFrm;
-class TProgramFrm;
-class TLowEEFrm;
-class TOptionsFrm;
-class TSettingsFrm;
+class ToolWindow;
+class Workspace;
+struct ToolEntry;
 class GlyphLabel;
 class LibraryPanel;
 class ObjectTreePanel;
 class SelectionPanel;
 class QAction;
 class QActionGroup;
+class QDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -41,19 +40,23 @@ class QScrollArea;
 class TMainFrm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TMainFrm(Project& project, QWidget* parent = nullptr);
+    explicit TMainFrm(Workspace& workspace, QWidget* parent = nullptr);
+    // With another table of tool windows than the program's (tests); the
+    // table must outlive the window.
+    TMainFrm(Workspace& workspace, const std::vector<ToolEntry>& tools, QWidget* parent = nullptr);
     ~TMainFrm() override;
 
+    Workspace& workspace() { return workspace_; }
     Project& project() { return project_; }
-    TCloneFrm* cloneFrm() const { return CloneFrm; }
-    TProgramFrm* programFrm() const { return ProgramFrm; }
-    // Made when first needed: reading every definition for its tiles would
-    // slow the start with a large devices folder.
-    TAddFrm* addFrm();
-    TLowEEFrm* lowEEFrm() const { return LowEEFrm; }
-    TAboutFrm* aboutFrm() const { return AboutFrm; }
-    TOptionsFrm* optionsFrm() const { return OptionsFrm; }
-    TSettingsFrm* settingsFrm() const { return SettingsFrm; }
+    // The dialogs by object name ("AddFrm", "SettingsFrm", "LowEEFrm",
+    // "AboutFrm", "OptionsFrm", "ProgramFrm", "CloneFrm"), each made on first
+    // use from its entry in the window table: nothing is read for a window
+    // before it is needed (the add-device dialog reads every definition).
+    QDialog* dialog(const QString& name);
+    template <typename T> T* dialog(const QString& name) { return qobject_cast<T*>(dialog(name)); }
+    // The tool window of a Tools menu item (by the item's object name), made
+    // on first use from its row in the tool table; null for a tool without one.
+    ToolWindow* toolWindow(const QString& menuItem);
     GlyphLabel* glyph(const QString& objectName) const { return glyphs_.value(objectName); }
     QAction* action(const QString& objectName) const { return actions_.value(objectName); }
     QMenu* toolsMenu() const { return ToolsPMn; }
@@ -83,18 +86,8 @@ public:
     // command line names, if any.
     void BeforeAppRun(const QStringList& arguments);
 
-    // Compiles every device's event lists into its image; commands that do
-    // not fit are shown in the low-EEPROM warning before it returns.
-    ChainCompileResult EventsLst2EEPROM();
-    // Display names of commands and addresses, for the panels and the tools.
-    QString CommandToText(quint8 group, quint8 subgroup, quint8 device, quint8 code, bool full) const;
-    QString AddressToText(quint8 group, quint8 subgroup, quint8 device) const;
-    // The settings that shape those names.
-    NameOptions namesOptions;
-    // Right-to-left names: the reading direction of the command lists and of
-    // the order of sub-item and command in their names.
-    void setRightToLeftNames(bool on);
-    // Takes over what the settings shape here: names and the splitter.
+    // Takes over what the settings shape here: the reading direction of
+    // names (right to left) and the splitter.
     void applySettings();
     // Stores the splitter's place for the next run.
     void storeSettings();
@@ -123,6 +116,9 @@ private:
     GlyphLabel* addGlyph(const QString& name, char16_t glyph, int size, const QString& title,
                          const QString& longText, QWidget* parent);
     void showHint(const QString& longText);
+    QWidget* keep(QWidget* window);
+    void showLowEEWarning(const QStringList& lines);
+    void setRightToLeftNames(bool on);
 
     void CloneLblClick();
     void ToolsLblClick();
@@ -130,19 +126,19 @@ private:
     void connectProjectFile();
     void QuorselGeneratorMnIClick();
 
+    Workspace& workspace_;
     Project& project_;
+    const std::vector<ToolEntry>& Tools;
     MessageBoxPrompts Prompts{this};
     ObjectCommands ObjectCmds{project_, Prompts};
     ProjectFileDialogs FileDialogs{this};
-    ProjectFileCommands FileCmds{project_, FileDialogs};
-    TCloneFrm* CloneFrm = nullptr;
-    TProgramFrm* ProgramFrm = nullptr;
-    TAddFrm* AddFrm = nullptr;
-    TLowEEFrm* LowEEFrm = nullptr;
-    TAboutFrm* AboutFrm = nullptr;
-    TOptionsFrm* OptionsFrm = nullptr;
-    TSettingsFrm* SettingsFrm = nullptr;
-    TreeNameSource Names{project_};
+    ProjectFileCommands FileCmds;
+    // Every window made from the tables, in the order it was made; the
+    // destructor closes them in reverse. Tool windows have no parent (they
+    // are top-level windows of their own), so they are owned here.
+    QMap<QString, QWidget*> windows_;
+    std::vector<QPointer<QWidget>> madeOrder_;
+    std::vector<std::unique_ptr<ToolWindow>> tools_;
 
     QFrame* ToolbarBvl = nullptr;
     LibraryPanel* LibraryPnl = nullptr;

@@ -6,6 +6,7 @@
 #include "editor/project/Project.h"
 #include "editor/projectfile/ProjectFileNames.h"
 #include "editor/settings/AppSettings.h"
+#include "workspace/Workspace.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -14,7 +15,7 @@
 
 void TMainFrm::connectProjectFile() {
     FileCmds.compileEvents = [this] {
-        return EventsLst2EEPROM();
+        return workspace_.compileChains();
     };
     FileCmds.resetWindowParts = [this] {
         ProperyDescMem->clear();
@@ -39,7 +40,7 @@ void TMainFrm::connectProjectFile() {
 }
 
 void TMainFrm::UpdateRecentMenu() {
-    const QStringList& recent = project_.Settings.RecentList;
+    const QStringList& recent = workspace_.settings().RecentList;
     for (int i = 0; i < AppSettings::MaxRecent; ++i) {
         QAction* item = action(QStringLiteral("RecentMnI%1").arg(i));
         const QString file = recent.value(i);

@@ -45,11 +45,12 @@ QString typedPart(const QLineEdit& edit, const QString& fixed) {
 
 } // namespace
 
-SelectionPanel::SelectionPanel(Project& project, QPlainTextEdit& descriptionMemo, CommandText commandText,
-                               QWidget* parent)
+SelectionPanel::SelectionPanel(Project& project, ScriptHost& scriptHost, QPlainTextEdit& descriptionMemo,
+                               CommandText commandText, QWidget* parent)
     : QWidget(parent)
     , Proj(project)
     , Memo(descriptionMemo)
+    , ActiveScr(scriptHost)
     , CmdText(std::move(commandText))
     , Layout(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("PropertiesContentsPnl"));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "editor/script/RunExpression.h"
 #include "editor/selection/SelectionStep.h"
 
 #include <QWidget>
@@ -16,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QVBoxLayout;
+class ScriptHost;
 class SelectedItemPanel;
 struct TDeviceItem;
 
@@ -28,8 +28,9 @@ public:
     // A command's full display name from its four bytes.
     using CommandText = std::function<QString(quint8 group, quint8 subgroup, quint8 device, quint8 code)>;
 
-    SelectionPanel(Project& project, QPlainTextEdit& descriptionMemo, CommandText commandText,
-                   QWidget* parent = nullptr);
+    // The property panels evaluate their formulas with `scriptHost`.
+    SelectionPanel(Project& project, ScriptHost& scriptHost, QPlainTextEdit& descriptionMemo,
+                   CommandText commandText, QWidget* parent = nullptr);
     ~SelectionPanel() override;
 
     // `ObjectsTreChange`: shows the panels that fit the node (NoNode: none).
@@ -54,7 +55,6 @@ public:
     TDeviceItem* SelectedDevice() const;
     const SelectionView& view() const { return View; }
     PropertyPanelStack* propertyPanels() const { return Stack; }
-    ScriptHost& scriptHost() { return ActiveScr; }
     void setRightToLeft(bool on);
 
 protected:
@@ -77,8 +77,8 @@ private:
 
     Project& Proj;
     QPlainTextEdit& Memo;
+    ScriptHost& ActiveScr;
     CommandText CmdText;
-    ScriptHost ActiveScr;
     SelectionView View;
     bool Filling = false;
 

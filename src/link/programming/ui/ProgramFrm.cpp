@@ -4,7 +4,7 @@
 #include "link/programming/ProgrammerChoices.h"
 #include "link/programming/ProgrammingJob.h"
 #include "link/session/LinkWorker.h"
-#include "link/session/ListenerHub.h"
+#include "workspace/Workspace.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,9 +61,10 @@ QLabel* labelFor(const QString& text, const QString& hint, QWidget* buddy, QWidg
 
 } // namespace
 
-TProgramFrm::TProgramFrm(Project& project, QWidget* parent)
+TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
     : QDialog(parent)
-    , project_(project) {
+    , workspace_(workspace)
+    , project_(workspace.project()) {
     setObjectName(QStringLiteral("ProgramFrm"));
     setWindowTitle(QStringLiteral("Program Devices"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -75,7 +76,7 @@ TProgramFrm::TProgramFrm(Project& project, QWidget* parent)
     ProgLbl = labelFor(QStringLiteral("Programming Device:"), ProgCmb->toolTip(), ProgCmb, this);
     ProgLbl->setObjectName(QStringLiteral("ProgLbl"));
 
-    IPEdt = new QLineEdit(project_.Settings.IP, this);
+    IPEdt = new QLineEdit(workspace_.settings().IP, this);
     IPEdt->setObjectName(QStringLiteral("IPEdt"));
     IPEdt->setToolTip(QStringLiteral("Type IP address of programmer device."));
     IPLbl = labelFor(QStringLiteral("IP Address:"), IPEdt->toolTip(), IPEdt, this);
@@ -85,7 +86,7 @@ TProgramFrm::TProgramFrm(Project& project, QWidget* parent)
     KeyEdt = new QLineEdit(this);
     KeyEdt->setObjectName(QStringLiteral("KeyEdt"));
     KeyEdt->setMaxLength(8);
-    KeyEdt->setText(project_.Settings.DefaultAccessKey);
+    KeyEdt->setText(workspace_.settings().DefaultAccessKey);
     KeyEdt->setEchoMode(QLineEdit::Password);
     KeyEdt->setToolTip(QStringLiteral("Type network access key."));
     KeyLbl = labelFor(QStringLiteral("tvnt Access Key:"), KeyEdt->toolTip(), KeyEdt, this);
@@ -171,9 +172,7 @@ QColor TProgramFrm::taskColor(TaskState state, bool current) {
 }
 
 QString TProgramFrm::nodeText(int device) const {
-    if (NodeText)
-        return NodeText(device);
-    return QStringLiteral("%1 %2").arg(project_.device(device).DeviceType).arg(device + 1);
+    return project_.tree().text(project_.device(device).TreeNode);
 }
 
 void TProgramFrm::showEvent(QShowEvent* event) {
@@ -186,7 +185,7 @@ void TProgramFrm::showEvent(QShowEvent* event) {
         ProgCmb->setCurrentIndex(choices.defaultIndex);
     }
     Programmer = choices.Programmer;
-    IPEdt->setText(project_.Settings.IP);
+    IPEdt->setText(workspace_.settings().IP);
     ProgCmbChange();
     QDialog::showEvent(event);
 }
@@ -250,25 +249,18 @@ void TProgramFrm::DoProgramming() {
     options.programmer = Programmer[size_t(choice)];
     options.onlySelected = SelectedChk->isChecked();
     options.onlyChanges = ChangesChk->isChecked();
-    if (options.onlySelected && Selection)
-        options.selection = Selection();
+    if (options.onlySelected)
+        options.selection = ProgrammerChoices::selectionFor(project_, workspace_.selection().node());
     for (int d = 0; d < project_.deviceCount(); ++d)
         options.nodeTexts.append(nodeText(d));
     options.host = IPEdt->text().trimmed();
     options.accessKey = KeyEdt->text();
-    const AppSettings& settings = project_.Settings;
-    options.timings.TCPTimeOut = settings.TCPTimeOut;
-    options.timings.ResponseTimeOut = settings.ResponseTimeOut;
-    options.timings.MaxSendTries = settings.MaxSendTries;
-    options.timings.MaxWriteTries = settings.MaxWriteTries;
+    options.timings = workspace_.linkTimings();
     options.writeTimings = WriteWaits;
-    if (CompileEvents) {
-        // The compiler and its warning belong to the GUI thread; the job waits.
-        options.compileEvents = [this] {
-            QMetaObject::invokeMethod(
-                this, [this] { CompileEvents(); }, Qt::BlockingQueuedConnection);
-        };
-    }
+    // Run on the project's thread (this one) while the job waits.
+    options.compileEvents = [this] {
+        workspace_.compileChains();
+    };
 
     ProgMode = true;
     ProgramBtn->setText(StopCaption);
@@ -281,7 +273,6 @@ void TProgramFrm::DoProgramming() {
     Tasks.clear();
     CurrentTask = -1;
 
-    const LinkTimings timings = options.timings;
     Job = std::make_unique<ProgrammingJob>(project_, std::move(options));
     ProgrammingJob* job = Job.get();
     connect(job, &ProgrammingJob::taskAdded, this, &TProgramFrm::addTaskLine);
@@ -294,20 +285,16 @@ void TProgramFrm::DoProgramming() {
     connect(job, &ProgrammingJob::taskbarValue, TaskBr, &QProgressBar::setValue);
     // The address that worked is the one offered next time.
     connect(job, &ProgrammingJob::connected, this,
-            [this](const QString& host) { project_.Settings.IP = host; });
+            [this](const QString& host) { workspace_.settings().IP = host; });
     connect(job, &ProgrammingJob::errorMessage, this, &TProgramFrm::showError);
 
     if (!Worker) {
-        if (!Hub) {
-            OwnHub = std::make_unique<ListenerHub>(timings);
-            Hub = OwnHub.get();
-        }
-        Worker = std::make_unique<LinkWorker>(LinkSession::Variant::Full, Hub);
+        Worker = std::make_unique<LinkWorker>(LinkSession::Variant::Full, &workspace_.listenerHub());
         connect(Worker.get(), &LinkWorker::logLine, LogMem, &QPlainTextEdit::appendPlainText);
         connect(Worker.get(), &LinkWorker::errorMessage, this, &TProgramFrm::showError);
         connect(Worker.get(), &LinkWorker::finished, this, &TProgramFrm::jobEnded);
     }
-    Worker->session().setUseIndy(settings.UseIndy);
+    Worker->session().setUseIndy(workspace_.settings().UseIndy);
     Worker->start([job](LinkSession& link) { job->run(link); });
 }
 

@@ -5,7 +5,9 @@
 // progress and log. The job runs on a worker thread; this window only shows
 // what it reports. A second press of the start button, or closing the
 // window, asks the job to stop; the window closes once the job has ended.
-#include "link/session/LinkTimings.h"
+// The devices are named by their tree nodes, "only selected" means the
+// devices below the main window's selection, and the job uses the
+// workspace's listener hub, link timings and chain compilation.
 #include "link/session/TaskList.h"
 #include "link/session/VerifiedWrite.h"
 
@@ -17,9 +19,9 @@
 #include <vector>
 
 class LinkWorker;
-class ListenerHub;
 class Project;
 class ProgrammingJob;
+class Workspace;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -32,24 +34,12 @@ class QPushButton;
 class TProgramFrm : public QDialog {
     Q_OBJECT
 public:
-    explicit TProgramFrm(Project& project, QWidget* parent = nullptr);
+    explicit TProgramFrm(Workspace& workspace, QWidget* parent = nullptr);
     ~TProgramFrm() override;
-
-    // What the rest of the program supplies: the texts of the devices' tree
-    // nodes, the devices below the selected node (nothing when no node is
-    // selected), and the compilation of the event lists into the images
-    // (run on the GUI thread while the job waits).
-    void setNodeTextProvider(std::function<QString(int)> provider) { NodeText = std::move(provider); }
-    void setSelectionProvider(std::function<std::optional<std::vector<bool>>()> provider) {
-        Selection = std::move(provider);
-    }
-    void setCompileEvents(std::function<void()> compile) { CompileEvents = std::move(compile); }
 
     // The link's time-outs and tries come from the settings; the waits of
     // verified writes may be shortened (tests, benchmarks).
     void setWriteTimings(const WriteTimings& timings) { WriteWaits = timings; }
-    // The program's listener; the window makes its own when none is given.
-    void setListenerHub(ListenerHub* hub) { Hub = hub; }
     // How messages for the user are shown (a message box unless replaced).
     void setErrorPresenter(std::function<void(const QString&)> presenter) {
         ShowError = std::move(presenter);
@@ -84,6 +74,7 @@ private:
     void recolour(int row);
     QString nodeText(int device) const;
 
+    Workspace& workspace_;
     Project& project_;
     QLabel* ProgLbl;
     QComboBox* ProgCmb;
@@ -105,14 +96,8 @@ private:
     std::vector<int> Programmer;
     TaskList Tasks;
     WriteTimings WriteWaits;
-    std::function<QString(int)> NodeText;
-    std::function<std::optional<std::vector<bool>>()> Selection;
-    std::function<void()> CompileEvents;
     std::function<void(const QString&)> ShowError;
-    // Destroyed in reverse: the worker (and its session) before the job it
-    // runs and the hub its session is subscribed to.
-    ListenerHub* Hub = nullptr;
-    std::unique_ptr<ListenerHub> OwnHub;
+    // Destroyed in reverse: the worker (and its session) before the job it runs.
     std::unique_ptr<ProgrammingJob> Job;
     std::unique_ptr<LinkWorker> Worker;
 };

@@ -1,0 +1,63 @@
+#include "workspace/Workspace.h"
+
+#include "editor/settings/AppSettingsIo.h"
+#include "editor/settings/MemorySettingsStore.h"
+
+Workspace::Workspace(std::unique_ptr<SettingsStore> store, quint16 listenerPort, QObject* parent)
+    : QObject(parent)
+    , Store(store ? std::move(store) : std::make_unique<MemorySettingsStore>()) {
+    Hub = std::make_unique<ListenerHub>(linkTimings(), listenerPort);
+    applySettings();
+}
+
+Workspace::~Workspace() = default;
+
+void Workspace::loadSettings() {
+    readAppSettings(*Store, Settings);
+    applySettings();
+}
+
+bool Workspace::saveSettings() {
+    emit settingsSaving();
+    return writeAppSettings(*Store, Settings);
+}
+
+void Workspace::applySettings() {
+    Names.IncludeGroupName = Settings.IncludeGroupName;
+    Names.IncludeSubgroupName = Settings.IncludeSubgroupName;
+    Names.rightToLeft = Settings.RTL;
+    Hub->setTimings(linkTimings());
+    emit settingsApplied();
+}
+
+QString Workspace::devicesDir() const {
+    return project_.store().devicesDir();
+}
+
+void Workspace::setDevicesDir(const QString& dir) {
+    project_.store().setDevicesDir(dir);
+}
+
+LinkTimings Workspace::linkTimings() const {
+    LinkTimings timings;
+    timings.TCPTimeOut = Settings.TCPTimeOut;
+    timings.ResponseTimeOut = Settings.ResponseTimeOut;
+    timings.MaxSendTries = Settings.MaxSendTries;
+    timings.MaxWriteTries = Settings.MaxWriteTries;
+    return timings;
+}
+
+QString Workspace::commandToText(quint8 group, quint8 subgroup, quint8 device, quint8 code, bool full) const {
+    return CommandNames(project_, TreeNames, Names).CommandToText(group, subgroup, device, code, full);
+}
+
+QString Workspace::addressToText(quint8 group, quint8 subgroup, quint8 device) const {
+    return CommandNames(project_, TreeNames, Names).AddressToText(group, subgroup, device);
+}
+
+ChainCompileResult Workspace::compileChains() {
+    ChainCompileResult result = EventsLst2EEPROM(project_, TreeNames);
+    if (!result.notFitted.isEmpty() && ChainWarning)
+        ChainWarning(result.notFitted);
+    return result;
+}
