@@ -48,33 +48,62 @@ int DefinitionStore::slotOf(const QString& typeName) const {
     return -1;
 }
 
+std::optional<QByteArray> DefinitionStore::readDefinitionFile(const QString& typeName) const {
+    QFile file(QDir(DevicesDir).filePath(typeName + QStringLiteral(".ini")));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<DefinitionStore::Parsed> DefinitionStore::parseDefinition(const QByteArray& bytes) {
+    if (bytes.size() > MaxFileSize)
+        return std::nullopt;
+    QStringList lines = decodeDefinitionLines(bytes);
+    const int size = iniStrToIntDef(
+        scanDefinitionValue(lines, QStringLiteral("General"), QStringLiteral("EEPROMSize"), QString()), 0);
+    if (size < MinEEPROMSize || size > MaxEEPROMSize)
+        return std::nullopt;
+    SectionIndex index = indexDefinition(lines);
+    return Parsed{std::move(lines), std::move(index)};
+}
+
 bool DefinitionStore::LoadDeviceIni(const QString& typeName) {
     if (slotOf(typeName) >= 0)
         return true;
     if (!isValidTypeName(typeName) || DevIniNames.size() >= MaxSlots)
         return false;
-    QFile file(QDir(DevicesDir).filePath(typeName + QStringLiteral(".ini")));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    return LoadDeviceIniFromBytes(typeName, bytes);
+    const std::optional<QByteArray> bytes = readDefinitionFile(typeName);
+    return bytes && LoadDeviceIniFromBytes(typeName, *bytes);
 }
 
 bool DefinitionStore::LoadDeviceIniFromBytes(const QString& typeName, const QByteArray& bytes) {
     if (slotOf(typeName) >= 0)
         return true;
-    if (!isValidTypeName(typeName) || DevIniNames.size() >= MaxSlots || bytes.size() > MaxFileSize)
+    if (!isValidTypeName(typeName) || DevIniNames.size() >= MaxSlots)
         return false;
-    QStringList lines = decodeDefinitionLines(bytes);
-    const int size = iniStrToIntDef(
-        scanDefinitionValue(lines, QStringLiteral("General"), QStringLiteral("EEPROMSize"), QString()), 0);
-    if (size < MinEEPROMSize || size > MaxEEPROMSize)
+    std::optional<Parsed> parsed = parseDefinition(bytes);
+    if (!parsed)
         return false;
     DevIniNames.append(typeName);
-    DevIniIndex.push_back(indexDefinition(lines));
-    DevIniLists.push_back(std::move(lines));
+    DevIniIndex.push_back(std::move(parsed->index));
+    DevIniLists.push_back(std::move(parsed->lines));
+    return true;
+}
+
+bool DefinitionStore::ReloadDeviceIni(const QString& typeName) {
+    const int slot = slotOf(typeName);
+    if (slot < 0)
+        return false;
+    // The file of the loaded name: names match without regard to case.
+    const std::optional<QByteArray> bytes = readDefinitionFile(DevIniNames[slot]);
+    std::optional<Parsed> parsed = bytes ? parseDefinition(*bytes) : std::nullopt;
+    if (!parsed)
+        return false;
+    DevIniLists[slot] = std::move(parsed->lines);
+    DevIniIndex[slot] = std::move(parsed->index);
     return true;
 }
 

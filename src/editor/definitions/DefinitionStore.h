@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // The cache of the device definitions that the project's library holds, read
@@ -31,6 +32,10 @@ public:
     bool LoadDeviceIni(const QString& typeName);
     // Loads from text already in memory (downloads, tests); same rules.
     bool LoadDeviceIniFromBytes(const QString& typeName, const QByteArray& bytes);
+    // Reads a loaded type's file again into its slot (after a download
+    // replaced it). False, keeping what was loaded, when the type is not
+    // loaded or the new file would not load.
+    bool ReloadDeviceIni(const QString& typeName);
     void UnloadDeviceIni(const QString& typeName);
     void UnloadAllDeviceInis();
 
@@ -53,6 +58,14 @@ private:
     // Per section name, the keys of its first block with their first values:
     // what the line scan finds, without scanning on every read.
     using SectionIndex = QHash<QString, QHash<QString, QString>>;
+    struct Parsed {
+        QStringList lines;
+        SectionIndex index;
+    };
+    // The bytes of DevicesDir/name.ini; nothing when missing, unreadable or too large.
+    std::optional<QByteArray> readDefinitionFile(const QString& typeName) const;
+    // The lines and their index; nothing when too large or the EEPROMSize is outside its range.
+    static std::optional<Parsed> parseDefinition(const QByteArray& bytes);
     QString lookup(int slot, const QString& section, const QString& key, const QString& def) const;
 
     QString DevicesDir;

@@ -1,5 +1,6 @@
 #include "editor/projectfile/ProjectFileCommands.h"
 
+#include "editor/common/OverrideCursor.h"
 #include "editor/names/TreeNameSource.h"
 #include "editor/project/DeviceFactory.h"
 #include "editor/project/Project.h"
@@ -16,25 +17,6 @@
 #include <QGuiApplication>
 
 namespace {
-
-// The busy cursor for as long as a command works, also when it fails.
-class BusyCursor {
-public:
-    BusyCursor()
-        : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (shown_)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyCursor() {
-        if (shown_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    bool shown_;
-};
 
 // The views learn of a rebuilt tree once, by a reset, instead of node by
 // node, which would make opening a large project slow.
@@ -114,7 +96,7 @@ bool ProjectFileCommands::SaveProject(bool saveAs) {
 
     bool saved = false;
     {
-        const BusyCursor busy;
+        const OverrideCursor busy;
         project_.setFileName(name);
         // The images take the event lists first; a list that cannot be
         // compiled fails the save like a write error, with nothing changed.
@@ -154,7 +136,7 @@ bool ProjectFileCommands::readProject(const QString& fileName) {
     ProjectFileReadResult read;
     bool built = false;
     {
-        const BusyCursor busy;
+        const OverrideCursor busy;
         resetProject();
         // Library types join the library as the add-device dialog adds them;
         // one that cannot be loaded gives its own message, and the devices of

@@ -106,3 +106,28 @@ TEST_F(DefinitionStoreTest, RefusesTheLoadBeyondTheLastSlot) {
 }
 
 } // namespace
+
+TEST_F(DefinitionStoreTest, ReloadReadsAReplacedFileIntoItsSlot) {
+    write("Pump.ini", "[General]\nEEPROMSize=32\n");
+    write("Relay.ini", Relay);
+    ASSERT_TRUE(store.LoadDeviceIni("Pump"));
+    ASSERT_TRUE(store.LoadDeviceIni("Relay"));
+    write("Relay.ini", "[General]\nEEPROMSize=96\nPartID=R8 v2\n");
+    EXPECT_TRUE(store.ReloadDeviceIni("relay"));
+    EXPECT_EQ(store.slotOf("Relay"), 1);
+    EXPECT_EQ(store.slotsUsed(), 2);
+    EXPECT_EQ(store.ReadDeviceIniString("Relay", "General", "PartID", "x"), "R8 v2");
+    EXPECT_EQ(store.eepromSize("Relay"), 96);
+
+    // A replacement that would not load keeps what was loaded.
+    for (const QByteArray& broken : {QByteArray("[General]\nEEPROMSize=0\n"), QByteArray()}) {
+        if (broken.isNull())
+            QFile::remove(dir.filePath("Relay.ini"));
+        else
+            write("Relay.ini", broken);
+        EXPECT_FALSE(store.ReloadDeviceIni("Relay"));
+        EXPECT_EQ(store.ReadDeviceIniString("Relay", "General", "PartID", "x"), "R8 v2");
+    }
+    EXPECT_FALSE(store.ReloadDeviceIni("Valve")); // not loaded: nothing to renew
+    EXPECT_FALSE(store.isLoaded("Valve"));
+}

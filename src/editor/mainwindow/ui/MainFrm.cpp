@@ -3,6 +3,8 @@
 #include "editor/chains/ui/CommandPanel.h"
 #include "editor/chains/ui/EventPanel.h"
 #include "editor/chains/ui/LowEEFrm.h"
+#include "editor/download/ReplacedDefinitions.h"
+#include "editor/download/ui/DevicesDownloadPage.h"
 #include "editor/library/ui/AddFrm.h"
 #include "editor/library/ui/LibraryPanel.h"
 #include "editor/mainwindow/MainLayout.h"
@@ -182,6 +184,9 @@ QDialog* TMainFrm::dialog(const QString& name) {
          [](TMainFrm& m) {
              auto* frm = new TSettingsFrm(m.workspace_.settings(), &m);
              connect(frm, &TSettingsFrm::settingsApplied, &m.workspace_, &Workspace::applySettings);
+             frm->downloadPage()->setDevicesDir(m.workspace_.devicesDir());
+             connect(frm->downloadPage(), &DevicesDownloadPage::definitionsDownloaded, &m,
+                     &TMainFrm::definitionsDownloaded);
              return frm;
          }},
         {"LowEEFrm",
@@ -242,6 +247,16 @@ void TMainFrm::showLowEEWarning(const QStringList& lines) {
     auto* warning = dialog<TLowEEFrm>(QStringLiteral("LowEEFrm"));
     warning->setLines(lines);
     warning->exec();
+}
+
+void TMainFrm::definitionsDownloaded(const QStringList& files) {
+    // The tiles show the folder as it is now (a dialog not made yet reads it
+    // when it is).
+    if (auto* add = qobject_cast<TAddFrm*>(windows_.value(QStringLiteral("AddFrm"))))
+        add->BuildTiles();
+    const QStringList reloaded = reloadReplacedDefinitions(project_.store(), files);
+    if (!reloaded.isEmpty())
+        Selection->definitionsReloaded(reloaded);
 }
 
 GlyphLabel* TMainFrm::addGlyph(const QString& name, char16_t glyph, int size, const QString& title,

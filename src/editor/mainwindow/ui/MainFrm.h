@@ -57,6 +57,10 @@ public:
     // The tool window of a Tools menu item (by the item's object name), made
     // on first use from its row in the tool table; null for a tool without one.
     ToolWindow* toolWindow(const QString& menuItem);
+    // A definition download placed these files in the devices folder: the
+    // add-device dialog shows them, and loaded types they replace are read
+    // again.
+    void definitionsDownloaded(const QStringList& files);
     GlyphLabel* glyph(const QString& objectName) const { return glyphs_.value(objectName); }
     QAction* action(const QString& objectName) const { return actions_.value(objectName); }
     QMenu* toolsMenu() const { return ToolsPMn; }

@@ -97,12 +97,29 @@ void PropertyPanelStack::reset() {
         emit propertyChangingChanged(false);
 }
 
-void PropertyPanelStack::freePanels() {
-    for (auto& [name, controls] : Types) {
-        for (PropertyPanel* panel : controls.panels) {
-            panel->disconnect(this);
-            delete panel;
-        }
+void PropertyPanelStack::dropPropertyControls(const QStringList& typeNames) {
+    const bool wasChanging = isPropertyChanging();
+    for (const QString& type : typeNames) {
+        const auto it = Types.find(key(type));
+        if (it == Types.end())
+            continue;
+        freePanels(it->second);
+        Types.erase(it);
     }
+    if (wasChanging && !isPropertyChanging())
+        emit propertyChangingChanged(false);
+}
+
+void PropertyPanelStack::freePanels(TypeControls& controls) {
+    for (PropertyPanel* panel : controls.panels) {
+        panel->disconnect(this);
+        delete panel;
+    }
+    controls.panels.clear();
+}
+
+void PropertyPanelStack::freePanels() {
+    for (auto& [name, controls] : Types)
+        freePanels(controls);
     Types.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <map>
@@ -41,6 +42,9 @@ public:
     // The new-project reset: frees every panel and table and clears the
     // "property is changing" state.
     void reset();
+    // Frees the panels of types whose definitions were read again; they are
+    // built from the new definitions when next shown.
+    void dropPropertyControls(const QStringList& typeNames);
 
 signals:
     // Text for the description memo (empty: clear it).
@@ -53,6 +57,7 @@ private:
         std::vector<PropertyPanel*> panels;
     };
     void freePanels();
+    void freePanels(TypeControls& controls);
     static QString key(const QString& typeName) { return typeName.toCaseFolded(); }
 
     Project& Proj;

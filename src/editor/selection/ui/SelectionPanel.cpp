@@ -278,6 +278,11 @@ void SelectionPanel::newProjectReset() {
     ObjectsTreChange(NoNode);
 }
 
+void SelectionPanel::definitionsReloaded(const QStringList& typeNames) {
+    Stack->dropPropertyControls(typeNames);
+    ObjectsTreChange(View.node);
+}
+
 void SelectionPanel::setRightToLeft(bool on) {
     ControlButtonCmdEdt->setLayoutDirection(on ? Qt::RightToLeft : Qt::LeftToRight);
 }

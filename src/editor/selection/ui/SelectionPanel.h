@@ -2,6 +2,7 @@
 
 #include "editor/selection/SelectionStep.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -45,6 +46,9 @@ public:
     // The new-project reset: frees the generated property panels and
     // forgets an uncommitted property edit.
     void newProjectReset();
+    // These types' definitions were read again: their property panels are
+    // built anew and the selection is shown again from them.
+    void definitionsReloaded(const QStringList& typeNames);
 
     // Places an item panel in the box; it is shown for items of `kind`.
     // Null forgets the panel of that kind.

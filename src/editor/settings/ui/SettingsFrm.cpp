@@ -1,5 +1,6 @@
 #include "editor/settings/ui/SettingsFrm.h"
 
+#include "editor/download/ui/DevicesDownloadPage.h"
 #include "editor/settings/AppSettings.h"
 
 #include <QCheckBox>
@@ -7,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -110,38 +110,9 @@ QWidget* TSettingsFrm::createConnectionTab() {
 }
 
 QWidget* TSettingsFrm::createDevicesTab() {
-    auto* page = new QWidget;
-    ReposMem = named(
-        new QPlainTextEdit(page), "ReposMem",
-        QStringLiteral("Add the URLs that is provided by devices manufacturers here to download data."));
-    ReposMem->setLineWrapMode(QPlainTextEdit::NoWrap);
-    ReposMem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ReposMem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* reposLbl = new QLabel(QStringLiteral("Download New Devices Data from:"), page);
-    reposLbl->setObjectName(QStringLiteral("ReposLbl"));
-    reposLbl->setBuddy(ReposMem);
-    DevicesLst = named(new QListWidget(page), "DevicesLst",
-                       QStringLiteral("Check the devices you want to download files."));
-    DevicesLst->hide();
-    ProgressMem = named(new QPlainTextEdit(page), "ProgressMem", QStringLiteral("Downloading device files."));
-    ProgressMem->setReadOnly(true);
-    ProgressMem->hide();
-    DownloadBtn = named(new QPushButton(QStringLiteral("Download Devices List"), page), "DownloadBtn",
-                        QStringLiteral("Click to start downloading devices list."));
-    DownloadBtn->setProperty("state", 0);
-    // The download itself is not wired in yet; a button that does nothing
-    // would look broken.
-    DownloadBtn->setEnabled(false);
-
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(reposLbl);
-    for (QWidget* list : {static_cast<QWidget*>(ReposMem), static_cast<QWidget*>(DevicesLst),
-                          static_cast<QWidget*>(ProgressMem)}) {
-        list->setFixedSize(286, 104);
-        layout->addWidget(list);
-    }
-    layout->addWidget(DownloadBtn, 0, Qt::AlignRight);
-    return page;
+    DownloadPage = new DevicesDownloadPage;
+    ReposMem = DownloadPage->reposMem();
+    return DownloadPage;
 }
 
 void TSettingsFrm::showEvent(QShowEvent* event) {

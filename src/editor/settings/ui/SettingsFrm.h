@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QDialog>
-#include <QStringList>
 
 struct AppSettings;
+class DevicesDownloadPage;
 class QCheckBox;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -23,9 +22,8 @@ public:
 
     explicit TSettingsFrm(AppSettings& settings, QWidget* parent = nullptr);
 
-    // URLs of the archives listed by the definition download, parallel to
-    // DevicesLst.
-    QStringList NewDevicesList;
+    // The "Devices" tab: the definition download.
+    DevicesDownloadPage* downloadPage() const { return DownloadPage; }
 
 signals:
     // OK stored new values: windows that copy the reading direction of
@@ -52,10 +50,8 @@ private:
     QLineEdit* SendEdt;
     QLineEdit* WriteEdt;
     QCheckBox* IndyChk;
+    DevicesDownloadPage* DownloadPage;
     QPlainTextEdit* ReposMem;
-    QListWidget* DevicesLst;
-    QPlainTextEdit* ProgressMem;
-    QPushButton* DownloadBtn;
     QPushButton* OkBtn;
     QPushButton* CancelBtn;
 };

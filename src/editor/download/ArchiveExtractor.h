@@ -1,0 +1,24 @@
+#pragma once
+
+#include "editor/download/ZipLimits.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// What unpacking one archive did.
+struct ExtractResult {
+    QString Error;       // why the archive was refused, empty when it was unpacked
+    QStringList Written; // file names now in the folder, in the order they were placed
+    bool ok() const { return Error.isEmpty(); }
+};
+
+// Unpacks a downloaded archive into the (flat) devices folder `dir`.
+//
+// The archive is checked completely first (planArchive); then every file is
+// unpacked into a hidden temporary file beside its place, its length and CRC
+// checked, and only when all of them are complete are they renamed into
+// place, replacing files of the same name. A refused archive therefore
+// leaves the folder as it was, and no file is ever seen half-written.
+// Entries that are not definitions or icons are not written.
+ExtractResult extractArchive(const QByteArray& archive, const QString& dir, const ZipLimits& limits = {});

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "editor/download/DownloadTimings.h"
+#include "editor/download/HttpFetch.h"
+#include "editor/download/ZipLimits.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QThread;
+struct ExtractResult;
+
+// An archive that the repository lists offer.
+struct ListedArchive {
+    QString Text; // "Name  [SizeKBKB]"
+    QString Url;
+    bool Ticked = false; // the devices folder holds no definition of that name yet
+};
+
+struct ListsOutcome {
+    std::vector<ListedArchive> Entries; // every repository in order, each list in order
+    QStringList Failures;               // "address: cause" for each repository that could not be read
+};
+
+struct WalkOutcome {
+    int Downloaded = 0;   // archives fetched and unpacked
+    QStringList Written;  // file names placed in the devices folder
+    int FailedAt = -1;    // position of the archive that ended the walk, -1 when none did
+    QString Error;        // its cause
+    bool Stopped = false; // a stop request ended the walk before its last archive
+};
+
+// The definition download's two walks, driven by replies on the owning
+// thread's event loop (the GUI thread): fetching the repository lists, and
+// fetching and unpacking the chosen archives one after the other.
+//
+// Threading: every call and every signal is on the owning thread; only the
+// unpacking of an archive runs on a short-lived worker thread, whose result
+// comes back through its finished signal. At most one walk runs at a time:
+// a start while one runs is refused. Destroying the object drops a request
+// under way and waits for an unpacking to end.
+class DefinitionDownload : public QObject {
+    Q_OBJECT
+public:
+    // A repository list is a few lines per device type.
+    static constexpr qint64 MaxListBytes = 1024 * 1024;
+    static constexpr qint64 MaxArchiveBytes = 256 * 1024 * 1024;
+
+    enum class State { Idle, FetchingLists, Downloading };
+
+    explicit DefinitionDownload(QObject* parent = nullptr);
+    ~DefinitionDownload() override;
+
+    void setTimings(const DownloadTimings& timings) { Timings = timings; }
+    void setLimits(const ZipLimits& limits) { Limits = limits; }
+    State state() const { return Current; }
+    bool isIdle() const { return Current == State::Idle; }
+
+    // Fetches the list of every non-blank line, in order; `listsFetched`
+    // follows. A repository that cannot be read adds nothing but a failure
+    // line. False (and nothing happens) while a walk runs.
+    bool fetchLists(const QStringList& repositories, const QString& devicesDir);
+    // Fetches and unpacks the archives in order into the devices folder;
+    // `walkFinished` follows. The first archive that fails ends the walk;
+    // what was unpacked before it stays. False while a walk runs.
+    bool downloadArchives(const QStringList& urls, const QString& devicesDir);
+    // The archive under way completes; no further one is fetched.
+    void stopAfterCurrent() { StopRequested = true; }
+
+signals:
+    void listsFetched(const ListsOutcome& outcome);
+    void archiveStarted(int position);
+    void walkFinished(const WalkOutcome& outcome);
+
+private:
+    // The next request; `then` receives its result.
+    void startFetch(const QString& url, qint64 maxBytes,
+                    void (DefinitionDownload::*then)(const FetchResult&));
+    void nextList();
+    void onList(const FetchResult& result);
+    void nextArchive();
+    void onArchive(const FetchResult& result);
+    void onUnpacked();
+    void endWalk();
+
+    QNetworkAccessManager Network;
+    DownloadTimings Timings;
+    ZipLimits Limits;
+    State Current = State::Idle;
+    QString DevicesDir;
+    QPointer<HttpFetch> Fetch;
+    int Position = 0;
+    bool StopRequested = false;
+
+    QStringList Repositories;
+    ListsOutcome Lists;
+
+    QStringList Archives;
+    WalkOutcome Walk;
+    std::unique_ptr<QThread> Unpacker;
+    std::shared_ptr<ExtractResult> Unpacked;
+};

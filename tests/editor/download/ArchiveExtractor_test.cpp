@@ -1,0 +1,171 @@
+#include "editor/download/ArchiveExtractor.h"
+
+#include "support/ZipBuilder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A devices folder inside a folder of its own, so that a write beside or
+// above it is seen too.
+class DevicesFolder {
+public:
+    DevicesFolder() {
+        QDir(Root.path()).mkdir(QStringLiteral("Devices"));
+        write(QStringLiteral("Old.ini"), "[General]\nEEPROMSize=64\n");
+    }
+    QString path() const { return Root.filePath(QStringLiteral("Devices")); }
+    void write(const QString& name, const QByteArray& data) const {
+        QFile f(QDir(path()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    QByteArray read(const QString& name) const {
+        QFile f(QDir(path()).filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Every file and folder below the root, hidden ones too, with contents.
+    QMap<QString, QByteArray> snapshot() const {
+        QMap<QString, QByteArray> all;
+        QDirIterator it(Root.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            QFile f(file);
+            all.insert(file, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<folder>"));
+        }
+        return all;
+    }
+
+private:
+    QTemporaryDir Root;
+};
+
+QByteArray definition(const char* name) {
+    return QByteArray("[General]\nPartID=") + name + "\nEEPROMSize=128\n";
+}
+
+} // namespace
+
+TEST(ArchiveExtractor, WritesDefinitionsAndIconsOnly) {
+    DevicesFolder folder;
+    const QByteArray png("\x89PNG\r\n\x1a\n-icon-", 14);
+    const QByteArray zip = ZipBuilder()
+                               .folder(QStringLiteral("Docs/"))
+                               .file(QStringLiteral("Docs/manual.txt"), "read me")
+                               .file(QStringLiteral("Dimmer4.ini"), definition("Dimmer4"))
+                               .file(QStringLiteral("Dimmer4.png"), png, true)
+                               .file(QStringLiteral("Old.ini"), definition("Old v2"))
+                               .file(QStringLiteral("readme.txt"), "hello")
+                               .bytes();
+    ASSERT_FALSE(zip.isEmpty());
+
+    const ExtractResult result = extractArchive(zip, folder.path());
+    ASSERT_TRUE(result.ok()) << result.Error.toStdString();
+    EXPECT_EQ(result.Written, (QStringList{"Dimmer4.ini", "Dimmer4.png", "Old.ini"}));
+    EXPECT_EQ(folder.read(QStringLiteral("Dimmer4.ini")), definition("Dimmer4"));
+    EXPECT_EQ(folder.read(QStringLiteral("Dimmer4.png")), png);
+    EXPECT_EQ(folder.read(QStringLiteral("Old.ini")), definition("Old v2"));
+    // Nothing else: no sub-folder, no text file, no temporary file left.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"Dimmer4.ini", "Dimmer4.png", "Old.ini"}));
+}
+
+TEST(ArchiveExtractor, RefusedArchivesWriteNothing) {
+    const QByteArray good = definition("Good");
+    const QByteArray zeros(8 * 1024 * 1024, '\0');
+    ZipBuilder manyEntries;
+    for (int i = 0; i <= ZipLimits().MaxEntries; ++i)
+        manyEntries.file(QStringLiteral("e%1.txt").arg(i), {});
+    struct Case {
+        const char* what;
+        QByteArray zip;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"traversal", ZipBuilder().file("Good.ini", good).file("../Evil.ini", good).bytes(), "leads outside"},
+        {"deep traversal", ZipBuilder().file("Good.ini", good).file("a/../../../Evil.ini", good).bytes(),
+         "leads outside"},
+        {"absolute path", ZipBuilder().file("Good.ini", good).file("/tmp/Evil.ini", good).bytes(),
+         "absolute"},
+        {"backslash", ZipBuilder().file("Good.ini", good).file("..\\Evil.ini", good).bytes(), "backslash"},
+        {"drive letter", ZipBuilder().file("Good.ini", good).file("C:Evil.ini", good).bytes(), "drive"},
+        {"symbolic link", ZipBuilder().file("Good.ini", good).symlink("Evil.ini", "/etc/passwd").bytes(),
+         "symbolic link"},
+        {"bomb", ZipBuilder().file("Good.ini", good).file("Bomb.png", zeros).bytes(),
+         "times its packed size"},
+        {"too many entries", ZipBuilder(manyEntries).file("Good.ini", good).bytes(),
+         "more than 10000 entries"},
+        {"entry larger than it says",
+         withDeclaredSize(ZipBuilder().file("Liar.png", QByteArray(2 * 1024 * 1024, '\0')).bytes(), 1000),
+         "more data than it declares"},
+        {"not a ZIP", "<html><body>Not Found</body></html>", "not a ZIP archive"},
+        {"empty body", QByteArray(""), "not a ZIP archive"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.zip.isNull()) << c.what;
+        DevicesFolder folder;
+        const auto before = folder.snapshot();
+        const ExtractResult result = extractArchive(c.zip, folder.path());
+        EXPECT_FALSE(result.ok()) << c.what;
+        EXPECT_TRUE(result.Error.contains(QLatin1String(c.cause)))
+            << c.what << ": " << result.Error.toStdString();
+        EXPECT_TRUE(result.Written.isEmpty()) << c.what;
+        EXPECT_EQ(folder.snapshot(), before) << c.what;
+    }
+}
+
+TEST(ArchiveExtractor, LimitsOnSizeWriteNothing) {
+    ZipLimits limits;
+    limits.MaxEntrySize = 3000;
+    limits.MaxTotalSize = 5000;
+    const QByteArray block(2500, 'x');
+    struct Case {
+        const char* what;
+        QByteArray zip;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"one large file", ZipBuilder().file("A.ini", block).file("B.png", QByteArray(3001, 'y')).bytes(),
+         "would unpack to more than"},
+        {"large in total",
+         ZipBuilder().file("A.ini", block).file("B.ini", block).file("C.ini", block).bytes(),
+         "archive would unpack to more than"},
+    };
+    for (const Case& c : cases) {
+        DevicesFolder folder;
+        const auto before = folder.snapshot();
+        const ExtractResult result = extractArchive(c.zip, folder.path(), limits);
+        EXPECT_TRUE(result.Error.contains(QLatin1String(c.cause)))
+            << c.what << ": " << result.Error.toStdString();
+        EXPECT_EQ(folder.snapshot(), before) << c.what;
+    }
+}
+
+TEST(ArchiveExtractor, AFolderInTheWayWritesNothing) {
+    DevicesFolder folder;
+    QDir(folder.path()).mkdir(QStringLiteral("Lamp.png"));
+    const auto before = folder.snapshot();
+    const ExtractResult result = extractArchive(
+        ZipBuilder().file("Lamp.ini", definition("Lamp")).file("Lamp.png", "icon").bytes(), folder.path());
+    EXPECT_TRUE(result.Error.contains(QLatin1String("in the way"))) << result.Error.toStdString();
+    EXPECT_EQ(folder.snapshot(), before);
+}
+
+TEST(ArchiveExtractor, TwoEntriesOfOneNameWriteNothing) {
+    // No archiver writes this; a crafted archive could, hoping that the
+    // entry checked is not the entry written.
+    QByteArray zip = ZipBuilder().file("Lamp.ini", "first").file("Lamq.ini", "second").bytes();
+    zip.replace("Lamq.ini", "Lamp.ini");
+    DevicesFolder folder;
+    const auto before = folder.snapshot();
+    const ExtractResult result = extractArchive(zip, folder.path());
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(folder.snapshot(), before);
+}

@@ -1,0 +1,174 @@
+#include "editor/download/DefinitionDownload.h"
+
+#include "support/LocalHttpServer.h"
+#include "support/ZipBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QByteArray definition(const QString& name) {
+    return "[General]\nPartID=" + name.toUtf8() + "\nEEPROMSize=64\n";
+}
+
+QByteArray archiveOf(const QString& name) {
+    return ZipBuilder()
+        .file(name + QStringLiteral(".ini"), definition(name))
+        .file(name + QStringLiteral(".png"), "icon of " + name.toUtf8())
+        .bytes();
+}
+
+struct DownloadRig {
+    DownloadRig() {
+        DownloadTimings t;
+        t.Connect = 300ms;
+        t.Read = 300ms;
+        download.setTimings(t);
+        QObject::connect(&download, &DefinitionDownload::listsFetched,
+                         [this](const ListsOutcome& o) { lists = o; });
+        QObject::connect(&download, &DefinitionDownload::archiveStarted,
+                         [this](int position) { started.append(position); });
+        QObject::connect(&download, &DefinitionDownload::walkFinished,
+                         [this](const WalkOutcome& o) { walk = o; });
+    }
+    QString dir() const { return folder.path(); }
+    bool inFolder(const QString& file) const { return QFile::exists(QDir(dir()).filePath(file)); }
+    QString url(const QString& path) const { return server.url(path).toString(); }
+    QStringList urls(const QStringList& paths) const {
+        QStringList out;
+        for (const QString& p : paths)
+            out << url(p);
+        return out;
+    }
+    void serveArchive(const QString& name) {
+        server.serve(QStringLiteral("/") + name + QStringLiteral(".zip"), archiveOf(name));
+    }
+
+    ListsOutcome fetchLists(const QStringList& repositories) {
+        lists.reset();
+        EXPECT_TRUE(download.fetchLists(repositories, dir()));
+        EXPECT_TRUE(waitUntil([&] { return lists.has_value(); }));
+        return lists.value_or(ListsOutcome{});
+    }
+    WalkOutcome downloadAll(const QStringList& archiveUrls) {
+        walk.reset();
+        EXPECT_TRUE(download.downloadArchives(archiveUrls, dir()));
+        EXPECT_TRUE(waitUntil([&] { return walk.has_value(); }));
+        return walk.value_or(WalkOutcome{});
+    }
+
+    QTemporaryDir folder;
+    LocalHttpServer server;
+    DefinitionDownload download;
+    std::optional<ListsOutcome> lists;
+    std::optional<WalkOutcome> walk;
+    QList<int> started;
+};
+
+} // namespace
+
+TEST(DefinitionDownload, ListsEveryRepositoryInOrder) {
+    DownloadRig rig;
+    QFile have(QDir(rig.dir()).filePath(QStringLiteral("Dimmer4.ini")));
+    ASSERT_TRUE(have.open(QIODevice::WriteOnly));
+    have.close();
+    rig.server.serve(QStringLiteral("/a.ovx"), "Dimmer4,120,0,http://a.test/d4.zip\r\n"
+                                               "Relay8,40,1,http://a.test/r8,v2.zip\r\n"
+                                               "Secret,1,2,http://a.test/s.zip\r\n"
+                                               "\r\n"
+                                               "garbage line\r\n");
+    rig.server.serve(QStringLiteral("/b.ovx"), "Relay8,41,0,http://b.test/r8.zip\n");
+
+    const ListsOutcome o =
+        rig.fetchLists({rig.url(QStringLiteral("/a.ovx")), QString(), QStringLiteral("  "),
+                        rig.url(QStringLiteral("/gone.ovx")), rig.url(QStringLiteral("/b.ovx"))});
+    ASSERT_EQ(o.Entries.size(), 3u);
+    // Ticked: what the devices folder does not hold yet.
+    EXPECT_EQ(o.Entries[0].Text, QStringLiteral("Dimmer4  [120KB]"));
+    EXPECT_FALSE(o.Entries[0].Ticked);
+    EXPECT_EQ(o.Entries[1].Text, QStringLiteral("Relay8  [40KB]"));
+    EXPECT_EQ(o.Entries[1].Url, QStringLiteral("http://a.test/r8,v2.zip"));
+    EXPECT_TRUE(o.Entries[1].Ticked);
+    // Two repositories naming one type give two entries.
+    EXPECT_EQ(o.Entries[2].Text, QStringLiteral("Relay8  [41KB]"));
+    EXPECT_EQ(o.Entries[2].Url, QStringLiteral("http://b.test/r8.zip"));
+    ASSERT_EQ(o.Failures.size(), 1);
+    EXPECT_TRUE(o.Failures[0].contains(QLatin1String("/gone.ovx: the server answered 404")))
+        << o.Failures[0].toStdString();
+    EXPECT_TRUE(rig.download.isIdle());
+}
+
+TEST(DefinitionDownload, UnpacksEachArchiveInTurn) {
+    DownloadRig rig;
+    for (const char* name : {"Lamp", "Pump"})
+        rig.serveArchive(QLatin1String(name));
+    const WalkOutcome o = rig.downloadAll(rig.urls({"/Lamp.zip", "/Pump.zip"}));
+    EXPECT_TRUE(o.Error.isEmpty()) << o.Error.toStdString();
+    EXPECT_EQ(o.Downloaded, 2);
+    EXPECT_FALSE(o.Stopped);
+    EXPECT_EQ(o.Written, (QStringList{"Lamp.ini", "Lamp.png", "Pump.ini", "Pump.png"}));
+    EXPECT_EQ(rig.started, (QList<int>{0, 1}));
+    EXPECT_TRUE(rig.inFolder(QStringLiteral("Pump.ini")));
+}
+
+TEST(DefinitionDownload, StopsAfterTheArchiveUnderWay) {
+    DownloadRig rig;
+    for (const char* name : {"A1", "A2", "A3", "A4", "A5"})
+        rig.serveArchive(QLatin1String(name));
+    HttpRoute third;
+    third.Body = archiveOf(QStringLiteral("A3"));
+    third.OnRequest = [&] {
+        rig.download.stopAfterCurrent();
+    };
+    rig.server.route(QStringLiteral("/A3.zip"), third);
+
+    const WalkOutcome o = rig.downloadAll(rig.urls({"/A1.zip", "/A2.zip", "/A3.zip", "/A4.zip", "/A5.zip"}));
+    EXPECT_TRUE(o.Stopped);
+    EXPECT_EQ(o.Downloaded, 3);
+    EXPECT_TRUE(rig.inFolder(QStringLiteral("A3.ini")));
+    EXPECT_EQ(rig.server.hits(QStringLiteral("/A4.zip")) + rig.server.hits(QStringLiteral("/A5.zip")), 0);
+}
+
+TEST(DefinitionDownload, AFailureEndsTheWalkAndKeepsWhatCameBefore) {
+    DownloadRig rig;
+    rig.serveArchive(QStringLiteral("Lamp"));
+    rig.serveArchive(QStringLiteral("Pump"));
+    rig.server.serve(QStringLiteral("/page.zip"), "<html>Sorry</html>");
+    struct Case {
+        const char* failing;
+        const char* cause;
+    };
+    for (const Case& c : {Case{"/missing.zip", "404"}, Case{"/page.zip", "not a ZIP archive"}}) {
+        const WalkOutcome o = rig.downloadAll(rig.urls({"/Lamp.zip", QLatin1String(c.failing), "/Pump.zip"}));
+        EXPECT_EQ(o.FailedAt, 1) << c.failing;
+        EXPECT_TRUE(o.Error.contains(QLatin1String(c.cause))) << o.Error.toStdString();
+        EXPECT_EQ(o.Downloaded, 1);
+        EXPECT_TRUE(rig.inFolder(QStringLiteral("Lamp.ini")));
+        EXPECT_EQ(rig.server.hits(QStringLiteral("/Pump.zip")), 0);
+        // Ready for the next walk.
+        EXPECT_TRUE(rig.download.isIdle());
+    }
+}
+
+TEST(DefinitionDownload, OneWalkAtATime) {
+    DownloadRig rig;
+    HttpRoute slow;
+    slow.Answer = HttpRoute::Mode::Silent;
+    rig.server.route(QStringLiteral("/slow.ovx"), slow);
+    ASSERT_TRUE(rig.download.fetchLists({rig.url(QStringLiteral("/slow.ovx"))}, rig.dir()));
+    EXPECT_FALSE(rig.download.fetchLists({rig.url(QStringLiteral("/slow.ovx"))}, rig.dir()));
+    EXPECT_FALSE(rig.download.downloadArchives({rig.url(QStringLiteral("/x.zip"))}, rig.dir()));
+    // The silent server times out; the list fetch ends with nothing listed.
+    ASSERT_TRUE(waitUntil([&] { return rig.lists.has_value(); }));
+    EXPECT_TRUE(rig.lists->Entries.empty());
+    EXPECT_TRUE(rig.lists->Failures.value(0).contains(QLatin1String("no data arrived")));
+    EXPECT_EQ(rig.server.hits(QStringLiteral("/x.zip")), 0);
+}
