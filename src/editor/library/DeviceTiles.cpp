@@ -63,7 +63,10 @@ DeviceTile DeviceTiles::readTile(const QString& typeName, const QByteArray& defi
 }
 
 void DeviceTiles::scan(const QString& devicesDir, int iconBox) {
-    Tiles.clear();
+    FileNames.clear();
+    Read.clear();
+    Dir = devicesDir;
+    IconBox = iconBox;
     if (devicesDir.isEmpty()) // not the working folder
         return;
     const QDir dir(devicesDir);
@@ -75,16 +78,30 @@ void DeviceTiles::scan(const QString& devicesDir, int iconBox) {
         return c != 0 ? c < 0 : a < b;
     });
     for (const QString& name : names) {
-        const QString typeName = name.left(name.size() - IniSuffix.size());
-        if (!name.endsWith(IniSuffix) || !isValidTypeName(typeName))
-            continue;
-        Tiles.push_back(readTile(typeName, readSmallFile(dir.filePath(name)),
-                                 dir.filePath(typeName + QStringLiteral(".png")), iconBox));
+        if (name.endsWith(IniSuffix) && isValidTypeName(name.left(name.size() - IniSuffix.size())))
+            FileNames.push_back(name);
     }
+    Read.resize(FileNames.size());
+}
+
+QString DeviceTiles::typeName(int index) const {
+    const QString& name = fileName(index);
+    return name.left(name.size() - IniSuffix.size());
+}
+
+const DeviceTile& DeviceTiles::tile(int index) const {
+    std::optional<DeviceTile>& t = Read[size_t(index)];
+    if (!t) {
+        const QDir dir(Dir);
+        const QString type = typeName(index);
+        t = readTile(type, readSmallFile(dir.filePath(fileName(index))),
+                     dir.filePath(type + QStringLiteral(".png")), IconBox);
+    }
+    return *t;
 }
 
 int DeviceTiles::clampSelection(int selected) const {
-    if (Tiles.empty())
+    if (FileNames.empty())
         return -1;
     return std::clamp(selected, 0, count() - 1);
 }
@@ -96,11 +113,11 @@ int DeviceTiles::selectionAfterKey(int selected, int key) const {
         ++selected;
     } else if (key >= Qt::Key_A && key <= Qt::Key_Z) {
         const QChar letter(u'A' + (key - Qt::Key_A));
-        const auto it = std::find_if(Tiles.begin(), Tiles.end(), [&](const DeviceTile& t) {
-            return t.fileName.startsWith(letter, Qt::CaseInsensitive);
+        const auto it = std::find_if(FileNames.begin(), FileNames.end(), [&](const QString& name) {
+            return name.startsWith(letter, Qt::CaseInsensitive);
         });
-        if (it != Tiles.end())
-            selected = int(it - Tiles.begin());
+        if (it != FileNames.end())
+            selected = int(it - FileNames.begin());
     }
     return clampSelection(selected);
 }

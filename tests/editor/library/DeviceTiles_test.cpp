@@ -15,8 +15,10 @@ TEST(DeviceTiles, ScanListsValidDefinitionsSortedByName) {
     // Bad-Name (not a type name), Upper.INI (extension case), .Hidden.ini and
     // the folder Folder.ini are not listed; the rest go by name, any case.
     QStringList names;
-    for (const DeviceTile& t : tiles.tiles())
-        names << t.fileName;
+    for (int i = 0; i < tiles.count(); ++i) {
+        names << tiles.fileName(i);
+        EXPECT_EQ(tiles.tile(i).fileName, tiles.fileName(i));
+    }
     EXPECT_EQ(names, (QStringList{"Lamp.ini", "Meter.ini", "pump.ini", "Valve.ini"}));
 }
 
