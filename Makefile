@@ -32,6 +32,8 @@ run: build
 sim: build
 	@$(BUILD_DIR)/tests/sim/ovira-sim $(ARGS)
 
+# CI runs this (.ci/run): a new compiler warning fails the build.
+test: CMAKE_FLAGS += -DOVIRA_WERROR=ON
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 

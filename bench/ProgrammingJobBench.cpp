@@ -1,6 +1,7 @@
 // Programming a generated project of 50 bus devices through the simulated
 // connection device on loopback, with the waits of verified writes at zero:
 // what the job itself costs on top of the round trips.
+#include "BareClient.h"
 #include "ConnectionDeviceSim.h"
 #include "editor/project/ByteState.h"
 #include "editor/project/Project.h"
@@ -10,8 +11,6 @@
 #include "link/session/LinkSession.h"
 #include "link/session/ListenerHub.h"
 #include "link/session/ListenerMailbox.h"
-
-#include <QTcpSocket>
 
 #include <benchmark/benchmark.h>
 
@@ -118,9 +117,7 @@ void BM_ProgramFiftyDevices(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramFiftyDevices)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-// The floor under the job: the same request frames sent by a bare client,
-// one connection each, waiting only for each reply and, after a bus read, for
-// its answer through the listener, as any client must.
+// The floor under the job: the same request frames sent by a bare client.
 void BM_ReplayFiftyDevicesRequests(benchmark::State& state) {
     const ConnectionDeviceSim::Config config = simulatorWith("127.77.3.2", Devices);
     const QHostAddress local(QStringLiteral("127.77.3.1"));
@@ -144,36 +141,18 @@ void BM_ReplayFiftyDevicesRequests(benchmark::State& state) {
         state.SkipWithError("simulator address in use");
         return;
     }
-    ListenerHub hub;
-    const auto mailbox = std::make_shared<ListenerMailbox>(6, 256);
-    if (!hub.activate(mailbox, local, config.listenAddress)) {
+    BareClient client(config.listenAddress, config.port, local);
+    if (!client.listening()) {
         state.SkipWithError("listener address in use");
         return;
     }
-    const auto isBusRead = [](const Bytes& command) {
-        return command.size() > 5 && command[0] == 0x0A && (command[5] == 0x00 || command[5] == 0x02);
-    };
     for (auto _ : state) {
-        for (const ConnectionDeviceSim::Request& r : requests) {
-            QTcpSocket socket;
-            socket.bind(local);
-            socket.connectToHost(config.listenAddress, config.port);
-            if (!socket.waitForConnected(3000)) {
-                state.SkipWithError("connection refused");
-                return;
-            }
-            socket.write(reinterpret_cast<const char*>(r.frame.data()), qint64(r.frame.size()));
-            // The device closes once it has replied.
-            if (socket.state() == QAbstractSocket::ConnectedState)
-                socket.waitForDisconnected(3000);
-            socket.readAll();
-            if (isBusRead(r.command) && !mailbox->take(QDeadlineTimer(3000))) {
-                state.SkipWithError("a read-back did not arrive");
-                return;
-            }
+        QString error;
+        if (!client.replay(requests, error)) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
         }
     }
-    hub.deactivate(mailbox);
     state.counters["requests"] = double(requests.size());
 }
 BENCHMARK(BM_ReplayFiftyDevicesRequests)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

@@ -7,6 +7,7 @@ Workspace::Workspace(std::unique_ptr<SettingsStore> store, quint16 listenerPort,
     : QObject(parent)
     , Store(store ? std::move(store) : std::make_unique<MemorySettingsStore>()) {
     Hub = std::make_unique<ListenerHub>(linkTimings(), listenerPort);
+    connect(&project_, &Project::cleared, &Maker, [this] { Maker.LoadDefaults(); });
     applySettings();
 }
 

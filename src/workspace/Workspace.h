@@ -13,6 +13,7 @@
 #include "editor/settings/SettingsStore.h"
 #include "link/session/LinkTimings.h"
 #include "link/session/ListenerHub.h"
+#include "panelui/maker/UiMaker.h"
 #include "workspace/ProjectSelection.h"
 
 #include <QObject>
@@ -81,6 +82,11 @@ public:
     ChainCompileResult compileChains();
     void setChainWarningHook(ChainWarningHook hook) { ChainWarning = std::move(hook); }
 
+    // --- the user-interface maker -------------------------------------------
+    // Its raw script lives in the project; it is reset for every new project
+    // (the project's cleared signal), whether or not its window was opened.
+    UiMaker& uiMaker() { return Maker; }
+
     // --- the main window's selection ----------------------------------------
     ProjectSelection& selection() { return Selection; }
     const ProjectSelection& selection() const { return Selection; }
@@ -99,5 +105,6 @@ private:
     ScriptHost Script;
     ChainWarningHook ChainWarning;
     ProjectSelection Selection{project_};
+    UiMaker Maker{project_, Settings, *Store};
     std::unique_ptr<ListenerHub> Hub; // last: its thread ends first
 };

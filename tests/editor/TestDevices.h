@@ -37,13 +37,15 @@ inline int addTestDevice(Project& project, const QString& type, quint8 group, qu
         const int cadr = store.ReadDeviceIniInteger(type, "Events", key + "CAdr", 0);
         item->EventSameAs.push_back(quint8(e));
         item->EventsC.append("-" + store.ReadDeviceIniString(type, "Events", key + "Name", QString()));
+        // As the device factory keeps it: the pointer's place, 0 when it lies outside the image.
+        item->BytesToZeroBeforeProg.push_back(cadr > 0 && cadr + w <= int(item->EEPROM.size()) ? quint16(cadr)
+                                                                                               : 0);
         for (int k = 0; k < w && cadr >= ImageHeader::Size && cadr + k < int(item->EEPROM.size()); ++k) {
             item->EEPROM[cadr + k] = 0;
             states[cadr + k] = ByteState::Definition;
         }
         item->EEPROMFreeStart = quint16(std::max<int>(item->EEPROMFreeStart, cadr + w));
     }
-    item->BytesToZeroBeforeProg = chainPointerAddresses(store, type, int(item->EEPROM.size()));
     return project.appendDevice(std::move(item), states);
 }
 

@@ -441,6 +441,8 @@ Bytes ConnectionDeviceSim::handleBus(const Bytes& command, std::vector<std::pair
 Bytes ConnectionDeviceSim::deviceCommand(SimBusDevice& device, const Bytes& command, bool& answered) {
     device.received.push_back(command);
     answered = false;
+    if (device.silent)
+        return {};
     const Bytes args(command.begin() + 1, command.end());
     Bytes answer;
     switch (command[0]) {
@@ -475,7 +477,10 @@ Bytes ConnectionDeviceSim::deviceCommand(SimBusDevice& device, const Bytes& comm
         const size_t count = args[addressBytes];
         if (args.size() != addressBytes + 1 + count || !inRange(device.eeprom, address, count))
             return {};
-        std::copy(args.begin() + long(addressBytes) + 1, args.end(), device.eeprom.begin() + long(address));
+        for (size_t i = 0; i < count; ++i) {
+            if (device.takesWrite(int(address + i)))
+                device.eeprom[address + i] = args[addressBytes + 1 + i];
+        }
         return {};
     }
     case 0x04:

@@ -4,6 +4,7 @@
 // device ID (bytes 0-5) and the bus address (bytes 6-8), and what it was sent.
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -11,6 +12,11 @@ struct SimBusDevice {
     std::vector<quint8> eeprom = std::vector<quint8>(512, 0xFF);
     std::vector<std::vector<quint8>> received; // device command and arguments, in order
     int finishCount = 0;                       // device command 04 received
+    // Failure modes: a silent device takes and answers nothing (absent or
+    // dead); a write to a stuck address is acknowledged on the link but never
+    // lands, so its read-back never verifies.
+    bool silent = false;
+    std::vector<int> stuck;
 
     SimBusDevice() = default;
     SimBusDevice(const std::array<quint8, 6>& id, const std::array<quint8, 3>& address, int memorySize = 512)
@@ -24,4 +30,7 @@ struct SimBusDevice {
     }
     std::array<quint8, 3> address() const { return {eeprom[6], eeprom[7], eeprom[8]}; }
     void setAddress(const std::array<quint8, 3>& a) { std::copy(a.begin(), a.end(), eeprom.begin() + 6); }
+    bool takesWrite(int address) const {
+        return std::find(stuck.begin(), stuck.end(), address) == stuck.end();
+    }
 };

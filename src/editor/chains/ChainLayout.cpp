@@ -51,15 +51,3 @@ int readPointer(const Bytes& image, int at, int width) {
         return 0;
     return width == 2 ? image[at] << 8 | image[at + 1] : image[at];
 }
-
-std::vector<quint16> chainPointerAddresses(const DefinitionStore& store, const QString& type, int imageSize) {
-    const int width = TDeviceItem::pointerWidthFor(imageSize);
-    std::vector<quint16> addresses;
-    for (const int cadr : readTypeEvents(store, type).cadr) {
-        if (!hasChain(cadr, width, imageSize))
-            continue;
-        for (int k = 0; k < width; ++k)
-            addresses.push_back(quint16(cadr + k));
-    }
-    return addresses;
-}

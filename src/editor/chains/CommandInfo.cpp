@@ -1,5 +1,7 @@
 #include "editor/chains/CommandInfo.h"
 
+#include "editor/common/HexText.h"
+
 #include "editor/chains/CommandLine.h"
 #include "editor/definitions/DefinitionStore.h"
 #include "editor/definitions/FindDefEntry.h"

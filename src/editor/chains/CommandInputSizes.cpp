@@ -1,5 +1,7 @@
 #include "editor/chains/CommandInputSizes.h"
 
+#include "editor/common/HexText.h"
+
 #include "editor/chains/CommandLine.h"
 #include "editor/definitions/FindDefEntry.h"
 #include "editor/definitions/IniInteger.h"

@@ -1,15 +1,10 @@
 #include "editor/chains/CommandLine.h"
 
+#include "editor/common/HexText.h"
+
 #include "editor/definitions/IniInteger.h"
 
 #include <algorithm>
-
-QString hexByte(int value) {
-    static const char digits[] = "0123456789ABCDEF";
-    const int v = std::clamp(value, 0, 255);
-    const QChar pair[2] = {QLatin1Char(digits[v >> 4]), QLatin1Char(digits[v & 15])};
-    return QString(pair, 2);
-}
 
 namespace {
 

@@ -14,14 +14,9 @@
 // "-" + event name.
 namespace CommandLine {
 inline constexpr int FixedLength = 12;   // sizes, address and code
-inline constexpr int SizesLength = 4;    // minimum and maximum
 inline constexpr int MaxNamedBytes = 8;  // names stand only among the first eight data bytes
 inline constexpr int MaxVariables = 256; // a variable index is stored in one byte
 } // namespace CommandLine
-
-// Two upper-case hex digits; values outside a byte are clamped to 0 or 255,
-// so a field never grows beyond its two digits.
-QString hexByte(int value);
 
 // Normalises command data: hex pairs (either case, kept as typed) and
 // "<" name ">" among the first eight data bytes, at most `maximum` and at

@@ -34,17 +34,9 @@ struct ChainCompileResult {
 // the same bytes, so their byte states stay in sync.
 ChainCompileResult EventsLst2EEPROM(Project& project, const NameSource& names);
 
-// Appends to a device's EventsC each event's header and, for events with their
-// own list, one line per record of its chain. Pointers from a file are
-// followed only inside the image, and a cycle ends after as many records as
-// the image can hold. `EventSameAs` entries that name no event, or an event
-// without a chain, are set to the event itself.
-void decodeDeviceEvents(Project& project, int device, const DeviceAddressIndex& addresses);
-// The same for every device of an opened project.
+// Appends to every device's EventsC, for an opened project, each event's
+// header and, for events with their own list, one line per record of its
+// chain. Pointers from a file are followed only inside the image, and a cycle
+// ends after as many records as the image can hold. `EventSameAs` entries that
+// name no event, or an event without a chain, are set to the event itself.
 void decodeAllDeviceEvents(Project& project);
-
-// What the programming job zeroes before it rewrites a device's records
-// (`BytesToZeroBeforeProg`): every byte of each event's chain pointer, for the
-// events that have one (`CAdr` 9 or more, inside the image), so that the
-// device sees empty lists meanwhile and no header byte is ever cleared.
-std::vector<quint16> chainPointerAddresses(const DefinitionStore& store, const QString& type, int imageSize);

@@ -1,5 +1,7 @@
 #include "editor/chains/EventChain.h"
 
+#include "editor/common/HexText.h"
+
 #include "editor/chains/ChainLayout.h"
 #include "editor/chains/CommandInputSizes.h"
 #include "editor/chains/CommandLine.h"
@@ -56,12 +58,6 @@ void decodeDevice(Project& project, int index, const DeviceAddressIndex& address
 }
 
 } // namespace
-
-void decodeDeviceEvents(Project& project, int index, const DeviceAddressIndex& addresses) {
-    if (project.isDeviceIndex(index))
-        decodeDevice(project, index, addresses,
-                     readTypeEvents(project.store(), project.device(index).DeviceType));
-}
 
 void decodeAllDeviceEvents(Project& project) {
     const DeviceAddressIndex addresses(project);

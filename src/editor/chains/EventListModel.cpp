@@ -1,5 +1,7 @@
 #include "editor/chains/EventListModel.h"
 
+#include "editor/common/HexText.h"
+
 #include "editor/chains/CommandInputSizes.h"
 #include "editor/chains/CommandLine.h"
 #include "editor/definitions/FindDefEntry.h"
@@ -23,13 +25,14 @@ QStringList itemNames(const DefinitionStore& store, const QString& type, const Q
 } // namespace
 
 EventListModel::EventListModel(Project& project)
-    : Proj(project) {}
+    : project_(project) {}
 
 int EventListModel::eventIndexOf(int device, const QString& name) const {
-    if (!Proj.isDeviceIndex(device))
+    if (!project_.isDeviceIndex(device))
         return -1;
-    const QString& type = Proj.device(device).DeviceType;
-    return int(itemNames(Proj.store(), type, QStringLiteral("Events"), QStringLiteral("Evnt")).indexOf(name));
+    const QString& type = project_.device(device).DeviceType;
+    return int(
+        itemNames(project_.store(), type, QStringLiteral("Events"), QStringLiteral("Evnt")).indexOf(name));
 }
 
 void EventListModel::clear() {
@@ -43,11 +46,11 @@ void EventListModel::clear() {
 
 bool EventListModel::showEvent(int device, int event) {
     clear();
-    if (!Proj.isDeviceIndex(device))
+    if (!project_.isDeviceIndex(device))
         return false;
-    const TDeviceItem& item = Proj.device(device);
+    const TDeviceItem& item = project_.device(device);
     const QStringList names =
-        itemNames(Proj.store(), item.DeviceType, QStringLiteral("Events"), QStringLiteral("Evnt"));
+        itemNames(project_.store(), item.DeviceType, QStringLiteral("Events"), QStringLiteral("Evnt"));
     if (event < 0 || event >= names.size())
         return false;
     Device = device;
@@ -57,21 +60,21 @@ bool EventListModel::showEvent(int device, int event) {
     Own = Shown = event;
     if (std::cmp_less(event, item.EventSameAs.size()) && item.EventSameAs[event] < names.size())
         Shown = item.EventSameAs[event];
-    PublicVars = itemNames(Proj.store(), DeviceType, QStringLiteral("PublicVars"), QStringLiteral("Var"));
+    PublicVars = itemNames(project_.store(), DeviceType, QStringLiteral("PublicVars"), QStringLiteral("Var"));
     return true;
 }
 
 bool EventListModel::deviceValid() const {
-    if (Own < 0 || !Proj.isDeviceIndex(Device))
+    if (Own < 0 || !project_.isDeviceIndex(Device))
         return false;
-    const TDeviceItem& item = Proj.device(Device);
+    const TDeviceItem& item = project_.device(Device);
     return item.TreeNode == DeviceNode && item.DeviceType == DeviceType;
 }
 
 int EventListModel::headerOf(int event) const {
     if (!deviceValid() || event < 0 || event >= EventNames.size())
         return -1;
-    return findEventHeader(Proj.device(Device).EventsC, EventNames[event]);
+    return findEventHeader(project_.device(Device).EventsC, EventNames[event]);
 }
 
 int EventListModel::EventsCommandSt() const {
@@ -86,13 +89,13 @@ int EventListModel::commandCount() const {
     const int header = EventsCommandSt();
     if (header < 0)
         return 0;
-    return eventListEnd(Proj.device(Device).EventsC, header) - header - 1;
+    return eventListEnd(project_.device(Device).EventsC, header) - header - 1;
 }
 
 QString EventListModel::commandLine(int k) const {
     if (k < 0 || k >= commandCount())
         return QString();
-    return Proj.device(Device).EventsC[EventsCommandSt() + 1 + k];
+    return project_.device(Device).EventsC[EventsCommandSt() + 1 + k];
 }
 
 QString EventListModel::commandText(int k, const CommandNamer& name) const {
@@ -119,8 +122,8 @@ int EventListModel::insertCommand(int position, const QString& line) {
     // A header line inside a list would split it in two.
     if (header < 0 || position < 0 || position > commandCount() || isEventHeader(line))
         return -1;
-    Proj.device(Device).EventsC.insert(header + 1 + position, line);
-    Proj.MarkAsModified();
+    project_.device(Device).EventsC.insert(header + 1 + position, line);
+    project_.MarkAsModified();
     return position;
 }
 
@@ -136,8 +139,8 @@ bool EventListModel::exchange(int first) {
     const int header = editableHeader();
     if (header < 0 || first < 0 || first + 1 >= commandCount())
         return false;
-    Proj.device(Device).EventsC.swapItemsAt(header + 1 + first, header + 2 + first);
-    Proj.MarkAsModified();
+    project_.device(Device).EventsC.swapItemsAt(header + 1 + first, header + 2 + first);
+    project_.MarkAsModified();
     return true;
 }
 
@@ -145,8 +148,8 @@ bool EventListModel::deleteCommand(int k) {
     const int header = editableHeader();
     if (header < 0 || k < 0 || k >= commandCount())
         return false;
-    Proj.device(Device).EventsC.removeAt(header + 1 + k);
-    Proj.MarkAsModified();
+    project_.device(Device).EventsC.removeAt(header + 1 + k);
+    project_.MarkAsModified();
     return true;
 }
 
@@ -154,20 +157,20 @@ bool EventListModel::setData(int k, const QString& typed) {
     const int header = editableHeader();
     if (header < 0 || k < 0 || k >= commandCount())
         return false;
-    QString& line = Proj.device(Device).EventsC[header + 1 + k];
+    QString& line = project_.device(Device).EventsC[header + 1 + k];
     const auto command = parseEventCommand(line);
     if (!command)
         return false;
     line = line.left(CommandLine::FixedLength) +
            ParseExtraData(typed, command->minimum, command->maximum, true, PublicVars);
-    Proj.MarkAsModified();
+    project_.MarkAsModified();
     return true;
 }
 
 bool EventListModel::setSameAs(int item) {
     if (!deviceValid() || item < 0 || item >= EventNames.size() || item == Shown)
         return false;
-    TDeviceItem& device = Proj.device(Device);
+    TDeviceItem& device = project_.device(Device);
     if (std::cmp_greater_equal(Own, device.EventSameAs.size()))
         return false;
     if (Shown == Own) {
@@ -180,7 +183,7 @@ bool EventListModel::setSameAs(int item) {
     }
     device.EventSameAs[Own] = quint8(item);
     Shown = item;
-    Proj.MarkAsModified();
+    project_.MarkAsModified();
     return true;
 }
 

@@ -25,7 +25,20 @@ inline int hexPairValue(QStringView pair) {
     return value;
 }
 
-// A byte as two upper-case hex digits.
+// Two upper-case hex digits; values outside a byte are clamped to 0 or 255,
+// so a field never grows beyond its two digits.
 inline QString hexByte(int value) {
-    return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    static constexpr char digits[] = "0123456789ABCDEF";
+    const int v = value < 0 ? 0 : value > 255 ? 255 : value;
+    const QChar pair[2] = {QLatin1Char(digits[v >> 4]), QLatin1Char(digits[v & 15])};
+    return QString(pair, 2);
+}
+
+// Two upper-case hex digits per byte of [first, last), no separators.
+template <typename It> QString hexBytes(It first, It last) {
+    QString text;
+    text.reserve(int(last - first) * 2);
+    for (auto it = first; it != last; ++it)
+        text += hexByte(*it);
+    return text;
 }

@@ -61,13 +61,6 @@ QString scanDefinitionValue(const QStringList& lines, const QString& section, co
     return def;
 }
 
-bool protocolsContain(const QString& protocols, const QString& token) {
-    const QString haystack = protocols + QLatin1Char(',');
-    if (token.endsWith(QLatin1Char('*')))
-        return haystack.contains(token.left(token.size() - 1));
-    return haystack.contains(token + QLatin1Char(','));
-}
-
 bool isValidTypeName(const QString& name) {
     if (name.isEmpty())
         return false;

@@ -18,10 +18,6 @@ QStringList decodeDefinitionLines(const QByteArray& bytes);
 QString scanDefinitionValue(const QStringList& lines, const QString& section, const QString& key,
                             const QString& def);
 
-// Token search in a `Protocols` value: the value with "," appended holds
-// token + ","; a token ending in "*" is looked for without the "*" and ",".
-bool protocolsContain(const QString& protocols, const QString& token);
-
 // A device type name is joined into file names and widget names: letters,
 // digits and "_" only, and not empty.
 bool isValidTypeName(const QString& name);

@@ -3,9 +3,9 @@
 #include "editor/project/Project.h"
 
 QString AddressNameSource::addressByte(int device, int offset) const {
-    if (!P.isDeviceIndex(device) || !P.device(device).hasHeader())
+    if (!project_.isDeviceIndex(device) || !project_.device(device).hasHeader())
         return QString();
-    return QString::number(P.device(device).EEPROM[offset]);
+    return QString::number(project_.device(device).EEPROM[offset]);
 }
 
 QString AddressNameSource::deviceText(int device) const {

@@ -26,13 +26,17 @@ QString subItemName(const QString& text) {
 
 } // namespace
 
-QString CommandNames::deviceName(int device) const {
-    QString result = Nodes.deviceText(device);
-    if (Options.IncludeSubgroupName)
-        result.prepend(Nodes.subgroupText(device) + Separator);
-    if (Options.IncludeGroupName)
-        result.prepend(Nodes.groupText(device) + Separator);
+QString deviceDisplayName(const NameSource& nodes, const NameOptions& options, int device) {
+    QString result = nodes.deviceText(device);
+    if (options.IncludeSubgroupName)
+        result.prepend(nodes.subgroupText(device) + Separator);
+    if (options.IncludeGroupName)
+        result.prepend(nodes.groupText(device) + Separator);
     return result;
+}
+
+QString CommandNames::deviceName(int device) const {
+    return deviceDisplayName(Nodes, Options, device);
 }
 
 QString CommandNames::CommandToText(quint8 group, quint8 subgroup, quint8 device, quint8 code,
@@ -40,12 +44,12 @@ QString CommandNames::CommandToText(quint8 group, quint8 subgroup, quint8 device
     QString result = numericAddress(group, subgroup, device) + Separator + QString::number(code);
     if (group == 0 && subgroup == 0 && device == 0 && code >= Project::BroadcastFirst &&
         code < Project::BroadcastFirst + Project::BroadcastCount)
-        return P.broadcastNames().value(code - Project::BroadcastFirst);
-    const int target = findDeviceByAddress(P, group, subgroup, device);
+        return project_.broadcastNames().value(code - Project::BroadcastFirst);
+    const int target = findDeviceByAddress(project_, group, subgroup, device);
     if (target < 0)
         return result;
     QStringList keys{QStringLiteral("Name")};
-    if (FindCommandEntry(P.store(), P.device(target).DeviceType, code, &keys).isEmpty())
+    if (FindCommandEntry(project_.store(), project_.device(target).DeviceType, code, &keys).isEmpty())
         return result;
     const QString& name = keys.first();
 
@@ -67,7 +71,7 @@ QString CommandNames::CommandToText(quint8 group, quint8 subgroup, quint8 device
 QString CommandNames::AddressToText(quint8 group, quint8 subgroup, quint8 device) const {
     if (group == 0 && subgroup == 0 && device == 0)
         return QStringLiteral("All Devices");
-    const int target = findDeviceByAddress(P, group, subgroup, device);
+    const int target = findDeviceByAddress(project_, group, subgroup, device);
     if (target < 0)
         return numericAddress(group, subgroup, device);
     return deviceName(target);

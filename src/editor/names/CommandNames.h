@@ -14,12 +14,16 @@ struct NameOptions {
     bool rightToLeft = false;
 };
 
+// A device's name as lists show it: its node's text after its subgroup's
+// and group's, as the options choose, joined by "::".
+QString deviceDisplayName(const NameSource& nodes, const NameOptions& options, int device);
+
 // The names the user sees for commands and bus addresses, from the device
 // definitions, the object tree's node texts and the broadcast names.
 class CommandNames {
 public:
     CommandNames(const Project& project, const NameSource& nodes, const NameOptions& options = {})
-        : P(project)
+        : project_(project)
         , Nodes(nodes)
         , Options(options) {}
 
@@ -34,7 +38,7 @@ private:
     // The device node's text after its subgroup's and group's, as chosen.
     QString deviceName(int device) const;
 
-    const Project& P;
+    const Project& project_;
     const NameSource& Nodes;
     NameOptions Options;
 };

@@ -3,6 +3,7 @@
 #include "editor/common/EditorPrompts.h"
 #include "editor/common/HexText.h"
 #include "editor/definitions/IniInteger.h"
+#include "editor/project/BusAddressText.h"
 #include "editor/project/ByteState.h"
 #include "editor/project/DeviceItem.h"
 #include "editor/project/Project.h"
@@ -433,12 +434,8 @@ int DeviceFactory::duplicateDevice(NodeId sourceNode) {
 
     std::copy_n(source.EventSameAs.begin(), std::min(source.EventSameAs.size(), copy.EventSameAs.size()),
                 copy.EventSameAs.begin());
-    auto busAddress = [](const TDeviceItem& item) {
-        return hexByte(item.EEPROM[ImageHeader::Group]) + hexByte(item.EEPROM[ImageHeader::Subgroup]) +
-               hexByte(item.EEPROM[ImageHeader::Device]);
-    };
-    const QString from = busAddress(source);
-    const QString to = busAddress(copy);
+    const QString from = busAddressText(source);
+    const QString to = busAddressText(copy);
     // Commands a device sends to itself follow it into the copy.
     copy.EventsC = source.EventsC;
     for (QString& line : copy.EventsC) {

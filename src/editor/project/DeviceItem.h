@@ -40,5 +40,3 @@ struct TDeviceItem {
         return address >= 0 && length >= 0 && qsizetype(address) + length <= qsizetype(EEPROM.size());
     }
 };
-
-using PDeviceItem = TDeviceItem*;

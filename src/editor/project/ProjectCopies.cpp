@@ -1,5 +1,7 @@
 #include "editor/project/ProjectCopies.h"
 
+#include "editor/common/HexText.h"
+
 #include "editor/project/ByteState.h"
 #include "editor/project/DeviceItem.h"
 
@@ -19,20 +21,9 @@ void ProjectCopies::SetActiveEEByteState(int device, int address, quint8 state) 
     CopiesList[ActiveCopy].Devices[device].ByteStates[address] = state;
 }
 
-void ProjectCopies::AndActiveEEByteState(int device, int address, quint8 mask) {
-    CopiesList[ActiveCopy].Devices[device].ByteStates[address] &= mask;
-}
-
-void ProjectCopies::OrActiveEEByteState(int device, int address, quint8 mask) {
-    CopiesList[ActiveCopy].Devices[device].ByteStates[address] |= mask;
-}
-
 QString ProjectCopies::GetActiveDeviceID(int device) const {
     const DeviceId& id = activeDeviceId(device);
-    QString text;
-    for (const quint8 b : id)
-        text += QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
-    return text;
+    return hexBytes(id.begin(), id.end());
 }
 
 void ProjectCopies::SetActiveDeviceID(int device, const std::array<quint8, 4>& bytes) {

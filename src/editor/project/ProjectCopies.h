@@ -39,8 +39,6 @@ public:
 
     quint8 GetActiveEEByteState(int device, int address) const;
     void SetActiveEEByteState(int device, int address, quint8 state);
-    void AndActiveEEByteState(int device, int address, quint8 mask);
-    void OrActiveEEByteState(int device, int address, quint8 mask);
     // Twelve upper-case hex digits.
     QString GetActiveDeviceID(int device) const;
     const DeviceId& activeDeviceId(int device) const { return active().Devices[device].DeviceID; }

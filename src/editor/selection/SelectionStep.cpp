@@ -1,5 +1,6 @@
 #include "editor/selection/SelectionStep.h"
 
+#include "editor/common/HexText.h"
 #include "editor/project/Project.h"
 #include "editor/selection/SelectionText.h"
 
@@ -12,10 +13,6 @@ NodeId deviceNodeOf(const ObjectTree& tree, NodeId node) {
     while (tree.level(node) > 2)
         node = tree.parent(node);
     return tree.level(node) == 2 ? node : NoNode;
-}
-
-QString hexByte(quint8 value) {
-    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
 void fillGeneral(const Project& project, SelectionView& v) {

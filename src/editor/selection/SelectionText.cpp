@@ -1,5 +1,7 @@
 #include "editor/selection/SelectionText.h"
 
+#include "editor/common/HexText.h"
+
 #include "editor/project/DeviceItem.h"
 
 namespace SelectionText {
@@ -63,10 +65,8 @@ std::optional<std::array<quint8, 4>> parseDeviceIdDigits(const QString& text) {
 }
 
 QString deviceIdDigits(const Bytes& image) {
-    QString text;
-    for (int i = 2; i <= ImageHeader::IdLast && i < int(image.size()); ++i)
-        text += QStringLiteral("%1").arg(image[i], 2, 16, QLatin1Char('0')).toUpper();
-    return text;
+    const size_t end = std::min(image.size(), size_t(ImageHeader::IdLast + 1));
+    return end > 2 ? hexBytes(image.begin() + 2, image.begin() + end) : QString();
 }
 
 Bytes buttonNameBytes(const QString& name, int limit, bool wide) {

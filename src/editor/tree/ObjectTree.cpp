@@ -185,11 +185,6 @@ int ObjectTree::stateIndex(NodeId node) const {
     return n ? n->stateIndex : -1;
 }
 
-void ObjectTree::setStateIndex(NodeId node, int stateIndex) {
-    if (Node* n = find(node))
-        n->stateIndex = stateIndex;
-}
-
 int ObjectTree::itemIndex(NodeId node) const {
     const Node* n = find(node);
     return n ? n->itemIndex : -1;

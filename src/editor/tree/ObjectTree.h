@@ -77,7 +77,6 @@ public:
     int image(NodeId node) const;
     void setImage(NodeId node, int image);
     int stateIndex(NodeId node) const;
-    void setStateIndex(NodeId node, int stateIndex);
     // The definition entry a device's node was made from: the SubItems entry
     // of a sub-item, the item's number in its section for an item; -1 for
     // other nodes. Node texts can be renamed, this cannot.

@@ -1,5 +1,7 @@
 #include "link/frames/LinkFrames.h"
 
+#include "editor/common/HexText.h"
+
 #include "link/frames/LinkHandshake.h"
 #include "link/session/LinkTimings.h"
 
@@ -112,11 +114,6 @@ bool isAliveAnswer(const Bytes& replyData) {
     return replyData == Bytes{0x01} || replyData == Bytes{0xAC, 0x01};
 }
 
-bool isIdentifyAnswer(const Bytes& replyData) {
-    return std::equal(replyData.begin(), replyData.end(), LinkHandshake::IdentifyAnswer.begin(),
-                      LinkHandshake::IdentifyAnswer.end());
-}
-
 ListenerMatch matchListenerMessage(const Bytes& message, const Bytes& waitFor, bool relayCapture) {
     const size_t n = message.size();
     if (n < 7 || n != waitFor.size() + 3)
@@ -134,11 +131,7 @@ ListenerMatch matchListenerMessage(const Bytes& message, const Bytes& waitFor, b
 }
 
 QString hex(const Bytes& bytes) {
-    QString text;
-    text.reserve(int(bytes.size()) * 2);
-    for (const quint8 b : bytes)
-        text += QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
-    return text;
+    return hexBytes(bytes.begin(), bytes.end());
 }
 
 namespace {

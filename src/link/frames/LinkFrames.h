@@ -81,8 +81,6 @@ std::optional<quint8> listenerGrant(const Bytes& replyData);
 // The connection device answers the alive check with 01 or with AC 01; both
 // mean the listener is still registered.
 bool isAliveAnswer(const Bytes& replyData);
-// The identification answer of the handshake.
-bool isIdentifyAnswer(const Bytes& replyData);
 
 // --- listener messages -----------------------------------------------------
 // To (3 bytes), From (3 bytes), command, data.

@@ -1,5 +1,7 @@
 #include "link/programming/FileTransferOutput.h"
 
+#include "editor/common/HexText.h"
+
 #include "editor/project/ByteState.h"
 #include "link/frames/WritePacket.h"
 #include "link/session/JobProject.h"
@@ -11,18 +13,6 @@
 namespace FileTransfer {
 
 namespace {
-
-QString hexBytes(Bytes::const_iterator first, Bytes::const_iterator last) {
-    QString text;
-    text.reserve(int(last - first) * 2);
-    for (auto it = first; it != last; ++it)
-        text += QStringLiteral("%1").arg(*it, 2, 16, QLatin1Char('0')).toUpper();
-    return text;
-}
-
-QString hexBytes(const Bytes& bytes) {
-    return hexBytes(bytes.begin(), bytes.end());
-}
 
 Result writeWhole(const QString& path, const QByteArray& content) {
     QSaveFile file(path);
@@ -143,7 +133,7 @@ QString scriptDeviceLine(const QString& nodeText) {
 }
 
 QString scriptEndLine(const std::array<quint8, 3>& address) {
-    return hexBytes(Bytes(address.begin(), address.end())) + QStringLiteral("04");
+    return hexBytes(address.begin(), address.end()) + QStringLiteral("04");
 }
 
 QString scriptPacketLine(const Bytes& packet) {
@@ -155,10 +145,9 @@ QString scriptPacketLine(const Bytes& packet) {
     const int addressBytes = command == WritePacket::Write16 ? 3 : 2; // address (1 or 2) and count
     QString line = target + hexBytes(packet.begin() + 5, packet.end());
     line += QStringLiteral("-DELAY500-");
-    line += target + hexBytes(Bytes{quint8(command - 1)}) +
-            hexBytes(packet.begin() + 6, packet.begin() + 6 + addressBytes);
-    line += QStringLiteral("W") + target + hexBytes(Bytes{quint8(command + 0x7F)}) +
-            hexBytes(packet.begin() + 6, packet.end());
+    line += target + hexByte(command - 1) + hexBytes(packet.begin() + 6, packet.begin() + 6 + addressBytes);
+    line +=
+        QStringLiteral("W") + target + hexByte(command + 0x7F) + hexBytes(packet.begin() + 6, packet.end());
     return line;
 }
 

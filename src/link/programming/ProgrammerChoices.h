@@ -34,5 +34,4 @@ struct ProgrammerChoices {
     static std::optional<std::vector<bool>> selectionFor(const Project& project, NodeId selected);
     // The choices that talk to a connection device (not the file transfers).
     static bool isNetworkChoice(int index) { return index == 0 || index > 2; }
-    static bool isNetworkProgrammer(int value) { return value == External || value >= 0; }
 };

@@ -12,7 +12,6 @@
 #include <QMetaObject>
 
 #include <algorithm>
-#include <exception>
 
 namespace {
 
@@ -27,7 +26,7 @@ std::array<quint8, 3> busAddress(const JobDevice& item) {
 } // namespace
 
 ProgrammingJob::ProgrammingJob(Project& project, ProgrammingOptions options, QObject* parent)
-    : QObject(parent)
+    : LinkJob(parent)
     , project_(project)
     , Options(std::move(options)) {}
 
@@ -47,21 +46,6 @@ bool ProgrammingJob::isFileTransfer() const {
 
 bool ProgrammingJob::stopped() const {
     return Link->StopProg;
-}
-
-void ProgrammingJob::addTask(const QString& text) {
-    Tasks.add(text);
-    emit taskAdded(text);
-}
-
-void ProgrammingJob::MarkTask(int index, bool done) {
-    if (Tasks.mark(index, done))
-        emit taskMarked(index, Tasks.state(index));
-    setCurrent(index + 1);
-}
-
-void ProgrammingJob::setCurrent(int index) {
-    emit currentTaskChanged(index);
 }
 
 QString ProgrammingJob::nodeText(int device) const {
@@ -103,10 +87,9 @@ void ProgrammingJob::run(LinkSession& link) {
     link.setTimings(Options.timings);
     JobProject::onProjectThread(project_, [this] { Devices = JobProject::take(project_); });
     Writer.emplace(link, Devices, Options.writeTimings);
-    Tasks.clear();
+    clearTasks();
     Script.clear();
     Entries.clear();
-    emit tasksCleared();
     ProgrammerBufferSize = 35;
     CanSetAddress = true;
     Direct = false;
@@ -118,32 +101,23 @@ void ProgrammingJob::run(LinkSession& link) {
     setCurrent(ConnectionLine);
     emit taskbarValue(0);
 
-    {
-        // Whatever ends the job, a granted listener number is given back.
-        const ListenerRegistration registration(link);
-        try {
-            if (!connectProgrammer()) {
-                MarkTask(ConnectionLine, false);
-                setCurrent(ConnectionLine);
-            } else {
-                MarkTask(ConnectionLine, true);
-                // The images take the event lists first; the job then works on what they hold.
-                JobProject::onProjectThread(project_, [this] {
-                    if (Options.compileEvents)
-                        Options.compileEvents();
-                    Devices = JobProject::take(project_);
-                });
-                MarkTask(PreparingLine, true);
-                listDevices();
-                deviceLoop();
-                closeLink();
-            }
-        } catch (const std::exception& e) {
-            emit errorMessage(QString::fromLocal8Bit(e.what()));
-        } catch (...) {
-            emit errorMessage(QStringLiteral("The programming job ended with an unexpected error."));
-        }
-    }
+    runRegistered(
+        link,
+        [this] {
+            if (!markConnection(connectProgrammer()))
+                return;
+            // The images take the event lists first; the job then works on what they hold.
+            JobProject::onProjectThread(project_, [this] {
+                if (Options.compileEvents)
+                    Options.compileEvents();
+                Devices = JobProject::take(project_);
+            });
+            MarkTask(PreparingLine, true);
+            listDevices();
+            deviceLoop();
+            closeLink();
+        },
+        QStringLiteral("The programming job ended with an unexpected error."));
     finishOutputs();
     emit taskbarValue(0);
     emit progressValue(0);
@@ -171,8 +145,8 @@ bool ProgrammingJob::connectProgrammer() {
         // The chosen device must be the one we are connected to: its own
         // memory begins with its ID.
         const Bytes& image = Devices.device(programmer).EEPROM;
-        Bytes expected{0x80, 0x00, 0x00, 0x00, 0x06};
-        expected.insert(expected.end(), image.begin(), image.begin() + 6);
+        Bytes expected{0x80, 0x00, 0x00, 0x00, 0x06, 0, 0, 0, 0, 0, 0};
+        std::copy_n(image.begin(), std::min<size_t>(image.size(), 6), expected.begin() + 5);
         if (!Link->TrySendAndRespect(LinkFrames::readOwnCommand(0, 6), expected)) {
             emit errorMessage(
                 QStringLiteral("Selected programmer deivce id does not match the connected device."));
@@ -294,8 +268,9 @@ bool ProgrammingJob::addressStep(int device) {
         if (!Writer->TryWriteAndVerify(packet, true, device, false))
             return false;
     } else if (CanSetAddress) {
-        Bytes setAddress{LinkFrames::SetAddress};
-        setAddress.insert(setAddress.end(), item.EEPROM.begin(), item.EEPROM.begin() + ImageHeader::Size);
+        Bytes setAddress(1 + ImageHeader::Size, 0);
+        setAddress[0] = LinkFrames::SetAddress;
+        std::copy_n(item.EEPROM.begin(), ImageHeader::Size, setAddress.begin() + 1);
         if (!Link->TrySendAndRespect(setAddress, Bytes{0x00}))
             return false;
         Link->Delay(Options.writeTimings.AddressSettle);

@@ -13,11 +13,10 @@
 // run() ends the listener registration and runs the closing steps.
 #include "editor/common/Bytes.h"
 #include "link/session/JobProject.h"
+#include "link/session/LinkJob.h"
 #include "link/session/LinkTimings.h"
-#include "link/session/TaskList.h"
 #include "link/session/VerifiedWrite.h"
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -45,7 +44,7 @@ struct ProgrammingOptions {
     std::function<void()> compileEvents;
 };
 
-class ProgrammingJob : public QObject {
+class ProgrammingJob : public LinkJob {
     Q_OBJECT
 public:
     // Task lines of every job.
@@ -60,23 +59,7 @@ public:
     // file-transfer choices send nothing on it.
     void run(LinkSession& link);
 
-    const TaskList& tasks() const { return Tasks; }
     const QStringList& script() const { return Script; }
-
-signals:
-    void tasksCleared();
-    void taskAdded(const QString& text);
-    void taskMarked(int index, TaskState state);
-    void currentTaskChanged(int index);
-    void logLine(const QString& line);
-    void progressRange(int maximum);
-    void progressValue(int value);
-    void taskbarRange(int maximum);
-    void taskbarValue(int value);
-    // A message for a message box (an error the user must see).
-    void errorMessage(const QString& message);
-    // The network programmer answered: the address worked.
-    void connected(const QString& host);
 
 private:
     struct Entry {
@@ -90,9 +73,7 @@ private:
     bool isManual() const;
     bool stopped() const;
 
-    void addTask(const QString& text);
-    void MarkTask(int index, bool done);
-    void setCurrent(int index);
+    void MarkTask(int index, bool done) { markTask(index, done); }
 
     bool NeedsWrite(quint8 state) const;
     int CountBytesToWrite(int device, bool* freeArea) const;
@@ -115,7 +96,6 @@ private:
     const ProgrammingOptions Options;
     LinkSession* Link = nullptr;
     std::optional<VerifiedWrite> Writer;
-    TaskList Tasks;
     QStringList Script;
     std::vector<Entry> Entries;
     QString OutputFolder;

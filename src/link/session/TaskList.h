@@ -14,18 +14,20 @@ public:
     struct Line {
         QString text; // without the outcome
         TaskState state = TaskState::Pending;
+        QString note; // shown after a done mark, e.g. a relay board's "F0->EE"
     };
 
     void clear() { Lines.clear(); }
     int add(const QString& text);
-    // Records the outcome of a line that has none yet; false when the line
-    // was already marked (or does not exist).
-    bool mark(int index, bool done);
+    // Records the outcome of a line that has none yet, with a note for a
+    // done line; false when the line was already marked (or does not exist).
+    bool mark(int index, bool done, const QString& note = {});
 
     int size() const { return int(Lines.size()); }
     const Line& line(int index) const { return Lines[size_t(index)]; }
     TaskState state(int index) const { return Lines[size_t(index)].state; }
-    // The line as shown: its text and, once it ended, "   [DONE]" or "   [FAILED]".
+    // The line as shown: its text and, once it ended, "   [DONE]" (and
+    // "   " and its note, when it has one) or "   [FAILED]".
     QString displayText(int index) const { return displayText(line(index)); }
     static QString displayText(const Line& line);
 

@@ -20,10 +20,12 @@ struct WriteTimings {
 
 // Writes a packet, reads the same bytes back and compares them; only a write
 // that verified is recorded in the active copy (in sync, or not in sync for
-// the zeroing pass) and marks the project modified.
+// the zeroing pass) and marks the project modified. Made without a project
+// (the relay boards' maintenance) it records nothing.
 class VerifiedWrite {
 public:
     VerifiedWrite(LinkSession& link, JobProject& project, const WriteTimings& timings = {});
+    explicit VerifiedWrite(LinkSession& link, const WriteTimings& timings = {});
 
     // One write and read-back. `direct` writes the connection device's own
     // memory; otherwise the packet is a bus write to the device it addresses.
@@ -35,6 +37,6 @@ public:
 
 private:
     LinkSession& Link;
-    JobProject& project_;
+    JobProject* const project_;
     const WriteTimings Timings;
 };

@@ -54,12 +54,6 @@ TEST(CommandLineTest, SizesBeyondOneByteAreClamped) {
     EXPECT_EQ(ParseExtraData("", 300, 300, true, Vars), QString("00").repeated(255));
 }
 
-TEST(CommandLineTest, HexByteClampsToTwoDigits) {
-    EXPECT_EQ(hexByte(0x0A), "0A");
-    EXPECT_EQ(hexByte(300), "FF");
-    EXPECT_EQ(hexByte(-1), "00");
-}
-
 TEST(CommandLineTest, ParsesTheFixedFieldsAndRejectsMalformedLines) {
     const auto command = parseEventCommand("0206010203113a<V>");
     ASSERT_TRUE(command);

@@ -1,4 +1,5 @@
 #include "editor/chains/EventChain.h"
+#include "editor/common/HexText.h"
 
 #include "QtPrinters.h"
 #include "editor/TestDevices.h"
@@ -293,14 +294,6 @@ TEST_F(EventChainTest, DecodingReadsOnlyChainsOfEventsWithAUsablePointer) {
     decodeAllDeviceEvents(project);
     EXPECT_EQ(lines(d), QStringList({"-NoChain", "-E", "000001020303", "-F"}));
     EXPECT_EQ(project.device(d).EventSameAs, (Bytes{0, 1, 2}));
-}
-
-TEST_F(EventChainTest, OnlyPointersOfEventsWithAChainAreZeroedBeforeProgramming) {
-    const QList<EventDef> events{{"None", 0}, {"Header", 8}, {"A", 9}, {"B", 11}, {"Last", 299}};
-    ASSERT_TRUE(project.store().LoadDeviceIniFromBytes("Small", definition(64, events)));
-    ASSERT_TRUE(project.store().LoadDeviceIniFromBytes("Big", definition(300, events)));
-    EXPECT_EQ(chainPointerAddresses(project.store(), "Small", 64), (std::vector<quint16>{9, 11}));
-    EXPECT_EQ(chainPointerAddresses(project.store(), "Big", 300), (std::vector<quint16>{9, 10, 11, 12}));
 }
 
 TEST_F(EventChainTest, CommandInputSizes) {

@@ -71,15 +71,6 @@ TEST(DefinitionText, SplitsAtCrLfAndCrLf) {
     EXPECT_EQ(decodeDefinitionLines("a\r\n\r\nb\n"), (QStringList{"a", "", "b"}));
 }
 
-TEST(DefinitionText, ProtocolTokens) {
-    const QString p = QStringLiteral("tvnt1,file(dev.bin;Load with the loader)");
-    EXPECT_TRUE(protocolsContain(p, QStringLiteral("tvnt1")));
-    EXPECT_FALSE(protocolsContain(p, QStringLiteral("tvnw1")));
-    EXPECT_TRUE(protocolsContain(p, QStringLiteral("file(*")));
-    EXPECT_FALSE(protocolsContain(QStringLiteral("tvnt10"), QStringLiteral("tvnt1")));
-    EXPECT_TRUE(protocolsContain(QStringLiteral("tvnw1"), QStringLiteral("tvnw1")));
-}
-
 TEST(DefinitionText, TypeNames) {
     EXPECT_TRUE(isValidTypeName(QStringLiteral("Relay_8ch2")));
     for (const char* bad : {"", "../x", "a b", "a.b", "a/b", "\xC3\xA9t\xC3\xA9", "a-b"})

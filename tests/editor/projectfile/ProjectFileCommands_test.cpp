@@ -4,6 +4,7 @@
 #include "editor/projectfile/ProjectFileData.h"
 #include "editor/settings/AppSettings.h"
 #include "support/FakeFilePrompts.h"
+#include "support/FileBytes.h"
 #include "support/GeneratedProject.h"
 
 #include <QDir>
@@ -69,11 +70,6 @@ QStringList describe(const Project& p) {
     return lines;
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -134,26 +130,6 @@ TEST_F(ProjectFileCommandsTest, ReopenedProjectsAreWhatWasSavedByteForByte) {
         ASSERT_TRUE(opened.commands.SaveProject(true));
         EXPECT_EQ(fileBytes(opened.prompts.saveFile), fileBytes(file)) << "seed " << seed;
     }
-}
-
-TEST_F(ProjectFileCommandsTest, NewProjectSavedAtOnce) {
-    Session s;
-    EXPECT_EQ(s.project.copies().count(), 1);
-    EXPECT_EQ(s.project.copies().active().Name, "Original");
-    EXPECT_TRUE(s.project.memo().startsWith("Created on "));
-    EXPECT_FALSE(s.project.isModified());
-
-    s.prompts.saveFile = path("Empty.ovp");
-    ASSERT_TRUE(s.commands.SaveProject(false));
-    const QByteArray bytes = fileBytes(path("Empty.ovp"));
-    QByteArray expected = QByteArray("Ovira\x01\x01", 7) + QByteArray(4, 0) + QByteArray("\x01\x00", 2);
-    for (const QChar c : s.project.memo())
-        expected += QByteArray(1, char(c.unicode() & 0xFF)) + QByteArray(1, char(c.unicode() >> 8));
-    expected += QByteArray(2, 0) + QByteArray(2, 0) + QByteArray("\x01\x00\x00\x00", 4);
-    for (const char c : QByteArray("Original"))
-        expected += QByteArray(1, c) + QByteArray(1, 0);
-    expected += QByteArray(2, 0) + QByteArray(4, 0);
-    EXPECT_EQ(bytes.toHex(), expected.toHex());
 }
 
 TEST_F(ProjectFileCommandsTest, SaveAsAsksForANameAndCancelChangesNothing) {

@@ -94,7 +94,7 @@ TEST(LinkFrames, StatusKindsAndMessages) {
     }
 }
 
-TEST(LinkFrames, GrantAliveAndIdentifyAnswers) {
+TEST(LinkFrames, GrantAndAliveAnswers) {
     EXPECT_EQ(listenerGrant({0xA8, 0x05}), 5);
     EXPECT_EQ(listenerGrant({0xA8, 0x05, 0x07}), 5);
     EXPECT_EQ(listenerGrant({0xA8, 0x00}), 0);
@@ -106,10 +106,6 @@ TEST(LinkFrames, GrantAliveAndIdentifyAnswers) {
     EXPECT_FALSE(isAliveAnswer({0x00}));
     EXPECT_FALSE(isAliveAnswer({0xAC, 0x00}));
     EXPECT_FALSE(isAliveAnswer({0x01, 0x01}));
-
-    const auto& a = LinkHandshake::IdentifyAnswer;
-    EXPECT_TRUE(isIdentifyAnswer(Bytes(a.begin(), a.end())));
-    EXPECT_FALSE(isIdentifyAnswer(Bytes(a.begin(), a.end() - 1)));
 }
 
 TEST(LinkFrames, RequestLogLines) {

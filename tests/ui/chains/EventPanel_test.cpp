@@ -406,17 +406,17 @@ TEST_F(CommandPanelTest, SelectionSetsOrKeepsOrClearsTheCommandToExecute) {
     EXPECT_EQ(project.currentCmd2Exec(), "1.2.4::32");
     EXPECT_EQ(panel.parameterText(), "0-100\r\npercent");
 
-    ASSERT_TRUE(panel.showBroadcast(0, 0));
+    ASSERT_TRUE(panel.showItem(0, CommandInfo::Kind::Broadcast, 0));
     EXPECT_EQ(project.currentCmd2Exec(), "BROADCAST::All off");
 
     for (auto [kind, name] :
          {std::pair{Kind::Command, "Nope"}, {Kind::Broadcast, "Toggle"}, {Kind::Variable, "X"}}) {
-        ASSERT_TRUE(panel.showCommand(0, 1));
+        ASSERT_TRUE(panel.showItem(0, CommandInfo::Kind::Command, 1));
         EXPECT_FALSE(panel.showItemNamed(0, kind, name));
         EXPECT_EQ(project.currentCmd2Exec(), "");
         EXPECT_EQ(panel.parameterText(), "");
     }
-    EXPECT_FALSE(panel.showCommand(7, 0));
+    EXPECT_FALSE(panel.showItem(7, CommandInfo::Kind::Command, 0));
 }
 
 TEST_F(CommandPanelTest, ExecuteIsUnavailableWithoutTheSendDialog) {

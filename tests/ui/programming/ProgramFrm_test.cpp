@@ -2,6 +2,7 @@
 #include "editor/project/ByteState.h"
 #include "editor/project/Project.h"
 #include "link/programming/ui/ProgramFrm.h"
+#include "link/session/ui/TaskListView.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -116,10 +117,10 @@ TEST_F(ProgramFrmTest, TaskLinesAreColouredByTheirOutcomeNotTheirText) {
     EXPECT_TRUE(choices->isEnabled());
     EXPECT_TRUE(project.isModified());
 
-    EXPECT_EQ(TProgramFrm::taskColor(TaskState::Pending, false), QColor(Qt::black));
-    EXPECT_EQ(TProgramFrm::taskColor(TaskState::Pending, true), QColor(0, 0, 255));
-    EXPECT_EQ(TProgramFrm::taskColor(TaskState::Done, true), green);
-    EXPECT_EQ(TProgramFrm::taskColor(TaskState::Failed, true), maroon);
+    EXPECT_EQ(TaskListView::taskColor(TaskState::Pending, false), QColor(Qt::black));
+    EXPECT_EQ(TaskListView::taskColor(TaskState::Pending, true), QColor(0, 0, 255));
+    EXPECT_EQ(TaskListView::taskColor(TaskState::Done, true), green);
+    EXPECT_EQ(TaskListView::taskColor(TaskState::Failed, true), maroon);
 }
 
 TEST_F(ProgramFrmTest, StopButtonOrClosingEndsARunningJob) {

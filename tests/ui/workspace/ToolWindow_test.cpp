@@ -55,10 +55,15 @@ TEST_F(ToolTableTest, OnlyToolsWithARowAreOffered) {
     EXPECT_EQ(main.toolWindow("tvnMonitorMnI"), nullptr);
     EXPECT_EQ(made, 0); // nothing is made before it is asked for
 
-    // The program's own table offers none of them yet.
+    // The program's own table offers exactly the tools that have a row.
     Workspace other;
     TMainFrm program(other);
-    EXPECT_FALSE(program.action("QuickCalculatorMnI")->isEnabled());
+    for (const char* item : {"tvnMonitorMnI", "QuickCalculatorMnI", "FullControlUserInterfaceMakerMnI",
+                             "RelaysMaintenanceToolMnI", "UIDEditorforAndroidToolMnI"}) {
+        const bool hasRow = std::any_of(toolTable().begin(), toolTable().end(),
+                                        [&](const ToolEntry& e) { return e.menuItem == item; });
+        EXPECT_EQ(program.action(item)->isEnabled(), hasRow) << item;
+    }
 }
 
 TEST_F(ToolTableTest, AModelessToolIsAWindowOfItsOwnMadeOnceAndHiddenByClosing) {

@@ -25,9 +25,9 @@ public:
     // unavailable.
     void setExecuteHandler(std::function<void()> handler);
 
-    bool showCommand(int device, int commandIndex);
-    bool showBroadcast(int device, int broadcastIndex);
-    bool showVariable(int device, int variableIndex);
+    // Shows the device's command, broadcast or variable `index`; false (and
+    // nothing shown) when the device or the item does not exist.
+    bool showItem(int device, CommandInfo::Kind kind, int index);
     // The same for a tree node's text (the first item with that Name).
     bool showItemNamed(int device, CommandInfo::Kind kind, const QString& name);
 
@@ -44,10 +44,9 @@ signals:
     void hintChanged(const QString& text);
 
 private:
-    bool showItem(int device, CommandInfo::Kind kind, int index);
     void CommandExecLblClick();
 
-    Project& Proj;
+    Project& project_;
     CommandNamer Namer;
     std::function<void()> Execute;
     QLabel* CommandInfoLbl = nullptr;

@@ -50,7 +50,6 @@ public:
     void treeNodeRightClicked(NodeId node) override { addTreeNode(node); }
 
     const EventListModel& model() const { return Model; }
-    bool listHasFocus() const;
 
     // The list's and the buttons' handlers, run by clicks and by keys.
     void EventCmdLstClick();
@@ -79,7 +78,7 @@ private:
     void EventVarLblClick();
     void Var0MnIClick(int tag);
 
-    Project& Proj;
+    Project& project_;
     EventListModel Model;
     CommandNamer Namer;
     // Set while the panel fills its own controls: their change handlers do nothing.

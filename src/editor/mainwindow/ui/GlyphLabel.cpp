@@ -53,6 +53,20 @@ GlyphLabel* GlyphLabel::fromHint(const QString& objectName, char16_t glyph, cons
                           hint.section(QLatin1Char('|'), 1), parent);
 }
 
+void GlyphLabel::setGlyph(char16_t glyph) {
+    setText(QString(QChar(glyph)));
+}
+
+void GlyphLabel::setHint(const QString& hint) {
+    const QString title = hint.section(QLatin1Char('|'), 0, 0);
+    hintLong_ = hint.section(QLatin1Char('|'), 1);
+    setToolTip(title);
+    setAccessibleName(title);
+    setAccessibleDescription(hintLong_);
+    if (hovered_)
+        emit hintChanged(hintLong_);
+}
+
 void GlyphLabel::click() {
     if (isEnabled())
         emit clicked();

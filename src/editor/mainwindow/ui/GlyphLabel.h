@@ -16,6 +16,10 @@ public:
                                 int pixelHeight, QWidget* parent);
 
     const QString& hintLong() const { return hintLong_; }
+    // A button that changes what it stands for: another glyph, another hint
+    // ("Title|Long text").
+    void setGlyph(char16_t glyph);
+    void setHint(const QString& hint);
     // A click as the mouse gives it: nothing while disabled.
     void click();
     // The font that draws the glyphs; falls back to the default font when the

@@ -16,9 +16,12 @@
 #include "editor/project/Project.h"
 #include "editor/project/ui/CloneFrm.h"
 #include "editor/projectfile/ProjectFileNames.h"
+#include "editor/report/ProjectReport.h"
+#include "editor/report/ui/ReportDialog.h"
 #include "editor/selection/ui/SelectionPanel.h"
 #include "editor/settings/ui/SettingsFrm.h"
 #include "editor/tree/ui/ObjectTreePanel.h"
+#include "editor/watches/ui/WatchPanel.h"
 #include "link/programming/ui/ProgramFrm.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/ToolWindow.h"
@@ -124,6 +127,8 @@ TMainFrm::TMainFrm(Workspace& workspace, const std::vector<ToolEntry>& tools, QW
             &ProjectSelection::setNode);
     connect(&workspace_, &Workspace::settingsApplied, this, &TMainFrm::applySettings);
     workspace_.setChainWarningHook([this](const QStringList& lines) { showLowEEWarning(lines); });
+    connect(&workspace_.uiMaker(), &UiMaker::resetProblems, this,
+            [this](const QStringList& messages) { Prompts.warn(messages.join(QLatin1Char('\n'))); });
     UpdateMainFormCaption();
     applySettings();
 }
@@ -314,6 +319,7 @@ void TMainFrm::createGlyphs() {
     connect(glyph("RecentLbl"), &GlyphLabel::clicked, this, &TMainFrm::RecentLblClick);
     connect(glyph("OptionsLbl"), &GlyphLabel::clicked, this, &TMainFrm::OptionsLblClick);
     connect(glyph("InfoLbl"), &GlyphLabel::clicked, this, &TMainFrm::InfoLblClick);
+    connect(glyph("ReportLbl"), &GlyphLabel::clicked, this, &TMainFrm::ReportLblClick);
     connect(glyph("SettingsLbl"), &GlyphLabel::clicked, this, [this] { dialog("SettingsFrm")->exec(); });
 }
 
@@ -407,7 +413,14 @@ void TMainFrm::createSelectionPanels() {
     connect(CommandPnl, &CommandPanel::descriptionChanged, ProperyDescMem, &QPlainTextEdit::setPlainText);
     connect(EventPnl, &EventPanel::hintChanged, this, &TMainFrm::showHint);
     connect(CommandPnl, &CommandPanel::hintChanged, this, &TMainFrm::showHint);
+    WatchPnl = new WatchPanel(project_, this);
+    WatchPnl->setNamers(fullName, [this](quint8 group, quint8 subgroup, quint8 device) {
+        return workspace_.addressToText(group, subgroup, device);
+    });
+    connect(WatchPnl, &WatchPanel::descriptionChanged, ProperyDescMem, &QPlainTextEdit::setPlainText);
+    connect(WatchPnl, &WatchPanel::hintChanged, this, &TMainFrm::showHint);
     Selection->setItemPanel(ItemPanelKind::Event, EventPnl);
+    Selection->setItemPanel(ItemPanelKind::Watch, WatchPnl);
     for (ItemPanelKind kind : {ItemPanelKind::Command, ItemPanelKind::Broadcast, ItemPanelKind::Variable})
         Selection->setItemPanel(kind, CommandPnl);
 }
@@ -578,6 +591,15 @@ void TMainFrm::OptionsLblClick() {
         return;
     project_.setMemo(options->ProjMem);
     MarkAsModified();
+}
+
+void TMainFrm::ReportLblClick() {
+    const QString file = chooseReportFile(this, Prompts);
+    if (file.isEmpty())
+        return;
+    const QString error = saveProjectReport(project_, file);
+    if (!error.isEmpty())
+        Prompts.error(error);
 }
 
 void TMainFrm::InfoLblClick() {

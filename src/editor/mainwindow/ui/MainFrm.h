@@ -18,6 +18,7 @@ class EventPanel;
 class Project;
 class TAddFrm;
 class ToolWindow;
+class WatchPanel;
 class Workspace;
 struct ToolEntry;
 class GlyphLabel;
@@ -63,17 +64,14 @@ public:
     void definitionsDownloaded(const QStringList& files);
     GlyphLabel* glyph(const QString& objectName) const { return glyphs_.value(objectName); }
     QAction* action(const QString& objectName) const { return actions_.value(objectName); }
-    QMenu* toolsMenu() const { return ToolsPMn; }
-    QMenu* recentMenu() const { return RecentPMn; }
 
-    LibraryPanel* libraryPanel() const { return LibraryPnl; }
     ObjectTreePanel* objectTreePanel() const { return ObjectsPnl; }
     ObjectCommands& objectCommands() { return ObjectCmds; }
-    QScrollArea* propertiesBox() const { return PropertiesBox; }
     QPlainTextEdit* descriptionMemo() const { return ProperyDescMem; }
     // The item panels that the selection panel shows.
     EventPanel* eventPanel() const { return EventPnl; }
     CommandPanel* commandPanel() const { return CommandPnl; }
+    WatchPanel* watchPanel() const { return WatchPnl; }
     SelectionPanel* selectionPanel() const { return Selection; }
 
     int splitterLeft() const;
@@ -97,6 +95,8 @@ public:
     void storeSettings();
     void InfoLblClick();
     void OptionsLblClick();
+    // Runs the report save dialog and writes the report of the project.
+    void ReportLblClick();
 
     // The project search on the node texts of the tree in pre-order; returns
     // the matching index or -1.
@@ -153,6 +153,7 @@ private:
     QPlainTextEdit* ProperyDescMem = nullptr;
     EventPanel* EventPnl = nullptr;
     CommandPanel* CommandPnl = nullptr;
+    WatchPanel* WatchPnl = nullptr;
     SelectionPanel* Selection = nullptr;
     QFrame* SplitterPnl = nullptr;
     QMenu* ToolsPMn = nullptr;

@@ -10,7 +10,7 @@
 PropertyPanel::PropertyPanel(Project& project, ScriptHost& host, std::shared_ptr<const PropertyTable> table,
                              int subItem, QWidget* parent)
     : QWidget(parent)
-    , Proj(project)
+    , project_(project)
     , Host(host)
     , Table(std::move(table))
     , SubItem(subItem) {
@@ -50,7 +50,7 @@ PropertyPanel::~PropertyPanel() {
 
 void PropertyPanel::showDevice(int deviceIndex) {
     Device = deviceIndex;
-    Shown = Proj.isDeviceIndex(Device) ? &Proj.device(Device) : nullptr;
+    Shown = project_.isDeviceIndex(Device) ? &project_.device(Device) : nullptr;
     for (PropertyEditor* editor : Editors)
         fill(editor);
     setPropertyChanging(false);
@@ -59,8 +59,8 @@ void PropertyPanel::showDevice(int deviceIndex) {
 void PropertyPanel::fill(PropertyEditor* editor) {
     Filling = true;
     std::optional<PropertyValue> value;
-    if (Proj.isDeviceIndex(Device))
-        value = editor->field().decode(Proj.device(Device).EEPROM, Host);
+    if (project_.isDeviceIndex(Device))
+        value = editor->field().decode(project_.device(Device).EEPROM, Host);
     if (value)
         editor->show(*value);
     else
@@ -74,10 +74,10 @@ void PropertyPanel::commit(PropertyEditor* editor, bool byEnter) {
         return;
     const PropertyField& field = editor->field();
     const QString note = editor->isEdit() ? field.validate(editor->typedText(), Host) : QString();
-    const auto write = field.encode(editor->value(), Proj.device(Device).EEPROM, Host);
+    const auto write = field.encode(editor->value(), project_.device(Device).EEPROM, Host);
     if (!write)
         return;
-    writeField(Proj, Device, *write);
+    writeField(project_, Device, *write);
     // Show what is stored now (clamped, converted, cut to length).
     fill(editor);
     if (!note.isEmpty())
@@ -92,7 +92,7 @@ bool PropertyPanel::showsLiveDevice() const {
     // A device list that changed under the panel (a removed device shifts
     // the indexes) must not get the value meant for another device, nor
     // another type's layout.
-    return Proj.isDeviceIndex(Device) && &Proj.device(Device) == Shown &&
+    return project_.isDeviceIndex(Device) && &project_.device(Device) == Shown &&
            Shown->DeviceType.compare(Table->typeName(), Qt::CaseInsensitive) == 0;
 }
 

@@ -38,7 +38,6 @@ public:
     // An edit holds typed text that is not stored yet; the tree keeps its
     // selection meanwhile.
     bool isPropertyChanging() const { return IsPropertyChanging; }
-    void clearPropertyChanging() { setPropertyChanging(false); }
 
 signals:
     // Text for the description memo (empty: clear it).
@@ -55,7 +54,7 @@ private:
     void relayout();
     void setPropertyChanging(bool changing);
 
-    Project& Proj;
+    Project& project_;
     ScriptHost& Host;
     std::shared_ptr<const PropertyTable> Table;
     int SubItem;

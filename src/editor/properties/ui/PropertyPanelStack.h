@@ -60,7 +60,7 @@ private:
     void freePanels(TypeControls& controls);
     static QString key(const QString& typeName) { return typeName.toCaseFolded(); }
 
-    Project& Proj;
+    Project& project_;
     ScriptHost& Host;
     QVBoxLayout* Layout;
     std::map<QString, TypeControls> Types;

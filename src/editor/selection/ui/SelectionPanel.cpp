@@ -48,7 +48,7 @@ QString typedPart(const QLineEdit& edit, const QString& fixed) {
 SelectionPanel::SelectionPanel(Project& project, ScriptHost& scriptHost, QPlainTextEdit& descriptionMemo,
                                CommandText commandText, QWidget* parent)
     : QWidget(parent)
-    , Proj(project)
+    , project_(project)
     , Memo(descriptionMemo)
     , ActiveScr(scriptHost)
     , CmdText(std::move(commandText))
@@ -57,14 +57,14 @@ SelectionPanel::SelectionPanel(Project& project, ScriptHost& scriptHost, QPlainT
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->setSpacing(0);
     createGeneralPanel();
-    Stack = new PropertyPanelStack(Proj, ActiveScr, this);
+    Stack = new PropertyPanelStack(project_, ActiveScr, this);
     Layout->addWidget(Stack);
     createButtonPanel();
     Layout->addStretch(1);
     connect(Stack, &PropertyPanelStack::describe, this, &SelectionPanel::describe);
     // A newly active copy brings other device IDs and byte states.
-    connect(&Proj, &Project::activeCopyChanged, this, [this] { ObjectsTreChange(View.node); });
-    connect(&Proj, &Project::cleared, this, &SelectionPanel::newProjectReset);
+    connect(&project_, &Project::activeCopyChanged, this, [this] { ObjectsTreChange(View.node); });
+    connect(&project_, &Project::cleared, this, &SelectionPanel::newProjectReset);
     hideAll();
 }
 
@@ -158,7 +158,8 @@ void SelectionPanel::setItemPanel(ItemPanelKind kind, SelectedItemPanel* panel) 
 }
 
 TDeviceItem* SelectionPanel::SelectedDevice() const {
-    return Proj.isDeviceIndex(View.SelectedDeviceIndex) ? &Proj.device(View.SelectedDeviceIndex) : nullptr;
+    return project_.isDeviceIndex(View.SelectedDeviceIndex) ? &project_.device(View.SelectedDeviceIndex)
+                                                            : nullptr;
 }
 
 void SelectionPanel::hideAll() {
@@ -178,7 +179,7 @@ void SelectionPanel::describe(const QString& text) {
 
 void SelectionPanel::ObjectsTreChange(NodeId node) {
     QScopedValueRollback filling(Filling, true);
-    View = selectionView(Proj, node);
+    View = selectionView(project_, node);
     hideAll();
     Memo.clear();
     if (View.node == NoNode)
@@ -204,12 +205,12 @@ void SelectionPanel::fillGeneral() {
 
     PropIconCmb->clear();
     PropIconCmb->addItem(DefaultIcon);
-    for (const QString& line : Proj.images().UserIconsDataLst())
+    for (const QString& line : project_.images().UserIconsDataLst())
         PropIconCmb->addItem(line.section(QLatin1Char('-'), 1));
     PropIconCmb->setEnabled(View.iconEnabled);
-    const int image = Proj.tree().image(View.node);
-    const int firstUser = Proj.images().OviraObjecsIconsCount();
-    const int userIcons = int(Proj.images().UserIconsDataLst().size());
+    const int image = project_.tree().image(View.node);
+    const int firstUser = project_.images().OviraObjecsIconsCount();
+    const int userIcons = int(project_.images().UserIconsDataLst().size());
     if (!View.iconEnabled)
         PropIconCmb->setCurrentIndex(-1);
     else if (image >= firstUser && image < firstUser + userIcons)
@@ -256,7 +257,7 @@ void SelectionPanel::ObjectsTreMouseDown(NodeId node) {
     if (node == NoNode)
         return;
     if (!ControlButtonPnl->isHidden() && View.pushButton) {
-        if (SelectionEdits::assignButtonCommand(Proj, View.SelectedDeviceIndex, *View.pushButton, node))
+        if (SelectionEdits::assignButtonCommand(project_, View.SelectedDeviceIndex, *View.pushButton, node))
             showButtonCommand();
         return;
     }
@@ -291,35 +292,35 @@ void SelectionPanel::PropNameEdtChange() {
     if (Filling || View.node == NoNode)
         return;
     const bool button = View.pushButton && !ControlButtonPnl->isHidden();
-    SelectionEdits::setName(Proj, View.node, PropNameEdt->text(), View.placeholder, View.SelectedDeviceIndex,
-                            button ? &*View.pushButton : nullptr);
+    SelectionEdits::setName(project_, View.node, PropNameEdt->text(), View.placeholder,
+                            View.SelectedDeviceIndex, button ? &*View.pushButton : nullptr);
 }
 
 void SelectionPanel::PropAddressEdtChange() {
     if (Filling || View.node == NoNode)
         return;
-    SelectionEdits::setAddress(Proj, View.node, typedPart(*PropAddressEdt, AddressFixed));
+    SelectionEdits::setAddress(project_, View.node, typedPart(*PropAddressEdt, AddressFixed));
 }
 
 void SelectionPanel::PropIDEdtChange() {
     if (Filling)
         return;
-    SelectionEdits::setDeviceId(Proj, View.SelectedDeviceIndex, typedPart(*PropIDEdt, IdFixed));
+    SelectionEdits::setDeviceId(project_, View.SelectedDeviceIndex, typedPart(*PropIDEdt, IdFixed));
 }
 
 void SelectionPanel::PropIconCmbChange(int index) {
     if (Filling || View.node == NoNode || index < 0)
         return;
-    ObjectTree& tree = Proj.tree();
+    ObjectTree& tree = project_.tree();
     tree.setImage(View.node, index == 0 ? tree.defaultImage(View.node)
-                                        : Proj.images().OviraObjecsIconsCount() + index - 1);
-    Proj.MarkAsModified();
+                                        : project_.images().OviraObjecsIconsCount() + index - 1);
+    project_.MarkAsModified();
 }
 
 void SelectionPanel::ControlButtonCmdDelLblClick() {
-    if (!View.pushButton || !Proj.isDeviceIndex(View.SelectedDeviceIndex))
+    if (!View.pushButton || !project_.isDeviceIndex(View.SelectedDeviceIndex))
         return;
-    SelectionEdits::clearButtonCommand(Proj, View.SelectedDeviceIndex, *View.pushButton);
+    SelectionEdits::clearButtonCommand(project_, View.SelectedDeviceIndex, *View.pushButton);
     ControlButtonCmdEdt->clear();
 }
 

@@ -79,7 +79,7 @@ private:
     void PropIconCmbChange(int index);
     void ControlButtonCmdDelLblClick();
 
-    Project& Proj;
+    Project& project_;
     QPlainTextEdit& Memo;
     ScriptHost& ActiveScr;
     CommandText CmdText;

@@ -4,6 +4,7 @@
 #include "link/programming/ProgrammerChoices.h"
 #include "link/programming/ProgrammingJob.h"
 #include "link/session/LinkWorker.h"
+#include "link/session/ui/LinkJobDisplay.h"
 #include "workspace/Workspace.h"
 
 #include <QApplication>
@@ -13,13 +14,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 
 namespace {
 
@@ -27,31 +23,6 @@ const QString StartCaption = QStringLiteral("Start Programming...");
 const QString StartHint = QStringLiteral("Click to start programming.");
 const QString StopCaption = QStringLiteral("Stop Programming");
 const QString StopHint = QStringLiteral("Click to stop programming.");
-constexpr int TaskItemHeight = 13;
-
-// Draws a task line on white in the colour its outcome gives it; the
-// selection (which follows the current line) is not highlighted.
-class TaskLineDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        painter->save();
-        painter->fillRect(option.rect, Qt::white);
-        painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
-        painter->setFont(option.font);
-        painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignVCenter,
-                          index.data(Qt::DisplayRole).toString());
-        painter->restore();
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const QSize text = QStyledItemDelegate::sizeHint(option, index);
-        return {text.width(), std::max(TaskItemHeight, option.fontMetrics.height())};
-    }
-};
-
 QLabel* labelFor(const QString& text, const QString& hint, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setToolTip(hint);
@@ -105,33 +76,7 @@ TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
     ProgramBtn->setToolTip(StartHint);
     ProgramBtn->setAutoDefault(false);
 
-    TaskLst = new QListWidget(this);
-    TaskLst->setObjectName(QStringLiteral("TaskLst"));
-    TaskLst->setAccessibleName(QStringLiteral("Tasks"));
-    TaskLst->setItemDelegate(new TaskLineDelegate(TaskLst));
-    TaskLst->setUniformItemSizes(true);
-    TaskLst->setMinimumSize(360, 160);
-
-    ProgressBr = new QProgressBar(this);
-    ProgressBr->setObjectName(QStringLiteral("ProgressBr"));
-    ProgressBr->setAccessibleName(QStringLiteral("Device progress"));
-    ProgressBr->setEnabled(false);
-    ProgressBr->setTextVisible(false);
-    // The progress over the devices, which a taskbar button would show.
-    TaskBr = new QProgressBar(this);
-    TaskBr->setObjectName(QStringLiteral("TaskBr"));
-    TaskBr->setAccessibleName(QStringLiteral("Job progress"));
-    TaskBr->setTextVisible(false);
-    TaskBr->setMaximumHeight(6);
-
-    LogMem = new QPlainTextEdit(this);
-    LogMem->setObjectName(QStringLiteral("LogMem"));
-    LogMem->setAccessibleName(QStringLiteral("Log"));
-    LogMem->setReadOnly(true);
-    LogMem->setLineWrapMode(QPlainTextEdit::NoWrap);
-    LogMem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    LogMem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    LogMem->setMinimumSize(360, 120);
+    Display.emplace(this, QStringLiteral("Device progress"));
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 8, 8, 8);
@@ -144,10 +89,7 @@ TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
     grid->addWidget(SelectedChk, 2, 0, 1, 2);
     grid->addWidget(ChangesChk, 2, 2, 1, 2);
     grid->addWidget(ProgramBtn, 3, 0, 1, 4);
-    grid->addWidget(TaskLst, 4, 0, 1, 4);
-    grid->addWidget(ProgressBr, 5, 0, 1, 4);
-    grid->addWidget(TaskBr, 6, 0, 1, 4);
-    grid->addWidget(LogMem, 7, 0, 1, 4);
+    Display->place(*grid, 4, 4);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ProgCmb, &QComboBox::currentIndexChanged, this, &TProgramFrm::ProgCmbChange);
@@ -157,18 +99,6 @@ TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
 TProgramFrm::~TProgramFrm() {
     // The worker stops the job and waits for it before the job goes.
     Worker.reset();
-}
-
-QColor TProgramFrm::taskColor(TaskState state, bool current) {
-    switch (state) {
-    case TaskState::Done:
-        return QColor(0, 128, 0);
-    case TaskState::Failed:
-        return QColor(128, 0, 0);
-    case TaskState::Pending:
-        break;
-    }
-    return current ? QColor(0, 0, 255) : QColor(Qt::black);
 }
 
 QString TProgramFrm::nodeText(int device) const {
@@ -256,7 +186,6 @@ void TProgramFrm::DoProgramming() {
     options.host = IPEdt->text().trimmed();
     options.accessKey = KeyEdt->text();
     options.timings = workspace_.linkTimings();
-    options.writeTimings = WriteWaits;
     // Run on the project's thread (this one) while the job waits.
     options.compileEvents = [this] {
         workspace_.compileChains();
@@ -266,23 +195,11 @@ void TProgramFrm::DoProgramming() {
     ProgramBtn->setText(StopCaption);
     ProgramBtn->setToolTip(StopHint);
     setControlsEnabled(false);
-    TaskBr->setValue(0);
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    LogMem->clear();
-    TaskLst->clear();
-    Tasks.clear();
-    CurrentTask = -1;
 
     Job = std::make_unique<ProgrammingJob>(project_, std::move(options));
     ProgrammingJob* job = Job.get();
-    connect(job, &ProgrammingJob::taskAdded, this, &TProgramFrm::addTaskLine);
-    connect(job, &ProgrammingJob::taskMarked, this, &TProgramFrm::markTaskLine);
-    connect(job, &ProgrammingJob::currentTaskChanged, this, &TProgramFrm::setCurrentTask);
-    connect(job, &ProgrammingJob::logLine, LogMem, &QPlainTextEdit::appendPlainText);
-    connect(job, &ProgrammingJob::progressRange, ProgressBr, &QProgressBar::setMaximum);
-    connect(job, &ProgrammingJob::progressValue, ProgressBr, &QProgressBar::setValue);
-    connect(job, &ProgrammingJob::taskbarRange, TaskBr, &QProgressBar::setMaximum);
-    connect(job, &ProgrammingJob::taskbarValue, TaskBr, &QProgressBar::setValue);
+    Display->begin(*job);
     // The address that worked is the one offered next time.
     connect(job, &ProgrammingJob::connected, this,
             [this](const QString& host) { workspace_.settings().IP = host; });
@@ -290,7 +207,7 @@ void TProgramFrm::DoProgramming() {
 
     if (!Worker) {
         Worker = std::make_unique<LinkWorker>(LinkSession::Variant::Full, &workspace_.listenerHub());
-        connect(Worker.get(), &LinkWorker::logLine, LogMem, &QPlainTextEdit::appendPlainText);
+        Display->showLog(*Worker);
         connect(Worker.get(), &LinkWorker::errorMessage, this, &TProgramFrm::showError);
         connect(Worker.get(), &LinkWorker::finished, this, &TProgramFrm::jobEnded);
     }
@@ -312,41 +229,11 @@ void TProgramFrm::jobEnded() {
     ProgramBtn->setText(StartCaption);
     ProgramBtn->setToolTip(StartHint);
     setControlsEnabled(true);
-    TaskBr->setValue(0);
-    ProgressBr->setValue(0);
+    Display->end();
     QApplication::restoreOverrideCursor();
     emit jobFinished();
     if (ClosePending) {
         ClosePending = false;
         QDialog::reject();
     }
-}
-
-void TProgramFrm::addTaskLine(const QString& text) {
-    Tasks.add(text);
-    TaskLst->addItem(text);
-    recolour(TaskLst->count() - 1);
-}
-
-void TProgramFrm::markTaskLine(int index, TaskState state) {
-    if (!Tasks.mark(index, state == TaskState::Done))
-        return;
-    TaskLst->item(index)->setText(Tasks.displayText(index));
-    recolour(index);
-}
-
-void TProgramFrm::setCurrentTask(int index) {
-    const int previous = CurrentTask;
-    CurrentTask = index;
-    if (previous >= 0 && previous < TaskLst->count())
-        recolour(previous);
-    if (index >= 0 && index < TaskLst->count()) {
-        recolour(index);
-        TaskLst->setCurrentRow(index);
-    }
-}
-
-void TProgramFrm::recolour(int row) {
-    if (QListWidgetItem* item = TaskLst->item(row))
-        item->setForeground(taskColor(Tasks.state(row), row == CurrentTask));
 }

@@ -8,14 +8,13 @@
 // The devices are named by their tree nodes, "only selected" means the
 // devices below the main window's selection, and the job uses the
 // workspace's listener hub, link timings and chain compilation.
-#include "link/session/TaskList.h"
 #include "link/session/VerifiedWrite.h"
+#include "link/session/ui/LinkJobDisplay.h"
 
 #include <QDialog>
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class LinkWorker;
@@ -26,9 +25,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
 
 class TProgramFrm : public QDialog {
@@ -37,9 +33,6 @@ public:
     explicit TProgramFrm(Workspace& workspace, QWidget* parent = nullptr);
     ~TProgramFrm() override;
 
-    // The link's time-outs and tries come from the settings; the waits of
-    // verified writes may be shortened (tests, benchmarks).
-    void setWriteTimings(const WriteTimings& timings) { WriteWaits = timings; }
     // How messages for the user are shown (a message box unless replaced).
     void setErrorPresenter(std::function<void(const QString&)> presenter) {
         ShowError = std::move(presenter);
@@ -47,8 +40,6 @@ public:
 
     bool isRunning() const { return ProgMode; }
     const std::vector<int>& programmerMap() const { return Programmer; }
-    // The colour a task line is drawn in.
-    static QColor taskColor(TaskState state, bool current);
 
 signals:
     // A job has ended and the controls are back.
@@ -68,10 +59,6 @@ private:
     void showError(const QString& message);
     void setControlsEnabled(bool enabled);
     void setConnectionControlsEnabled(bool enabled);
-    void addTaskLine(const QString& text);
-    void markTaskLine(int index, TaskState state);
-    void setCurrentTask(int index);
-    void recolour(int row);
     QString nodeText(int device) const;
 
     Workspace& workspace_;
@@ -85,17 +72,11 @@ private:
     QCheckBox* SelectedChk;
     QCheckBox* ChangesChk;
     QPushButton* ProgramBtn;
-    QListWidget* TaskLst;
-    QProgressBar* ProgressBr;
-    QProgressBar* TaskBr;
-    QPlainTextEdit* LogMem;
+    std::optional<LinkJobDisplay> Display; // made in its place in the tab order
 
     bool ProgMode = false;
     bool ClosePending = false;
-    int CurrentTask = -1;
     std::vector<int> Programmer;
-    TaskList Tasks;
-    WriteTimings WriteWaits;
     std::function<void(const QString&)> ShowError;
     // Destroyed in reverse: the worker (and its session) before the job it runs.
     std::unique_ptr<ProgrammingJob> Job;

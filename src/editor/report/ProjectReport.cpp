@@ -1,0 +1,189 @@
+#include "editor/report/ProjectReport.h"
+
+#include "editor/common/Cp1252.h"
+#include "editor/project/Project.h"
+
+#include <QSaveFile>
+
+#include <unordered_map>
+
+namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
+const QLatin1Char Semicolon(';');
+
+bool isLineBreak(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// A one-line field as it stands, except that each line break (CR LF, CR or
+// LF) becomes one blank.
+void appendField(QString& out, const QString& field) {
+    bool hasBreak = false;
+    for (const QChar c : field)
+        hasBreak = hasBreak || isLineBreak(c);
+    if (!hasBreak) {
+        out += field;
+        return;
+    }
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const QChar c = field[i];
+        if (!isLineBreak(c)) {
+            out += c;
+            continue;
+        }
+        out += QLatin1Char(' ');
+        if (c == QLatin1Char('\r') && i + 1 < field.size() && field[i + 1] == QLatin1Char('\n'))
+            ++i;
+    }
+}
+
+// The memo keeps its own lines; whatever break separates them, each report
+// line ends with CR LF.
+void appendMemo(QString& out, const QString& memo) {
+    for (qsizetype i = 0; i < memo.size(); ++i) {
+        const QChar c = memo[i];
+        if (!isLineBreak(c)) {
+            out += c;
+            continue;
+        }
+        out += Crlf;
+        if (c == QLatin1Char('\r') && i + 1 < memo.size() && memo[i + 1] == QLatin1Char('\n'))
+            ++i;
+    }
+    out += Crlf;
+}
+
+void appendHexByte(QString& out, quint8 value) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    out += QLatin1Char(Digits[value >> 4]);
+    out += QLatin1Char(Digits[value & 0x0F]);
+}
+
+void appendDevice(QString& out, const Project& project, int device, const QString& nodeText) {
+    const TDeviceItem& item = project.device(device);
+    out += QLatin1String(";;");
+    appendField(out, nodeText);
+    out += QLatin1String(";;");
+    appendField(out, item.DeviceType);
+    out += Semicolon;
+    // An image too short for its header (a malformed definition) shows 0
+    // where its address bytes would be.
+    auto addressByte = [&item](int at) {
+        return item.contains(at) ? int(item.EEPROM[at]) : 0;
+    };
+    out += QString::number(addressByte(ImageHeader::Group));
+    out += QLatin1Char('.');
+    out += QString::number(addressByte(ImageHeader::Subgroup));
+    out += QLatin1Char('.');
+    out += QString::number(addressByte(ImageHeader::Device));
+    out += Semicolon;
+    for (const TProjectCopy& copy : project.copies().copies()) {
+        const DeviceId id =
+            std::size_t(device) < copy.Devices.size() ? copy.Devices[device].DeviceID : DeviceId{};
+        for (const quint8 b : id)
+            appendHexByte(out, b);
+        out += Semicolon;
+    }
+    out += Crlf;
+}
+
+// Sub-items tagged as input or output, nested or not, and push buttons have
+// a line; untagged and nested entries (state 0 and 8) have none.
+bool isReportedSubItem(int stateIndex) {
+    return stateIndex > 0 && stateIndex != NodeState::Nested;
+}
+
+} // namespace
+
+QByteArray projectReport(const Project& project) {
+    const ObjectTree& tree = project.tree();
+    QString out;
+    out.reserve(256 + qsizetype(tree.count()) * 48 +
+                qsizetype(project.deviceCount()) * 14 * qsizetype(project.copies().count()));
+
+    appendField(out, project.fileName());
+    out += Crlf;
+    appendMemo(out, project.memo());
+    out += Crlf;
+    out += QLatin1String(";;;;;;");
+    for (const TProjectCopy& copy : project.copies().copies()) {
+        appendField(out, copy.Name);
+        out += Semicolon;
+    }
+    out += Crlf;
+
+    // Device nodes are looked up once each; the first device that claims a
+    // node is its device, as everywhere else.
+    std::unordered_map<NodeId, int> deviceOfNode;
+    deviceOfNode.reserve(std::size_t(project.deviceCount()));
+    for (int d = 0; d < project.deviceCount(); ++d)
+        deviceOfNode.emplace(project.device(d).TreeNode, d);
+
+    struct Pending {
+        NodeId node;
+        int level;
+    };
+    std::vector<Pending> stack;
+    for (auto it = tree.children(NoNode).rbegin(); it != tree.children(NoNode).rend(); ++it)
+        stack.push_back({*it, 0});
+    while (!stack.empty()) {
+        const Pending p = stack.back();
+        stack.pop_back();
+        switch (p.level) {
+        case 0:
+            appendField(out, tree.text(p.node));
+            out += Semicolon;
+            out += Crlf;
+            break;
+        case 1:
+            out += Semicolon;
+            appendField(out, tree.text(p.node));
+            out += Semicolon;
+            out += Crlf;
+            break;
+        case 2: {
+            // A device node whose device is gone has nothing to report, nor
+            // has anything below it: its sub-items would land under the
+            // device before.
+            const auto found = deviceOfNode.find(p.node);
+            if (found == deviceOfNode.end())
+                continue;
+            appendDevice(out, project, found->second, tree.text(p.node));
+            break;
+        }
+        case 3:
+            if (isReportedSubItem(tree.stateIndex(p.node))) {
+                out += QLatin1String(";;;");
+                appendField(out, tree.text(p.node));
+                out += Semicolon;
+                out += Crlf;
+            }
+            break;
+        default:
+            break;
+        }
+        // Nothing below a sub-item has a line.
+        if (p.level >= 3)
+            continue;
+        const std::vector<NodeId>& kids = tree.children(p.node);
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            stack.push_back({*it, p.level + 1});
+    }
+    return encodeCp1252(out);
+}
+
+QString saveProjectReport(const Project& project, const QString& fileName) {
+    const QByteArray bytes = projectReport(project);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return QString();
+}

@@ -1,0 +1,207 @@
+#include "link/relays/ui/RelayMFrm.h"
+
+#include "link/relays/RelayMaintenanceJob.h"
+#include "link/session/LinkWorker.h"
+#include "link/session/ui/LinkJobDisplay.h"
+#include "workspace/Workspace.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+const QString StartCaption = QStringLiteral("Start Maintenance...");
+const QString StartHint = QStringLiteral("Click to start maintenance job.");
+const QString StopCaption = QStringLiteral("Stop Maintenance");
+const QString StopHint = QStringLiteral("Click to stop maintenance job.");
+
+QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+TRelayMFrm::TRelayMFrm(Workspace& workspace, QWidget* parent)
+    : ToolWindow(workspace, parent) {
+    setObjectName(QStringLiteral("RelayMFrm"));
+    setWindowTitle(QStringLiteral("Relays Maintenance Tool"));
+    const AppSettings& settings = workspace.settings();
+
+    IPEdt = new QLineEdit(settings.IP, this);
+    IPEdt->setObjectName(QStringLiteral("IPEdt"));
+    IPLbl = labelFor(QStringLiteral("IP Address:"), IPEdt, this);
+    IPLbl->setObjectName(QStringLiteral("IPLbl"));
+
+    // The access key is a secret: masked unless the user asks to see it.
+    KeyEdt = new QLineEdit(settings.DefaultAccessKey, this);
+    KeyEdt->setObjectName(QStringLiteral("KeyEdt"));
+    KeyEdt->setMaxLength(8);
+    KeyEdt->setEchoMode(QLineEdit::Password);
+    KeyLbl = labelFor(QStringLiteral("tvnt Access Key:"), KeyEdt, this);
+    KeyLbl->setObjectName(QStringLiteral("KeyLbl"));
+    KeyShowChk = new QCheckBox(QStringLiteral("Show"), this);
+    KeyShowChk->setObjectName(QStringLiteral("KeyShowChk"));
+    connect(KeyShowChk, &QCheckBox::toggled, KeyEdt,
+            [this](bool shown) { KeyEdt->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
+
+    SelectedChk = new QCheckBox(QStringLiteral("Only maintain selected device."), this);
+    SelectedChk->setObjectName(QStringLiteral("SelectedChk"));
+
+    ProgramBtn = new QPushButton(StartCaption, this);
+    ProgramBtn->setObjectName(QStringLiteral("ProgramBtn"));
+    ProgramBtn->setAutoDefault(false);
+
+    Display.emplace(this, QStringLiteral("Board progress"));
+    Display->ProgressBr->setRange(0, RelayMaintenanceJob::BoardSteps);
+    Display->ProgressBr->setValue(0);
+    Display->TaskBr->setValue(0);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->addWidget(IPLbl, 0, 0);
+    grid->addWidget(IPEdt, 0, 1);
+    grid->addWidget(KeyLbl, 0, 2);
+    grid->addWidget(KeyEdt, 0, 3);
+    grid->addWidget(KeyShowChk, 0, 4);
+    grid->addWidget(SelectedChk, 1, 0, 1, 3);
+    grid->addWidget(ProgramBtn, 1, 3, 1, 2);
+    Display->place(*grid, 2, 5);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    const std::pair<QWidget*, QString> hints[] = {
+        {IPLbl, QStringLiteral("Type IP address of connection device.")},
+        {IPEdt, QStringLiteral("Type IP address of connection device.")},
+        {KeyLbl, QStringLiteral("Type network access key.")},
+        {KeyEdt, QStringLiteral("Type network access key.")},
+        {KeyShowChk, QStringLiteral("Check this box to see the access key as typed.")},
+        {SelectedChk, QStringLiteral("Check this box if you want to maintain selected device only.")},
+        {ProgramBtn, StartHint},
+    };
+    for (const auto& [control, text] : hints)
+        setHint(control, text);
+
+    connect(ProgramBtn, &QPushButton::clicked, this, &TRelayMFrm::ProgramBtnClick);
+}
+
+void TRelayMFrm::setHint(QWidget* control, const QString& text) {
+    control->setToolTip(text);
+    hintOnHover(control, text);
+    // The start button changes its hint under the pointer that pressed it.
+    if (control->underMouse())
+        emit hint(text);
+}
+
+TRelayMFrm::~TRelayMFrm() {
+    // The job is stopped and waited for; nothing it still reports reaches
+    // this window, which is going.
+    if (Job)
+        Job->disconnect(this);
+    if (Worker)
+        Worker->disconnect(this);
+    Worker.reset();
+}
+
+void TRelayMFrm::showEvent(QShowEvent* event) {
+    // A running job keeps its controls: showing the window again never
+    // starts a second one.
+    if (!ProgMode)
+        IPEdt->setText(workspace().settings().IP);
+    ToolWindow::showEvent(event);
+}
+
+void TRelayMFrm::hideEvent(QHideEvent* event) {
+    // No hint of a control that is gone stays on the status line.
+    emit hint(QString());
+    ToolWindow::hideEvent(event);
+}
+
+void TRelayMFrm::stopOnClose() {
+    if (ProgMode)
+        Worker->requestStop();
+}
+
+void TRelayMFrm::closeEvent(QCloseEvent* event) {
+    stopOnClose();
+    ToolWindow::closeEvent(event);
+}
+
+void TRelayMFrm::reject() {
+    stopOnClose();
+    ToolWindow::reject();
+}
+
+void TRelayMFrm::ProgramBtnClick() {
+    if (ProgMode) {
+        Worker->requestStop();
+        return;
+    }
+    DoMaintenance();
+}
+
+void TRelayMFrm::setControlsEnabled(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{IPLbl, IPEdt, KeyLbl, KeyEdt, KeyShowChk, SelectedChk})
+        w->setEnabled(enabled);
+}
+
+void TRelayMFrm::DoMaintenance() {
+    Workspace& w = workspace();
+    RelayJobOptions options;
+    options.host = IPEdt->text().trimmed();
+    options.accessKey = KeyEdt->text();
+    options.timings = w.linkTimings();
+    options.writeTimings = WriteWaits;
+    // The boards are fixed now, by key: the project may change while the job runs.
+    options.boards = RelayBoards::list(w.project(), SelectedChk->isChecked(), w.selection().node());
+    options.lookup = RelayBoards::addressLookup(w.project());
+
+    ProgMode = true;
+    ProgramBtn->setText(StopCaption);
+    setHint(ProgramBtn, StopHint);
+    setControlsEnabled(false);
+    setCursor(Qt::BusyCursor);
+
+    Job = std::make_unique<RelayMaintenanceJob>(std::move(options));
+    RelayMaintenanceJob* job = Job.get();
+    Display->begin(*job);
+    // The address that worked is the one offered next time.
+    connect(job, &LinkJob::connected, this,
+            [this](const QString& host) { workspace().settings().IP = host; });
+    connect(job, &LinkJob::errorMessage, this, &TRelayMFrm::showError);
+
+    if (!Worker) {
+        Worker = std::make_unique<LinkWorker>(LinkSession::Variant::Full, &w.listenerHub());
+        Display->showLog(*Worker);
+        connect(Worker.get(), &LinkWorker::errorMessage, this, &TRelayMFrm::showError);
+        connect(Worker.get(), &LinkWorker::finished, this, &TRelayMFrm::jobEnded);
+    }
+    Worker->session().setUseIndy(w.settings().UseIndy);
+    Worker->session().setLocalAddress(LocalAddress);
+    Worker->start([job](LinkSession& link) { job->run(link); });
+}
+
+void TRelayMFrm::showError(const QString& message) {
+    if (ShowError)
+        ShowError(message);
+    else
+        QMessageBox::critical(this, QStringLiteral("Error"), message);
+}
+
+void TRelayMFrm::jobEnded() {
+    Worker->wait(-1);
+    Job.reset();
+    ProgMode = false;
+    ProgramBtn->setText(StartCaption);
+    setHint(ProgramBtn, StartHint);
+    setControlsEnabled(true);
+    Display->end();
+    unsetCursor();
+    emit jobFinished();
+}

@@ -1,1 +1,0 @@
-// The user-interface maker units land here.

@@ -1,0 +1,71 @@
+#include "panelui/script/ButtonLine.h"
+
+#include "editor/common/HexText.h"
+
+#include <algorithm>
+
+namespace {
+const QChar Bar = QLatin1Char('|');
+const QChar Colon = QLatin1Char(':');
+} // namespace
+
+std::optional<int> leadingHexByte(const QString& line) {
+    const int value = hexPairValue(QStringView(line).left(2));
+    return value < 0 ? std::nullopt : std::optional<int>(value);
+}
+
+std::optional<int> ButtonLine::iconIndex() const {
+    return leadingHexByte(fields.value(0));
+}
+
+bool isShsvSegment(const QString& segment) {
+    return segment.contains(ButtonLine::ShsvMark);
+}
+
+bool isPageSegment(const QString& segment) {
+    return segment.contains(ButtonLine::PageSuffix);
+}
+
+ButtonLine parseButtonLine(const QString& line) {
+    ButtonLine b;
+    const qsizetype colon = line.indexOf(Colon);
+    if (colon >= 0) {
+        b.fields = line.left(colon).split(QLatin1Char(','));
+        b.isButton = b.fields.size() == ButtonLine::FieldCount;
+        const qsizetype titleEnd = line.indexOf(Bar, colon + 1);
+        b.title = titleEnd < 0 ? line.mid(colon + 1) : line.mid(colon + 1, titleEnd - colon - 1);
+    }
+    // The display part and the segments start at the line's first "|", as
+    // the export cuts them.
+    const qsizetype firstBar = line.indexOf(Bar);
+    b.displayPart = firstBar < 0 ? line : line.left(firstBar);
+    if (firstBar < 0)
+        return b;
+    b.segments = line.mid(firstBar + 1).split(Bar);
+    for (const QString& segment : std::as_const(b.segments)) {
+        if (!isShsvSegment(segment) && isPageSegment(segment)) {
+            b.pageCommands.append(segment.chopped(std::min(segment.size(), ButtonLine::PageSuffix.size())));
+            continue;
+        }
+        ListenRule rule;
+        rule.text = segment;
+        const qsizetype dash = segment.indexOf(QLatin1Char('-'));
+        rule.pattern = dash < 0 ? segment : segment.left(dash);
+        if (dash >= 0) {
+            rule.action = segment.mid(dash + 1, 4);
+            rule.arguments = segment.mid(dash + 6);
+        }
+        b.listenRules.push_back(std::move(rule));
+    }
+    return b;
+}
+
+QString buttonTextProblem(const QString& name, const QString& text) {
+    for (const QChar c : {QChar(u','), Colon, Bar}) {
+        if (text.contains(c))
+            return QStringLiteral(
+                       "The text of \"%1\" must not contain \"%2\": it would break the button line.")
+                .arg(name, c);
+    }
+    return {};
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "panelui/script/RawScript.h"
+
+#include <QString>
+
+// The raw-script editor's four commands, where they apply, and the preview of
+// the caret's line.
+struct RawButtonStates {
+    bool moveUp = false;
+    bool moveDown = false;
+    bool deleteLine = false;
+    bool insertPage = false;
+    int iconIndex = -1; // the icon the preview shows, -1 for none
+    QString title;      // the preview's title
+};
+
+namespace RawEditor {
+
+inline constexpr int IconCount = 105;
+
+// The states for the caret on line `caretLine` (a line past the end reads
+// as empty). The about and groups lines and hardware lines (">") are
+// headers, block words are markers; neither can be moved, deleted or get a
+// page before it, and nothing moves above the groups line.
+RawButtonStates UpdateRawButtons(const RawScript& script, int caretLine);
+
+// Each command works on the caret line and returns the caret line after it,
+// or -1 when it does not apply there (nothing changed).
+int moveUp(RawScript& script, int caretLine);
+int moveDown(RawScript& script, int caretLine);
+int deleteLine(RawScript& script, int caretLine);
+int insertPage(RawScript& script, int caretLine);
+
+} // namespace RawEditor

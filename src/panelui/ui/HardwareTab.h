@@ -1,0 +1,52 @@
+#pragma once
+
+#include "panelui/hardware/HardwareSlots.h"
+
+#include <QWidget>
+
+#include <array>
+
+class EditorPrompts;
+class QAbstractItemModel;
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+class ToolWindow;
+class UiMaker;
+
+// The "Hardwares" tab: the seven hardware module slots bound to devices of
+// the choice list, and the names of the remote-control events. It keeps
+// nothing of its own: the slots and the events are read from the raw script
+// each time it is shown and written back at once.
+class HardwareTab : public QWidget {
+    Q_OBJECT
+public:
+    HardwareTab(UiMaker& maker, ToolWindow& window, QAbstractItemModel& choices, QWidget* parent = nullptr);
+
+    void setPrompts(EditorPrompts& prompts) { prompts_ = &prompts; }
+    void HardTabShow();
+
+signals:
+    // A device of the snapshot is gone: the device lists must be made again.
+    void choicesOutdated();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void slotChosen(int slot, int choice);
+    void noneClicked(int slot);
+    void RCEMemChange();
+    void RCEMemExit(QWidget* focusNow);
+    void RCPBtnClick();
+    QStringList memoLines() const;
+
+    UiMaker& maker_;
+    EditorPrompts* prompts_;
+    std::array<QComboBox*, HardwareSlots::Slots.size()> SlotCmbs{};
+    std::array<QPushButton*, HardwareSlots::Slots.size()> SlotBtns{};
+    QPlainTextEdit* RCEMem;
+    QPushButton* RCPBtn;
+    bool FillingMemo = false; // the memo's tag: set while the tab fills it
+    bool Warning = false;     // a warning is up: leaving again shows none
+};

@@ -1,0 +1,158 @@
+#include "editor/mainwindow/ui/GlyphLabel.h"
+#include "editor/mainwindow/ui/MainFrm.h"
+#include "editor/project/DeviceFactory.h"
+#include "editor/project/Project.h"
+#include "editor/projectfile/ui/CheckedSaveDialog.h"
+#include "editor/report/ProjectReport.h"
+#include "editor/tree/ObjectCommands.h"
+#include "workspace/Workspace.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs `answer` on the first modal window of type T that shows within a
+// few seconds; a box that shows only after a dialog has closed is met too.
+template <typename T> void answerModal(std::function<void(T*)> answer) {
+    auto* poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, tries, answer] {
+        if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            answer(modal);
+        } else if (++*tries > 500) {
+            poll->stop();
+            poll->deleteLater();
+            ADD_FAILURE() << "no modal window showed";
+        }
+    });
+    poll->start(10);
+}
+
+// Puts `path` into the dialog's file name box and confirms it. (The box is
+// Qt's own; a list selection that the dialog keeps from a previous run can
+// override selectFile, and typing a path opens its completer.)
+void chooseFile(CheckedSaveDialog* dialog, const QString& path) {
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(path);
+    dialog->accept();
+}
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+class ReportLblTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(project.store().LoadDeviceIniFromBytes("Plug", "[General]\nEEPROMSize=16\n"
+                                                                   "SubItems=Socket[O]\n"));
+        project.library().insert("Plug", -1);
+        const NodeId group = frm.objectCommands().newGroup();
+        project.tree().setText(group, "House");
+        DeviceFactory(project).createDevice("Plug", frm.objectCommands().newSubgroup(group));
+        project.clearModified();
+        frm.show();
+        frm.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    }
+
+    // Ctrl+R as the user presses it; `answer` handles the report dialog.
+    void pressCtrlR(std::function<void(CheckedSaveDialog*)> answer) {
+        answerModal<CheckedSaveDialog>(answer);
+        QTest::keyClick(&frm, Qt::Key_R, Qt::ControlModifier);
+    }
+    // A click on the Report button. (Once a dialog has closed, the offscreen
+    // platform may leave no window active for a shortcut to reach.)
+    void clickReport(std::function<void(CheckedSaveDialog*)> answer) {
+        answerModal<CheckedSaveDialog>(answer);
+        QTest::mouseClick(frm.glyph("ReportLbl"), Qt::LeftButton);
+    }
+
+    QTemporaryDir dir;
+    Workspace workspace;
+    Project& project = workspace.project();
+    TMainFrm frm{workspace};
+};
+
+TEST_F(ReportLblTest, CtrlRWritesTheReportUnderTheCsvExtension) {
+    bool shown = false;
+    pressCtrlR([&](CheckedSaveDialog* dialog) {
+        shown = true;
+        EXPECT_EQ(dialog->objectName(), "ReportDlg");
+        EXPECT_EQ(dialog->nameFilters(), QStringList({"CSV files (*.csv)"}));
+        chooseFile(dialog, dir.filePath("House.CSV"));
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(contents(dir.filePath("House.csv")), projectReport(project));
+    EXPECT_TRUE(contents(dir.filePath("House.csv")).contains("House;\r\n"));
+    EXPECT_FALSE(project.isModified());
+
+    // Cancelling writes nothing.
+    clickReport([](CheckedSaveDialog* dialog) { dialog->reject(); });
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"House.csv"}));
+}
+
+TEST_F(ReportLblTest, AnExistingFileIsReplacedOnlyAfterYes) {
+    const QString old = dir.filePath("Old.csv");
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("previous");
+    }
+    for (const QMessageBox::StandardButton button : {QMessageBox::No, QMessageBox::Yes}) {
+        QString question;
+        bool dialogShown = false;
+        clickReport([&](CheckedSaveDialog* dialog) {
+            dialogShown = true;
+            answerModal<QMessageBox>([&](QMessageBox* message) {
+                question = message->text();
+                message->button(button)->click();
+            });
+            chooseFile(dialog, old);
+            // After a No the dialog is still open.
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        ASSERT_TRUE(dialogShown);
+        EXPECT_EQ(question, "\"" + old + "\" already exists.\nDo you want to replace it?");
+        EXPECT_EQ(contents(old),
+                  button == QMessageBox::Yes ? projectReport(project) : QByteArray("previous"));
+    }
+}
+
+TEST_F(ReportLblTest, AFileThatCannotBeWrittenGivesTheSystemsMessage) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Taken.csv"));
+    QString error;
+    pressCtrlR([&](CheckedSaveDialog* dialog) {
+        // A folder of that name exists: the replace question comes first.
+        answerModal<QMessageBox>([&](QMessageBox* question) {
+            answerModal<QMessageBox>([&](QMessageBox* message) {
+                error = message->text();
+                message->accept();
+            });
+            question->button(QMessageBox::Yes)->click();
+        });
+        chooseFile(dialog, dir.filePath("Taken"));
+    });
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(error.contains("already exists"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("Taken.csv")).isDir());
+}
+
+} // namespace
