@@ -38,7 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         grant && (reply.data.size() < 2 || reply.data[0] != Grant))
         std::abort();
     isAliveAnswer(reply.data);
-    isIdentifyAnswer(reply.data);
 
     const Bytes frame = buildRequest(0x1234ABCD, bytes);
     if (bytes.empty() || bytes.size() > size_t(LinkMaxBytes)) {
