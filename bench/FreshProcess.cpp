@@ -100,7 +100,7 @@ int startUp(int argc, char** argv, bool add) {
                 dialog->reject();
             }
         });
-        frm.libraryPanel()->LibraryAddLblClick();
+        frm.findChild<LibraryPanel*>()->LibraryAddLblClick();
     }
     meter.report(shown);
     return 0;
