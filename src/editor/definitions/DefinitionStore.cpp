@@ -36,7 +36,37 @@ QHash<QString, QHash<QString, QString>> indexDefinition(const QStringList& lines
     }
     return index;
 }
+
+const QString ItemSections[] = {QStringLiteral("Properties"),  QStringLiteral("Events"),
+                                QStringLiteral("Watches"),     QStringLiteral("PublicVars"),
+                                QStringLiteral("PushButtons"), QStringLiteral("Commands"),
+                                QStringLiteral("Broadcast")};
+
 } // namespace
+
+QString DefinitionStore::tooLarge() {
+    return QStringLiteral("The definition file is larger than %1 MB.").arg(MaxFileSize >> 20);
+}
+
+int DefinitionStore::maxItemCount(const QString& section) {
+    return section == QLatin1String("Events") || section == QLatin1String("PublicVars") ? MaxByteItemCount
+                                                                                        : MaxItemCount;
+}
+
+bool DefinitionStore::refuse(const QString& reason) {
+    LoadError = reason;
+    return false;
+}
+
+bool DefinitionStore::admits(const QString& typeName) {
+    if (!isValidTypeName(typeName))
+        return refuse(
+            QStringLiteral("The type name \"%1\" is not made of letters, digits and \"_\".").arg(typeName));
+    if (DevIniNames.size() >= MaxSlots)
+        return refuse(
+            QStringLiteral("No more than %1 device types can be loaded in one project.").arg(MaxSlots));
+    return true;
+}
 
 int DefinitionStore::slotOf(const QString& typeName) const {
     if (typeName.isEmpty())
@@ -48,10 +78,14 @@ int DefinitionStore::slotOf(const QString& typeName) const {
     return -1;
 }
 
-std::optional<QByteArray> DefinitionStore::readDefinitionFile(const QString& typeName) const {
+std::optional<QByteArray> DefinitionStore::readDefinitionFile(const QString& typeName) {
     QFile file(QDir(DevicesDir).filePath(typeName + QStringLiteral(".ini")));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
+    if (file.size() > MaxFileSize) {
+        refuse(tooLarge());
+        return std::nullopt;
+    }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
@@ -59,30 +93,48 @@ std::optional<QByteArray> DefinitionStore::readDefinitionFile(const QString& typ
 }
 
 std::optional<DefinitionStore::Parsed> DefinitionStore::parseDefinition(const QByteArray& bytes) {
-    if (bytes.size() > MaxFileSize)
+    if (bytes.size() > MaxFileSize) {
+        refuse(tooLarge());
         return std::nullopt;
+    }
     QStringList lines = decodeDefinitionLines(bytes);
     const int size = iniStrToIntDef(
         scanDefinitionValue(lines, QStringLiteral("General"), QStringLiteral("EEPROMSize"), QString()), 0);
-    if (size < MinEEPROMSize || size > MaxEEPROMSize)
+    if (size < MinEEPROMSize || size > MaxEEPROMSize) {
+        refuse(QStringLiteral("Its EEPROMSize is not a number from %1 to %2.")
+                   .arg(MinEEPROMSize)
+                   .arg(MaxEEPROMSize));
         return std::nullopt;
+    }
     SectionIndex index = indexDefinition(lines);
+    for (const QString& section : ItemSections) {
+        const int count = iniStrToIntDef(index.value(section).value(QStringLiteral("Count"), QString()), 0);
+        if (count > maxItemCount(section)) {
+            refuse(QStringLiteral("Its section %1 lists %2 items; at most %3 can be used.")
+                       .arg(section)
+                       .arg(count)
+                       .arg(maxItemCount(section)));
+            return std::nullopt;
+        }
+    }
     return Parsed{std::move(lines), std::move(index)};
 }
 
 bool DefinitionStore::LoadDeviceIni(const QString& typeName) {
+    LoadError.clear();
     if (slotOf(typeName) >= 0)
         return true;
-    if (!isValidTypeName(typeName) || DevIniNames.size() >= MaxSlots)
+    if (!admits(typeName))
         return false;
     const std::optional<QByteArray> bytes = readDefinitionFile(typeName);
     return bytes && LoadDeviceIniFromBytes(typeName, *bytes);
 }
 
 bool DefinitionStore::LoadDeviceIniFromBytes(const QString& typeName, const QByteArray& bytes) {
+    LoadError.clear();
     if (slotOf(typeName) >= 0)
         return true;
-    if (!isValidTypeName(typeName) || DevIniNames.size() >= MaxSlots)
+    if (!admits(typeName))
         return false;
     std::optional<Parsed> parsed = parseDefinition(bytes);
     if (!parsed)
@@ -94,6 +146,7 @@ bool DefinitionStore::LoadDeviceIniFromBytes(const QString& typeName, const QByt
 }
 
 bool DefinitionStore::ReloadDeviceIni(const QString& typeName) {
+    LoadError.clear();
     const int slot = slotOf(typeName);
     if (slot < 0)
         return false;
@@ -151,7 +204,8 @@ int DefinitionStore::ReadDeviceIniInteger(const QString& typeName, const QString
 }
 
 int DefinitionStore::itemCount(const QString& typeName, const QString& section) const {
-    return std::clamp(ReadDeviceIniInteger(typeName, section, QStringLiteral("Count"), 0), 0, MaxItemCount);
+    return std::clamp(ReadDeviceIniInteger(typeName, section, QStringLiteral("Count"), 0), 0,
+                      maxItemCount(section));
 }
 
 int DefinitionStore::eepromSize(const QString& typeName) const {

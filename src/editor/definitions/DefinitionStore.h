@@ -16,9 +16,14 @@ public:
     static constexpr int MaxSlots = 100;
     static constexpr int MinEEPROMSize = 9;
     static constexpr int MaxEEPROMSize = 65536;
-    // A `Count` from a definition is capped here so that no caller allocates
-    // or loops on a hostile number.
-    static constexpr int MaxItemCount = 256;
+    // The most items a section may list (its `Count`). Events and public
+    // variables are named by one byte (an event's same-as entry, a
+    // variable's index in command data); the other sections get a bound no
+    // real definition reaches. A definition beyond a bound is refused, so no
+    // item is ever cut off silently and no caller loops on a hostile number.
+    static constexpr int MaxByteItemCount = 256;
+    static constexpr int MaxItemCount = 4096;
+    static int maxItemCount(const QString& section);
     // Definition files are small; anything larger is not a definition.
     static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
 
@@ -27,8 +32,8 @@ public:
 
     // True at once when loaded; else reads DevicesDir/name.ini into the next
     // slot. False (nothing stored) for a missing or unreadable file, a name
-    // that is not letters, digits and "_", a full store, or an `EEPROMSize`
-    // outside 9..65536.
+    // that is not letters, digits and "_", a full store, an `EEPROMSize`
+    // outside 9..65536, or a `Count` beyond its section's bound.
     bool LoadDeviceIni(const QString& typeName);
     // Loads from text already in memory (downloads, tests); same rules.
     bool LoadDeviceIniFromBytes(const QString& typeName, const QByteArray& bytes);
@@ -36,6 +41,9 @@ public:
     // replaced it). False, keeping what was loaded, when the type is not
     // loaded or the new file would not load.
     bool ReloadDeviceIni(const QString& typeName);
+    // Why the last load failed, for the user; empty after a load that
+    // succeeded or that found no readable file.
+    const QString& lastLoadError() const { return LoadError; }
     void UnloadDeviceIni(const QString& typeName);
     void UnloadAllDeviceInis();
 
@@ -49,7 +57,7 @@ public:
     int ReadDeviceIniInteger(const QString& typeName, const QString& section, const QString& key,
                              int def) const;
 
-    // `Count` of an item section, 0..MaxItemCount.
+    // `Count` of an item section, 0..maxItemCount(section).
     int itemCount(const QString& typeName, const QString& section) const;
     // `General` `EEPROMSize`, or 0 when not loaded.
     int eepromSize(const QString& typeName) const;
@@ -62,13 +70,22 @@ private:
         QStringList lines;
         SectionIndex index;
     };
-    // The bytes of DevicesDir/name.ini; nothing when missing, unreadable or too large.
-    std::optional<QByteArray> readDefinitionFile(const QString& typeName) const;
-    // The lines and their index; nothing when too large or the EEPROMSize is outside its range.
-    static std::optional<Parsed> parseDefinition(const QByteArray& bytes);
+    // The bytes of DevicesDir/name.ini; nothing when missing, unreadable or
+    // too large (which is recorded as refused).
+    std::optional<QByteArray> readDefinitionFile(const QString& typeName);
+    // The lines and their index; nothing, recorded as refused, when too
+    // large, the EEPROMSize is outside its range or a Count beyond its bound.
+    std::optional<Parsed> parseDefinition(const QByteArray& bytes);
     QString lookup(int slot, const QString& section, const QString& key, const QString& def) const;
 
+    // Records why a load is refused and answers false.
+    bool refuse(const QString& reason);
+    // A valid type name and a free slot; else refused.
+    bool admits(const QString& typeName);
+    static QString tooLarge();
+
     QString DevicesDir;
+    QString LoadError;
     QStringList DevIniNames;
     std::vector<QStringList> DevIniLists;
     std::vector<SectionIndex> DevIniIndex;

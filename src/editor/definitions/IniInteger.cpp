@@ -1,5 +1,7 @@
 #include "editor/definitions/IniInteger.h"
 
+#include <QRegularExpression>
+
 #include <cstdint>
 #include <limits>
 
@@ -72,4 +74,16 @@ int iniStrToIntDef(const QString& text, int def) {
     if (text.size() > 2 && text.startsWith(QLatin1String("0x")))
         return strToIntDef(QLatin1Char('$') + text.mid(2), def);
     return strToIntDef(text, def);
+}
+
+std::optional<qint64> readInteger(const QString& text) {
+    // The integer rule returns its default only on failure: two defaults tell.
+    const int a = strToIntDef(text, 0);
+    if (a == strToIntDef(text, 1))
+        return a;
+    static const QRegularExpression digits(QStringLiteral("^ *\\+?(\\d{1,18})$"));
+    const auto m = digits.match(text);
+    if (m.hasMatch())
+        return m.captured(1).toLongLong();
+    return std::nullopt;
 }

@@ -2,7 +2,7 @@
 
 #include "editor/common/EditorPrompts.h"
 #include "editor/common/HexText.h"
-#include "editor/definitions/IniInteger.h"
+#include "editor/definitions/PropertyLayout.h"
 #include "editor/project/BusAddressText.h"
 #include "editor/project/ByteState.h"
 #include "editor/project/DeviceItem.h"
@@ -59,15 +59,6 @@ struct Place {
     qint64 end() const { return start + size; }
 };
 
-// `SAdr`: "start|size", or a bare size with start 0; a part that is not a
-// number counts as 0.
-Place propertyPlace(const QString& sadr) {
-    const int bar = sadr.indexOf(QLatin1Char('|'));
-    if (bar < 0)
-        return {0, strToIntDef(sadr, 0)};
-    return {strToIntDef(sadr.left(bar), 0), strToIntDef(sadr.mid(bar + 1), 0)};
-}
-
 // Writes into a new device's image and marks the bytes as laid out by the
 // definition. Callers have checked the place.
 class ImageWriter {
@@ -89,16 +80,16 @@ private:
     Bytes& states_;
 };
 
-void writeDefault(ImageWriter& out, const Place& place, const QString& rang, const Definition& def,
+void writeDefault(ImageWriter& out, const Place& place, PropertyLayout::Kind kind, const Definition& def,
                   const QString& defvKey) {
-    if (rang == QLatin1String("AnsiString")) {
+    if (kind == PropertyLayout::Kind::Text8) {
         const QString value = def.text(Properties, defvKey);
         const qint64 units = std::min<qint64>(value.size(), place.size);
         for (qint64 i = 0; i < units; ++i)
             out.put(place.start + i, quint8(value[i].unicode() & 0xFF));
         if (units < place.size)
             out.put(place.start + units, 0);
-    } else if (rang == QLatin1String("WideString")) {
+    } else if (kind == PropertyLayout::Kind::Text16) {
         const QString value = def.text(Properties, defvKey);
         const qint64 room = place.size / 2;
         const qint64 units = std::min<qint64>(value.size(), room);
@@ -185,11 +176,12 @@ void DeviceFactory::setUpImage(TDeviceItem& device, Bytes* states) const {
 
     const int properties = def.count(Properties);
     for (int p = 0; p < properties; ++p) {
-        const Place field =
-            propertyPlace(def.text(Properties, itemKey("Prp", p, "SAdr"), QStringLiteral("0")));
-        if (newMode && field.size != 0 && field.writable(imageSize))
-            writeDefault(*out, field, def.text(Properties, itemKey("Prp", p, "Rang")), def,
-                         itemKey("Prp", p, "DefV"));
+        const PropertyLayout layout = PropertyLayout::read(
+            def.text(Properties, itemKey("Prp", p, "SAdr"), QStringLiteral("0")),
+            def.text(Properties, itemKey("Prp", p, "Rang")), def.text(Properties, itemKey("Prp", p, "GetF")));
+        const Place field{layout.start, layout.size};
+        if (newMode && layout.isPlaced(imageSize))
+            writeDefault(*out, field, layout.kind, def, itemKey("Prp", p, "DefV"));
         raise(field);
     }
 

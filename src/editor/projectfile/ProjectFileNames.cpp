@@ -45,6 +45,10 @@ QString replaceFileQuestion(const QString& path) {
     return QLatin1Char('"') + path + QStringLiteral("\" already exists.\nDo you want to replace it?");
 }
 
+QString missingFolderMessage(const QString& folder) {
+    return QLatin1Char('"') + folder + QStringLiteral("\" does not exist.\nCheck the folder and try again.");
+}
+
 QString missingRecentQuestion(const QString& path) {
     return QLatin1Char('"') + path + QStringLiteral("\" does not exists.\nRemove it from the list?");
 }

@@ -22,6 +22,7 @@ void AddToRecent(QStringList& recent, const QString& fileName);
 
 QString saveChangesQuestion(const QString& projectFileName);
 QString replaceFileQuestion(const QString& path);
+QString missingFolderMessage(const QString& folder);
 QString missingRecentQuestion(const QString& path);
 
 // The memo of a new project.

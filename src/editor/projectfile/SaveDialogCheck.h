@@ -4,8 +4,9 @@
 
 class EditorPrompts;
 
-// The close check of the save dialogs: the name gets the dialog's default
-// extension in place of any other, and an existing file is replaced only
-// after a Yes. Returns the name to save under, or empty when the user said
-// No (the dialog then stays open).
+// The close check of the save dialogs (project, report, button types, user-
+// interface export): the name gets the dialog's default extension in place
+// of any other (letter case too), its folder must exist, and an existing
+// file is replaced only after a Yes. Returns the name to save under, or
+// empty when the dialog stays open (a missing folder, or the user said No).
 QString SaveDlgCanClose(const QString& chosen, const QString& defaultExt, EditorPrompts& prompts);

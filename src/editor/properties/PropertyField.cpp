@@ -54,19 +54,6 @@ int BitsForCount(int count) {
     return bits;
 }
 
-std::optional<qint64> readInteger(const QString& text) {
-    // The integer rule returns its default only on failure: two defaults tell.
-    const int a = strToIntDef(text, 0);
-    if (a == strToIntDef(text, 1))
-        return a;
-    // Beyond 32 bits signed: plain decimal digits still count.
-    static const QRegularExpression digits(QStringLiteral("^ *\\+?(\\d{1,18})$"));
-    const auto m = digits.match(text);
-    if (m.hasMatch())
-        return m.captured(1).toLongLong();
-    return std::nullopt;
-}
-
 std::optional<qint64> readFormulaNumber(const QString& text) {
     if (const auto i = readInteger(text))
         return i;
@@ -89,50 +76,34 @@ PropertyField PropertyField::parse(int index, const PropertyTexts& texts, int im
     PropertyField f;
     f.Index = index;
     f.Texts = texts;
-    if (texts.Rang.startsWith(QLatin1String("Bool")))
-        f.FieldKind = Kind::Check;
-    else if (texts.GetF.startsWith(QLatin1Char('{')))
-        f.FieldKind = Kind::ComboSet;
-    else if (texts.Rang == QLatin1String("AnsiString"))
-        f.FieldKind = Kind::Text8;
-    else if (texts.Rang == QLatin1String("WideString"))
-        f.FieldKind = Kind::Text16;
-    else
-        f.FieldKind = Kind::Number;
-    f.parseKind(imageSize);
+    const PropertyLayout layout = PropertyLayout::read(texts.SAdr, texts.Rang, texts.GetF);
+    f.FieldKind = layout.kind;
+    f.parseKind(layout, imageSize);
     return f;
 }
 
-void PropertyField::parseKind(int imageSize) {
-    const int bar = Texts.SAdr.indexOf(QLatin1Char('|'));
-    const auto start = bar < 0 ? std::nullopt : readInteger(Texts.SAdr.left(bar));
-    const auto size = bar < 0 ? std::nullopt : readInteger(Texts.SAdr.mid(bar + 1));
-    if (!start || !size) {
-        Problem = QStringLiteral("its place \"%1\" is not start|size").arg(Texts.SAdr);
+void PropertyField::parseKind(const PropertyLayout& layout, int imageSize) {
+    if (!layout.isPlaced(imageSize)) {
+        const QString read = QStringLiteral("%1|%2").arg(layout.start).arg(layout.size);
+        Problem =
+            QStringLiteral("its place \"%1\"%2 is not within bytes 9 to %3 of the image")
+                .arg(Texts.SAdr, read == Texts.SAdr ? QString() : QStringLiteral(" (read as %1)").arg(read))
+                .arg(imageSize - 1);
         return;
     }
-    if (*start < 9 || *size < 1 || *start + *size > imageSize) {
-        Problem = QStringLiteral("its place %1|%2 is not within bytes 9 to %3 of the image")
-                      .arg(*start)
-                      .arg(*size)
-                      .arg(imageSize - 1);
-        return;
-    }
-    Start = int(*start);
-    Size = int(*size);
+    Start = int(layout.start);
+    Size = int(layout.size);
 
     switch (FieldKind) {
-    case Kind::Check: {
-        const QString rest = Texts.Rang.mid(4);
-        const auto bit = rest.isEmpty() ? std::optional<qint64>(0) : readInteger(rest);
-        if (!bit || *bit < 0 || *bit > 7)
-            Problem = QStringLiteral("\"%1\" does not name a bit from 0 to 7").arg(Texts.Rang);
+    case Kind::Check:
+        if (layout.bit < 0 || layout.bit > 7)
+            Problem =
+                QStringLiteral("\"%1\" names bit %2, not a bit from 0 to 7").arg(Texts.Rang).arg(layout.bit);
         else if (Size != 1)
             Problem = QStringLiteral("a check box needs a field of one byte");
         else
-            Bit = int(*bit);
+            Bit = int(layout.bit);
         break;
-    }
     case Kind::ComboSet:
         if (Size > MaxNumberBytes)
             Problem = QStringLiteral("a choice field holds at most %1 bytes").arg(MaxNumberBytes);
@@ -150,47 +121,26 @@ void PropertyField::parseKind(int imageSize) {
         if (Size > MaxNumberBytes)
             Problem = QStringLiteral("a number field holds at most %1 bytes").arg(MaxNumberBytes);
         else
-            parseRange();
+            parseRange(layout);
         break;
     }
 }
 
-void PropertyField::parseRange() {
-    const QString& rang = Texts.Rang;
-    const int dash = rang.indexOf(QLatin1Char('-'));
-    const QString lowText = dash < 0 ? QString() : rang.left(dash);
-    const QString highText = dash < 0 ? rang : rang.mid(dash + 1);
-    const auto bound = [](const QString& t) {
-        return t.isEmpty() ? std::optional<qint64>(0) : readInteger(t);
-    };
-    const auto low = bound(lowText);
-    const auto high = bound(highText);
+void PropertyField::parseRange(const PropertyLayout& layout) {
     const qint64 top = fieldMaximum(Size);
-    if (!low || !high || *low < 0 || *high < 0 || *low > *high || *high > qint64(4294967295LL)) {
-        Problem = QStringLiteral("its range \"%1\" is not minimum-maximum").arg(rang);
-        return;
-    }
-    if (*low > top) {
-        Problem = QStringLiteral("its range \"%1\" does not fit a field of %2 bytes").arg(rang).arg(Size);
-        return;
-    }
-    Minimum = quint32(*low);
-    Maximum = quint32(std::min(*high, top));
-    RangeLowered = *high > top;
+    Minimum = quint32(std::clamp<qint64>(layout.minimum, 0, top));
+    Maximum = quint32(std::clamp<qint64>(layout.maximum, 0, top));
+    RangeChanged = Minimum != layout.minimum || Maximum != layout.maximum;
 }
 
 void PropertyField::parseChoices() {
+    // Each "{" opens a list that runs to the next "}" (or the end); text
+    // between lists, a trailing blank say, is not part of any.
     const QString& getF = Texts.GetF;
-    qsizetype pos = 0;
-    while (pos < getF.size()) {
+    qsizetype pos = getF.indexOf(QLatin1Char('{'));
+    while (pos >= 0) {
         const qsizetype close = getF.indexOf(QLatin1Char('}'), pos + 1);
-        const QString inner = close < 0 ? QString() : getF.mid(pos + 1, close - pos - 1);
-        if (getF[pos] != u'{' || close < 0 || inner.contains(QLatin1Char('{'))) {
-            Problem =
-                QStringLiteral("its choice list \"%1\" is not a row of {item,item,...} groups").arg(getF);
-            Groups.clear();
-            return;
-        }
+        const QString inner = close < 0 ? getF.mid(pos + 1) : getF.mid(pos + 1, close - pos - 1);
         ComboGroup g;
         if (!inner.isEmpty())
             g.items = inner.split(QLatin1Char(','));
@@ -201,7 +151,7 @@ void PropertyField::parseChoices() {
         }
         g.bits = BitsForCount(int(g.items.size()));
         Groups.push_back(g);
-        pos = close + 1;
+        pos = close < 0 ? -1 : getF.indexOf(QLatin1Char('{'), close + 1);
     }
     // The last list takes the lowest bits, each earlier one lies above it.
     int offset = 0;
@@ -260,7 +210,9 @@ quint32 PropertyField::valueFromText(const QString& text, ScriptHost& host, QStr
     if (!result)
         notes = joinNotes(notes, QStringLiteral("The conversion formula gives no number for it."));
     const qint64 r = result.value_or(0);
-    const qint64 v = std::clamp<qint64>(r, Minimum, Maximum);
+    // Raised to the minimum first: a range written the wrong way round
+    // gives its maximum.
+    const qint64 v = std::min<qint64>(std::max<qint64>(r, Minimum), Maximum);
     if (v != r) {
         notes = joinNotes(notes, QStringLiteral("It lies outside the allowed range%1; the nearest allowed "
                                                 "value is stored.")
@@ -278,7 +230,7 @@ QString PropertyField::rangeText(ScriptHost& host) const {
     else if (FieldKind != Kind::Number || Texts.Rang.isEmpty())
         return QString();
     else if (Texts.GetF == ValueToken)
-        r = RangeLowered ? QStringLiteral("%1-%2").arg(Minimum).arg(Maximum) : Texts.Rang;
+        r = RangeChanged ? QStringLiteral("%1-%2").arg(Minimum).arg(Maximum) : Texts.Rang;
     else {
         const auto shown = [&](quint32 v) {
             return readFormulaNumber(textFromValue(v, host)).value_or(0);

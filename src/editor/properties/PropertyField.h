@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/common/Bytes.h"
+#include "editor/definitions/PropertyLayout.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,21 +46,20 @@ struct PropertyValue {
 // Number of bits that `count` choices need (count taken as 8 bits).
 int BitsForCount(int count);
 
-// Decimal (or "$" hex) integer, the definition files' integer rule; empty
-// when the text is not one.
-std::optional<qint64> readInteger(const QString& text);
-
 // A formula result as a whole number: integers as they stand, decimal
 // fractions and exponent forms rounded to the nearest (halves away from 0).
 // Empty when the text is no finite number.
 std::optional<qint64> readFormulaNumber(const QString& text);
 
 // One property of a device type, parsed once from its texts and checked
-// against the image length. A property whose texts are malformed is kept but
-// unavailable: `problem` says why, and it neither shows nor writes a value.
+// against the image length. Irregular texts are read by the definition
+// files' rules; a property that cannot be laid out safely (a field outside
+// the image, a bit outside its byte, more choices than its field holds) is
+// kept but unavailable: `problem` says why, and it neither shows nor writes
+// a value.
 class PropertyField {
 public:
-    enum class Kind { Check, ComboSet, Text8, Text16, Number };
+    using Kind = PropertyLayout::Kind;
 
     // Text fields never exceed this many bytes.
     static constexpr int MaxTextBytes = 255;
@@ -80,8 +80,10 @@ public:
     int size() const { return Size; }
     int bit() const { return Bit; }
     const std::vector<ComboGroup>& groups() const { return Groups; }
+    // The range's bounds, brought within what the field can hold. A
+    // committed number is raised to the minimum, then lowered to the
+    // maximum.
     quint32 minimum() const { return Minimum; }
-    // The range's maximum, lowered to what the field can hold.
     quint32 maximum() const { return Maximum; }
     // Characters a text field holds (0 for other kinds).
     int maxLength() const;
@@ -116,8 +118,8 @@ private:
     quint32 readNumber(const Bytes& image) const;
     FieldWrite writeNumber(quint32 value) const;
     QString rangeText(ScriptHost& host) const;
-    void parseKind(int imageSize);
-    void parseRange();
+    void parseKind(const PropertyLayout& layout, int imageSize);
+    void parseRange(const PropertyLayout& layout);
     void parseChoices();
 
     int Index = 0;
@@ -130,5 +132,5 @@ private:
     std::vector<ComboGroup> Groups;
     quint32 Minimum = 0;
     quint32 Maximum = 0;
-    bool RangeLowered = false;
+    bool RangeChanged = false; // the bounds are not the ones written
 };

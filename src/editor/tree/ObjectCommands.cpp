@@ -97,7 +97,9 @@ bool ObjectCommands::addToLibrary(const QString& typeName) {
         return false;
     DefinitionStore& store = project_.store();
     if (!store.LoadDeviceIni(typeName)) {
-        prompts_.error(EditorMessages::DeviceLoadingFailed);
+        const QString& why = store.lastLoadError();
+        prompts_.error(why.isEmpty() ? EditorMessages::DeviceLoadingFailed
+                                     : EditorMessages::DeviceLoadingFailed + QLatin1Char('\n') + why);
         return false;
     }
     DeviceLibrary& library = project_.library();

@@ -1,7 +1,7 @@
 #include "link/programming/FileTransferOutput.h"
 
+#include "editor/common/Cp1252.h"
 #include "editor/common/HexText.h"
-
 #include "editor/project/ByteState.h"
 #include "link/frames/WritePacket.h"
 #include "link/session/JobProject.h"
@@ -163,7 +163,7 @@ Result saveScript(const QStringList& lines, const QString& outputFolder) {
         return made;
     QByteArray content;
     for (const QString& line : lines)
-        content += line.toLatin1() + "\r\n";
+        content += encodeCp1252(line) + "\r\n";
     content += "\r\n";
     return writeWhole(outputFolder + QLatin1Char('/') + QLatin1String(ScriptFileName), content);
 }

@@ -64,7 +64,7 @@ QString scriptPacketLine(const Bytes& packet);
 // is recorded when the line is empty.
 QString WriteToScript(JobProject& project, int device, const Bytes& packet, bool zeroing);
 // Saves the lines and the closing empty line to bootlyn.txt in the output
-// folder, CR LF after each, one byte per character (Latin-1, '?' for others).
+// folder, CR LF after each, one byte per character (Windows-1252, '?' for others).
 Result saveScript(const QStringList& lines, const QString& outputFolder);
 
 } // namespace FileTransfer

@@ -106,15 +106,10 @@ void ProgrammingJob::run(LinkSession& link) {
         [this] {
             if (!markConnection(connectProgrammer()))
                 return;
-            // The images take the event lists first; the job then works on what they hold.
-            JobProject::onProjectThread(project_, [this] {
-                if (Options.compileEvents)
-                    Options.compileEvents();
-                Devices = JobProject::take(project_);
-            });
-            MarkTask(PreparingLine, true);
-            listDevices();
-            deviceLoop();
+            if (prepareData()) {
+                listDevices();
+                deviceLoop();
+            }
             closeLink();
         },
         QStringLiteral("The programming job ended with an unexpected error."));
@@ -123,6 +118,30 @@ void ProgrammingJob::run(LinkSession& link) {
     emit progressValue(0);
     Writer.reset();
     Link = nullptr;
+}
+
+bool ProgrammingJob::prepareData() {
+    // The images take the event lists first; the job then works on what
+    // they hold.
+    QString error;
+    JobProject::onProjectThread(project_, [this, &error] {
+        if (Options.compileEvents)
+            error = Options.compileEvents();
+        if (error.isEmpty())
+            Devices = JobProject::take(project_);
+    });
+    if (error.isEmpty()) {
+        MarkTask(PreparingLine, true);
+        return true;
+    }
+    // The images may not hold the lists the user sees: nothing is
+    // programmed and no loader script is written.
+    MarkTask(PreparingLine, false);
+    setCurrent(PreparingLine);
+    OutputFolder.clear();
+    emit logLine(error);
+    emit errorMessage(error);
+    return false;
 }
 
 bool ProgrammingJob::connectProgrammer() {

@@ -39,9 +39,10 @@ struct ProgrammingOptions {
     QString accessKey;     // as typed: hex digits
     LinkTimings timings;
     WriteTimings writeTimings;
-    // Compiles every device's event lists into its image; called on the
-    // project's thread while the job waits.
-    std::function<void()> compileEvents;
+    // Compiles every device's event lists into its image and returns why it
+    // could not (empty when it did); called on the project's thread while
+    // the job waits.
+    std::function<QString()> compileEvents;
 };
 
 class ProgrammingJob : public LinkJob {
@@ -80,6 +81,7 @@ private:
     QString nodeText(int device) const;
 
     bool connectProgrammer();
+    bool prepareData();
     void listDevices();
     void deviceLoop();
     bool addressStep(int device);

@@ -1,5 +1,7 @@
 #include "panelui/buttons/ButtonTemplate.h"
 
+#include "panelui/buttons/ButtonTypeList.h"
+
 namespace ButtonTemplate {
 
 namespace {
@@ -45,15 +47,15 @@ QStringList variables(const QString& text) {
 
 QString limitProblem(const QStringList& roles, const QStringList& variables) {
     if (roles.size() > MaxRoles)
-        return QStringLiteral("This button type has %1 device roles; only the first %2 can be chosen, so no "
-                              "button can be made from it.")
-            .arg(roles.size())
-            .arg(MaxRoles);
+        return ButtonTypes::InvalidData +
+               QStringLiteral("\nIt names %1 device roles; a button can have at most %2.")
+                   .arg(roles.size())
+                   .arg(MaxRoles);
     if (variables.size() > MaxVariables)
-        return QStringLiteral("This button type has %1 variables; only the first %2 can be filled, so no "
-                              "button can be made from it.")
-            .arg(variables.size())
-            .arg(MaxVariables);
+        return ButtonTypes::InvalidData +
+               QStringLiteral("\nIt names %1 variables; a button can have at most %2.")
+                   .arg(variables.size())
+                   .arg(MaxVariables);
     return {};
 }
 

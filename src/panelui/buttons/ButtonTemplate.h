@@ -17,8 +17,8 @@ QStringList roles(const QString& text);
 // The names of "{STRING_" name "}", distinct ignoring case, in order.
 QStringList variables(const QString& text);
 
-// A message when the template has more roles or variables than the tab has
-// rows for; empty otherwise.
+// A type with more roles or variables than the tab has rows for cannot be
+// made: its message (the invalid-data message and the reason), or empty.
 QString limitProblem(const QStringList& roles, const QStringList& variables);
 
 } // namespace ButtonTemplate

@@ -70,3 +70,13 @@ int DeviceChoiceList::indexOfKey(const QString& key) const {
 int DeviceChoiceList::currentDevice(const Project& project, int index) const {
     return isIndex(index) ? project.indexOf(Entries[index].key) : -1;
 }
+
+QString DeviceChoiceList::macroDevice(const Project& project, int index, MacroDevice& device) const {
+    const int now = currentDevice(project, index);
+    if (now < 0)
+        return QStringLiteral(
+                   "The device \"%1\" is no longer in the project; the device lists are made again.")
+            .arg(isIndex(index) ? Entries[index].text : QString());
+    device = {now, Entries[index].subItem, Entries[index].text};
+    return {};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/project/DeviceKey.h"
+#include "panelui/macros/DeviceMacros.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,10 @@ public:
     // Where the device of entry `index` is in the project now, -1 when it
     // was deleted since the list was made.
     int currentDevice(const Project& project, int index) const;
+    // The device of entry `index` as the macros address it now. Empty, or
+    // the message to show when the device was deleted since the list was
+    // made (`device` is then left as it was).
+    QString macroDevice(const Project& project, int index, MacroDevice& device) const;
 
     // Definitions that name sub-items their devices lack: one line per
     // device type, for a message. Such sub-items get no entry.

@@ -3,6 +3,7 @@
 #include "editor/project/Project.h"
 #include "editor/settings/AppSettings.h"
 #include "editor/settings/SettingsStore.h"
+#include "panelui/buttons/DefaultButtonTypes.h"
 #include "panelui/hardware/RemoteEvents.h"
 #include "panelui/macros/DeviceMacros.h"
 #include "panelui/script/BasicInformation.h"
@@ -20,7 +21,9 @@ UiMaker::UiMaker(Project& project, AppSettings& settings, SettingsStore& store, 
     : QObject(parent)
     , project_(project)
     , settings_(settings)
-    , store_(store) {}
+    , store_(store) {
+    Definitions.setLines(defaultButtonTypes());
+}
 
 RawScript UiMaker::script() const {
     return RawScript::fromText(project_.rawUiScript());
@@ -117,6 +120,20 @@ int UiMaker::runRawCommand(RawCommand command, int caretLine) {
     return caret;
 }
 
+MadeButton UiMaker::makeButton(const ButtonRequest& request) const {
+    return ButtonMaker::make(project_, Choices, Definitions.lines(), request);
+}
+
+int UiMaker::insertButton(const MadeButton& made) {
+    if (!made.ok())
+        return -1;
+    RawScript s = script();
+    const int at = ButtonMaker::insertIntoGroup(s, made.group, made.line);
+    setScript(s);
+    project_.MarkAsModified();
+    return at;
+}
+
 void UiMaker::setAddGetChecks(quint32 checks) {
     AddGetChecks = checks & AddGetMask;
     settings_.AutoAddGet = int(AddGetChecks);
@@ -131,15 +148,12 @@ void UiMaker::rebuildDeviceChoices(const NameSource& nodes, const NameOptions& o
 QString UiMaker::chooseHardware(int slot, int choice) {
     if (!Choices.isIndex(choice))
         return {};
-    const DeviceChoice& entry = Choices.entry(choice);
-    const int device = Choices.currentDevice(project_, choice);
-    if (device < 0)
-        return QStringLiteral(
-                   "The device \"%1\" is no longer in the project; the device lists are made again.")
-            .arg(entry.text);
+    MacroDevice device;
+    QString problem = Choices.macroDevice(project_, choice, device);
+    if (!problem.isEmpty())
+        return problem;
     RawScript s = script();
-    const QString problem =
-        HardwareSlots::chooseDevice(s, project_, {device, entry.subItem, entry.text}, slot);
+    problem = HardwareSlots::chooseDevice(s, project_, device, slot);
     if (!problem.isEmpty())
         return problem;
     setScript(s);

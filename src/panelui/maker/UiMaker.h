@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panelui/buttons/ButtonMaker.h"
 #include "panelui/buttons/ButtonTypeText.h"
 #include "panelui/hardware/HardwareSlots.h"
 #include "panelui/macros/DeviceChoiceList.h"
@@ -64,7 +65,15 @@ public:
     int runRawCommand(RawCommand command, int caretLine);
 
     // ---- button types and add-get choices ------------------------------------
+    // The definitions hold the default button types from the start.
     ButtonTypeText& definitions() { return Definitions; }
+    const ButtonTypeText& definitions() const { return Definitions; }
+    // Makes the chosen button's line from the definitions and the device
+    // choice list; nothing changes yet.
+    MadeButton makeButton(const ButtonRequest& request) const;
+    // Puts a made line into its group's block and marks the project
+    // modified; returns the line's index.
+    int insertButton(const MadeButton& made);
     // Bit i: item i of the add-get group list is ticked.
     quint32 addGetChecks() const { return AddGetChecks; }
     // The user ticked the items `checks`: `AutoAddGet` follows.

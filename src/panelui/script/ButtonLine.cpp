@@ -3,6 +3,7 @@
 #include "editor/common/HexText.h"
 
 #include <algorithm>
+#include <span>
 
 namespace {
 const QChar Bar = QLatin1Char('|');
@@ -60,8 +61,10 @@ ButtonLine parseButtonLine(const QString& line) {
     return b;
 }
 
-QString buttonTextProblem(const QString& name, const QString& text) {
-    for (const QChar c : {QChar(u','), Colon, Bar}) {
+QString buttonTextProblem(const QString& name, const QString& text, bool inFields) {
+    static const QChar Separators[] = {QLatin1Char(','), Colon, Bar};
+    const std::span<const QChar> breaking = inFields ? std::span(Separators) : std::span(Separators).last(1);
+    for (const QChar c : breaking) {
         if (text.contains(c))
             return QStringLiteral(
                        "The text of \"%1\" must not contain \"%2\": it would break the button line.")

@@ -47,6 +47,7 @@ bool isPageSegment(const QString& segment);
 std::optional<int> leadingHexByte(const QString& line);
 
 // A text that goes into a button line verbatim (a variable of a button type)
-// must not carry the characters that separate its parts. Empty when the text
-// is fine, else the message to show.
-QString buttonTextProblem(const QString& name, const QString& text);
+// must not carry the characters that separate the parts where it stands: in
+// the fields ",", ":" and "|", after them (title and rules) "|". Empty when
+// the text is fine, else the message to show.
+QString buttonTextProblem(const QString& name, const QString& text, bool inFields);

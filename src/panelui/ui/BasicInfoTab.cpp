@@ -31,7 +31,8 @@ BasicInfoTab::BasicInfoTab(UiMaker& maker, ToolWindow& window, QWidget* parent)
     };
     hinted(AboutLn1Edt, "AboutLn1Edt", QStringLiteral("Specifies your company name."));
     hinted(AboutLn2Edt, "AboutLn2Edt", QStringLiteral("Specifies your company contact information."));
-    hinted(BasicRememberBtn, "BasicRememberBtn", QStringLiteral("Click to remember these settings for all projects."));
+    hinted(BasicRememberBtn, "BasicRememberBtn",
+           QStringLiteral("Click to remember these settings for all projects."));
     GroupsGrp->setObjectName(QStringLiteral("GroupsGrp"));
 
     auto* about = new QFormLayout;

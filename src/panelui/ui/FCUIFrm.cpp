@@ -2,6 +2,8 @@
 
 #include "panelui/maker/UiMaker.h"
 #include "panelui/ui/BasicInfoTab.h"
+#include "panelui/ui/CreateButtonsTab.h"
+#include "panelui/ui/DefinitionsTab.h"
 #include "panelui/ui/HardwareTab.h"
 #include "panelui/ui/RawScriptTab.h"
 #include "workspace/Workspace.h"
@@ -16,17 +18,14 @@ TFCUIFrm::TFCUIFrm(Workspace& workspace, QWidget* parent)
     , maker_(workspace.uiMaker())
     , Choices(new QStringListModel(this))
     , PageControl(new QTabWidget(this))
-    , DefineTab(new QWidget(PageControl))
-    , ButtonTab(new QWidget(PageControl))
+    , DefineTab(new DefinitionsTab(maker_, *this, *prompts_, PageControl))
+    , ButtonTab(new CreateButtonsTab(maker_, *this, *prompts_, *Choices, PageControl))
     , BasicTab(new BasicInfoTab(maker_, *this, PageControl))
     , HardTab(new HardwareTab(maker_, *this, *Choices, PageControl))
     , RawTab(new RawScriptTab(maker_, *this, PageControl)) {
     setObjectName(QStringLiteral("FCUIFrm"));
     setWindowTitle(QStringLiteral("Riza Vavazuz User Interface Maker Tool"));
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    // The button types and the making of buttons fill these two pages.
-    DefineTab->setObjectName(QStringLiteral("DefineTab"));
-    ButtonTab->setObjectName(QStringLiteral("ButtonTab"));
     PageControl->addTab(DefineTab, QStringLiteral("Definitions"));
     PageControl->addTab(ButtonTab, QStringLiteral("Create Buttons"));
     PageControl->addTab(BasicTab, QStringLiteral("Basic Information"));
@@ -40,11 +39,24 @@ TFCUIFrm::TFCUIFrm(Workspace& workspace, QWidget* parent)
     connect(PageControl, &QTabWidget::currentChanged, this, &TFCUIFrm::pageShown);
     connect(&maker_, &UiMaker::wasReset, this, [this] { PageControl->setCurrentIndex(0); });
     connect(HardTab, &HardwareTab::choicesOutdated, this, &TFCUIFrm::FormShow);
+    connect(ButtonTab, &CreateButtonsTab::choicesOutdated, this, &TFCUIFrm::FormShow);
+    connect(this, &TFCUIFrm::deviceChoicesChanged, ButtonTab, &CreateButtonsTab::deviceChoicesRebuilt);
+    ShownPage = PageControl->currentWidget();
+}
+
+QWidget* TFCUIFrm::defineTab() const {
+    return DefineTab;
+}
+
+QWidget* TFCUIFrm::buttonTab() const {
+    return ButtonTab;
 }
 
 void TFCUIFrm::setPrompts(EditorPrompts& prompts) {
     prompts_ = &prompts;
     HardTab->setPrompts(prompts);
+    DefineTab->setPrompts(prompts);
+    ButtonTab->setPrompts(prompts);
 }
 
 void TFCUIFrm::showEvent(QShowEvent* event) {
@@ -65,6 +77,9 @@ void TFCUIFrm::FormShow() {
 
 void TFCUIFrm::pageShown(int index) {
     QWidget* page = PageControl->widget(index);
+    if (ShownPage == DefineTab && page != DefineTab)
+        ButtonTab->DefineTabHide();
+    ShownPage = page;
     if (page == BasicTab)
         BasicTab->BasicTabShow();
     else if (page == HardTab)

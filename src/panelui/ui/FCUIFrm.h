@@ -4,6 +4,8 @@
 #include "workspace/ui/ToolWindow.h"
 
 class BasicInfoTab;
+class CreateButtonsTab;
+class DefinitionsTab;
 class EditorPrompts;
 class HardwareTab;
 class QStringListModel;
@@ -23,9 +25,8 @@ public:
     void setPrompts(EditorPrompts& prompts);
 
     QTabWidget* pages() const { return PageControl; }
-    // The tabs that the button types and the export fill in.
-    QWidget* defineTab() const { return DefineTab; }
-    QWidget* buttonTab() const { return ButtonTab; }
+    QWidget* defineTab() const;
+    QWidget* buttonTab() const;
     RawScriptTab* rawTab() const { return RawTab; }
     // The device choice list as every device choice of the window shows it.
     QStringListModel& deviceChoices() const { return *Choices; }
@@ -47,9 +48,10 @@ private:
     EditorPrompts* prompts_ = &Boxes;
     QStringListModel* Choices;
     QTabWidget* PageControl;
-    QWidget* DefineTab;
-    QWidget* ButtonTab;
+    DefinitionsTab* DefineTab;
+    CreateButtonsTab* ButtonTab;
     BasicInfoTab* BasicTab;
     HardwareTab* HardTab;
     RawScriptTab* RawTab;
+    QWidget* ShownPage = nullptr; // the page shown last, to know which one is left
 };

@@ -97,9 +97,11 @@ RawScriptTab::RawScriptTab(UiMaker& maker, ToolWindow& window, QWidget* parent)
     connect(RawMem, &QPlainTextEdit::cursorPositionChanged, this, &RawScriptTab::UpdateRawButtons);
     connect(&maker_.project(), &Project::rawScriptChanged, this, &RawScriptTab::showScript);
     connect(RawUpBtn, &QPushButton::clicked, this, [this] { runCommand(int(UiMaker::RawCommand::MoveUp)); });
-    connect(RawDownBtn, &QPushButton::clicked, this, [this] { runCommand(int(UiMaker::RawCommand::MoveDown)); });
+    connect(RawDownBtn, &QPushButton::clicked, this,
+            [this] { runCommand(int(UiMaker::RawCommand::MoveDown)); });
     connect(RawDelBtn, &QPushButton::clicked, this, [this] { runCommand(int(UiMaker::RawCommand::Delete)); });
-    connect(RawPageBtn, &QPushButton::clicked, this, [this] { runCommand(int(UiMaker::RawCommand::InsertPage)); });
+    connect(RawPageBtn, &QPushButton::clicked, this,
+            [this] { runCommand(int(UiMaker::RawCommand::InsertPage)); });
     showScript();
 }
 

@@ -87,14 +87,36 @@ TEST_F(DefinitionStoreTest, RejectsImageSizesOutOfRange) {
     }
 }
 
-TEST_F(DefinitionStoreTest, CapsItemCounts) {
-    ASSERT_TRUE(store.LoadDeviceIniFromBytes(
-        "T",
-        "[General]\nEEPROMSize=9\n[Events]\nCount=2000000000\n[Commands]\nCount=-5\n[Watches]\nCount=256\n"));
-    EXPECT_EQ(store.itemCount("T", "Events"), DefinitionStore::MaxItemCount);
-    EXPECT_EQ(store.itemCount("T", "Commands"), 0);
-    EXPECT_EQ(store.itemCount("T", "Watches"), 256);
-    EXPECT_EQ(store.itemCount("T", "Broadcast"), 0);
+// Events and public variables are named by one byte; the other sections
+// take far more items than 256. A count beyond its bound refuses the whole
+// definition with the reason, never cuts its items.
+TEST_F(DefinitionStoreTest, RefusesItemCountsBeyondTheirBound) {
+    struct Case {
+        const char* section;
+        const char* count;
+        int read; // -1: refused
+    };
+    const Case cases[] = {
+        {"Events", "256", 256},    {"Events", "257", -1},        {"PublicVars", "256", 256},
+        {"PublicVars", "257", -1}, {"Properties", "4096", 4096}, {"Properties", "4097", -1},
+        {"Watches", "300", 300},   {"PushButtons", "4097", -1},  {"Commands", "2000000000", -1},
+        {"Broadcast", "-5", 0},    {"Commands", "12 ", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "=" + c.count);
+        DefinitionStore s;
+        const bool loaded = s.LoadDeviceIniFromBytes("T", QByteArray("[General]\nEEPROMSize=9\n[") +
+                                                              c.section + "]\nCount=" + c.count + "\n");
+        EXPECT_EQ(loaded, c.read >= 0);
+        if (loaded) {
+            EXPECT_EQ(s.itemCount("T", c.section), c.read);
+            EXPECT_TRUE(s.lastLoadError().isEmpty());
+        } else {
+            EXPECT_EQ(s.slotsUsed(), 0);
+            EXPECT_TRUE(s.lastLoadError().contains(QLatin1String(c.section)));
+            EXPECT_TRUE(s.lastLoadError().contains(QLatin1String(c.count)));
+        }
+    }
 }
 
 TEST_F(DefinitionStoreTest, RefusesTheLoadBeyondTheLastSlot) {

@@ -14,6 +14,15 @@ TEST(MainLayout, SplitterStaysWithinItsLimits) {
     EXPECT_EQ(MainLayout::clampSplitterLeft(283, 500), 182);
 }
 
+TEST(MainLayout, WindowAndLibraryFitTheRoomThereIs) {
+    EXPECT_EQ(MainLayout::minimumWindowSize(QSize(1920, 1040)), QSize(700, 600));
+    EXPECT_EQ(MainLayout::minimumWindowSize(QSize(683, 360)), QSize(683, 360));
+    EXPECT_EQ(MainLayout::minimumWindowSize(QSize(0, 0)), QSize(1, 1));
+    const std::pair<int, int> library[] = {{600, 200}, {456, 200}, {400, 144}, {304, 48}, {200, 48}};
+    for (const auto& [height, expected] : library)
+        EXPECT_EQ(MainLayout::libraryHeight(height), expected) << height;
+}
+
 TEST(MainLayout, ComboRowSharesTheSpace) {
     const int expectedLeft[] = {128, 211, 294};
     for (int j = 0; j < 3; ++j) {

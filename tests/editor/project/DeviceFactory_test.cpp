@@ -224,6 +224,22 @@ TEST_F(DeviceFactoryTest, WideImagesHaveTwoBytePointers) {
     EXPECT_EQ(device.BytesToZeroBeforeProg, (std::vector<quint16>{40}));
 }
 
+// More than 256 properties are all laid out, so event records never land on
+// the last ones.
+TEST_F(DeviceFactoryTest, EveryPropertyOfALargeDefinitionIsLaidOut) {
+    QStringList lines{"[General]", "EEPROMSize=400", "[Properties]", "Count=300"};
+    for (int p = 0; p < 300; ++p)
+        lines << QStringLiteral("Prp%1SAdr=%2|1").arg(p).arg(9 + p) << QStringLiteral("Prp%1DefV=7").arg(p);
+    ASSERT_TRUE(loadDefinition(project, "Large", lines));
+    const int d = factory.createDevice("Large", subgroup);
+    ASSERT_GE(d, 0);
+    const TDeviceItem& device = project.device(d);
+    EXPECT_EQ(device.EEPROMFreeStart, 309);
+    EXPECT_EQ(device.EEPROM[308], 7);
+    EXPECT_EQ(project.copies().GetActiveEEByteState(d, 308), ByteState::Definition);
+    EXPECT_EQ(project.copies().GetActiveEEByteState(d, 309), ByteState::Unset);
+}
+
 TEST_F(DeviceFactoryTest, IdStartWordGivesTheFirstTwoIdBytes) {
     const std::vector<std::pair<QString, std::pair<int, int>>> cases = {
         {"IDStartWord=A1B2", {0xA1, 0xB2}}, {"IDStartWord=a1b2", {0xA1, 0xB2}},

@@ -62,16 +62,21 @@ TEST_P(PropertyParse, DecidesTheKindAndRejectsWhatCannotBeStored) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PropertyParse,
     ::testing::Values(
-        // "Bool" wins over a choice list; a bit of a one-byte field only.
+        // "Bool" wins over a choice list; a bit of a one-byte field only,
+        // what follows "Bool" read as a number (not one: bit 0).
         ParseCase{"20|1", "{a,b}", "Bool3", Kind::Check, true},
         ParseCase{"20|1", "", "Bool", Kind::Check, true}, ParseCase{"20|1", "", "Bool7", Kind::Check, true},
         ParseCase{"20|1", "", "Bool8", Kind::Check, false},
-        ParseCase{"20|1", "", "Boolx", Kind::Check, false},
+        ParseCase{"20|1", "", "Bool-1", Kind::Check, false},
+        ParseCase{"20|1", "", "Boolx", Kind::Check, true},
+        ParseCase{"20|1", "", "Boolean", Kind::Check, true},
         ParseCase{"20|2", "", "Bool3", Kind::Check, false},
+        // Each "{" opens a list; text between lists belongs to none.
         ParseCase{"20|1", "{a,b}{c}", "", Kind::ComboSet, true},
-        ParseCase{"20|1", "{a,b", "", Kind::ComboSet, false},
-        ParseCase{"20|1", "{a}x{b}", "", Kind::ComboSet, false},
-        ParseCase{"20|1", "{a{b}}", "", Kind::ComboSet, false},
+        ParseCase{"20|1", "{Off,On} ", "", Kind::ComboSet, true},
+        ParseCase{"20|1", "{a,b", "", Kind::ComboSet, true},
+        ParseCase{"20|1", "{a}x{b}", "", Kind::ComboSet, true},
+        ParseCase{"20|1", "{a{b}}", "", Kind::ComboSet, true},
         ParseCase{"20|1", "{1,2,3,4,5}{1,2,3,4,5}{a,b,c}", "", Kind::ComboSet, true},       // 3+3+2 bits
         ParseCase{"20|1", "{1,2,3,4,5}{1,2,3,4,5}{a,b,c}{a,b}", "", Kind::ComboSet, false}, // 9 bits
         ParseCase{"20|8", "[Value]", "AnsiString", Kind::Text8, true},
@@ -81,11 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"20|1", "[Value]", "", Kind::Number, true},
         ParseCase{"20|4", "", "100", Kind::Number, true},
         ParseCase{"20|5", "[Value]", "0-9", Kind::Number, false},
-        ParseCase{"20|1", "[Value]", "1-abc", Kind::Number, false},
-        ParseCase{"20|1", "[Value]", "10-5", Kind::Number, false},
-        ParseCase{"20|1", "[Value]", "300-400", Kind::Number, false},
+        // Any range reads: a bound that is not a number is 0.
+        ParseCase{"20|1", "[Value]", "0 - 100", Kind::Number, true},
+        ParseCase{"20|1", "[Value]", "1-abc", Kind::Number, true},
+        ParseCase{"20|1", "[Value]", "10-5", Kind::Number, true},
+        ParseCase{"20|1", "[Value]", "300-400", Kind::Number, true},
         // Places: a bar between two numbers, past the header, inside the image.
         ParseCase{"20", "[Value]", "0-9", Kind::Number, false},
+        ParseCase{" 20|1", "[Value]", "0-9", Kind::Number, true},
+        ParseCase{"20 |1", "[Value]", "0-9", Kind::Number, false},
         ParseCase{"x|1", "[Value]", "0-9", Kind::Number, false},
         ParseCase{"20|y", "[Value]", "0-9", Kind::Number, false},
         ParseCase{"8|1", "[Value]", "0-9", Kind::Number, false},
@@ -93,6 +102,55 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"63|1", "[Value]", "0-9", Kind::Number, true},
         ParseCase{"63|2", "[Value]", "0-9", Kind::Number, false},
         ParseCase{"60|8", "[Value]", "AnsiString", Kind::Text8, false}));
+
+// Irregular texts of existing definitions keep their property: each reads
+// by the definition files' integer rule and stores what that rule gives.
+TEST(PropertyParse, IrregularTextsShowAndStoreByTheDefinitionRules) {
+    struct Case {
+        const char* getF;
+        const char* rang;
+        quint8 stored; // the byte at 20
+        const char* typed;
+        quint8 written;
+    };
+    const Case cases[] = {
+        {"[Value]", "0 - 100", 7, "150", 100}, // 0 to 100
+        {"[Value]", "10 - 100", 7, "5", 5},    // "10 " is no number: 0 to 100
+        {"[Value]", "10-5", 7, "0", 5},        // raised to 10, then lowered to 5
+        {"[Value]", "300-400", 7, "0", 255},   // bounds within what a byte holds
+        {"[Value]", "1-abc", 7, "9", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rang);
+        const PropertyField f = field("20|1", c.getF, "[Value]", c.rang);
+        ASSERT_TRUE(f.isAvailable()) << f.problem().toStdString();
+        EXPECT_EQ(f.decode(imageWith(20, {c.stored}), host())->text, QString::number(c.stored));
+        PropertyValue typed;
+        typed.text = QString::fromUtf8(c.typed);
+        EXPECT_EQ(f.encode(typed, imageWith(20, {c.stored}), host())->bytes, Bytes{c.written});
+    }
+    EXPECT_EQ(field("20|1", "[Value]", "[Value]", "0 - 100").hint(host()), "Level (0 - 100)");
+    EXPECT_EQ(field("20|1", "[Value]", "[Value]", "300-400").hint(host()), "Level (255-255)");
+
+    const PropertyField boolean = field("20|1", "", "", "Boolean");
+    EXPECT_EQ(boolean.bit(), 0);
+    EXPECT_TRUE(boolean.decode(imageWith(20, {0x01}), host())->checked);
+    EXPECT_FALSE(boolean.decode(imageWith(20, {0xFE}), host())->checked);
+
+    const PropertyField choices = field("20|1", "{Off,On} ", "", "");
+    ASSERT_EQ(choices.groups().size(), 1u);
+    EXPECT_EQ(choices.groups()[0].items, QStringList({"Off", "On"}));
+    EXPECT_EQ(choices.decode(imageWith(20, {0x01}), host())->choices, std::vector<int>{1});
+    const PropertyField unclosed = field("20|1", "{a}x{b,c", "", "");
+    ASSERT_EQ(unclosed.groups().size(), 2u);
+    EXPECT_EQ(unclosed.groups()[1].items, QStringList({"b", "c"}));
+
+    // What cannot be laid out says why in the hint.
+    EXPECT_EQ(field("70|1", "[Value]", "[Value]", "0-9").hint(host()),
+              "Level (Unavailable: its place \"70|1\" is not within bytes 9 to 63 of the image.)");
+    EXPECT_EQ(field("20 |1", "[Value]", "[Value]", "0-9").problem(),
+              "its place \"20 |1\" (read as 0|1) is not within bytes 9 to 63 of the image");
+}
 
 TEST(PropertyParse, TextFieldsHoldAtMost255Bytes) {
     PropertyTexts t{QStringLiteral("9|256"),

@@ -208,6 +208,15 @@ TEST(ObjectCommandsLibrary, AddLoadsTheTypeWithItsIconOrABlankOne) {
 
     EXPECT_FALSE(commands.addToLibrary("Missing"));
     EXPECT_EQ(prompts.errors, QStringList({EditorMessages::DeviceLoadingFailed}));
+    // A definition the store refuses says why.
+    QFile huge(dir.filePath("Huge.ini"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write("[General]\nEEPROMSize=16\n[Properties]\nCount=5000\n");
+    huge.close();
+    EXPECT_FALSE(commands.addToLibrary("Huge"));
+    ASSERT_EQ(prompts.errors.size(), 2);
+    EXPECT_EQ(prompts.errors[1], EditorMessages::DeviceLoadingFailed +
+                                     "\nIts section Properties lists 5000 items; at most 4096 can be used.");
     EXPECT_TRUE(project.library().isEmpty());
     EXPECT_FALSE(project.isModified());
 

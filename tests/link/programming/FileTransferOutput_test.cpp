@@ -176,12 +176,17 @@ TEST(FileTransferOutput, WriteToScriptRecordsLikeAVerifiedWrite) {
     EXPECT_FALSE(q.isModified());
 }
 
-TEST(FileTransferOutput, ScriptEndsWithAnEmptyLineInLatin1) {
+// Windows-1252, like every other 8-bit text of the program: the euro sign,
+// curly quotes and dashes of node names survive.
+TEST(FileTransferOutput, ScriptEndsWithAnEmptyLineInWindows1252) {
     QTemporaryDir tmp;
     const QString out = tmp.path() + "/deep/Villa";
-    ASSERT_TRUE(FileTransfer::saveScript({QString::fromUtf8("SKüche"), "01020304"}, out).ok);
+    ASSERT_TRUE(FileTransfer::saveScript(
+                    {QString::fromUtf8("SKüche \u201CEco\u201D \u2013 5\u20AC"), "01020304"}, out)
+                    .ok);
     EXPECT_EQ(readAll(out + "/bootlyn.txt"), QByteArray("SK\xFC"
-                                                        "che\r\n01020304\r\n\r\n"));
+                                                        "che \x93"
+                                                        "Eco\x94 \x96 5\x80\r\n01020304\r\n\r\n"));
     ASSERT_TRUE(FileTransfer::saveScript({}, out).ok);
     EXPECT_EQ(readAll(out + "/bootlyn.txt"), QByteArray("\r\n"));
 }

@@ -41,6 +41,7 @@ TEST(JobOnWorker, TheWorkerNeverTouchesTheProject) {
     o.compileEvents = [&] {
         compiledOn = QThread::currentThread();
         p.SetEEPROMByte(0, 11, 0x5A, 1); // what the compiler writes, the job programs
+        return QString();
     };
     ProgrammingJob job(p, o);
 

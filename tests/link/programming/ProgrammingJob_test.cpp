@@ -188,6 +188,27 @@ TEST(ProgrammingJob, RejectedKeyStopsAtTheConnection) {
     EXPECT_FALSE(f.p.isModified());
 }
 
+TEST(ProgrammingJob, FailedCompileFailsPreparingDataAndWritesNothing) {
+    NetJob f(busDevices({SimBusDevice(IdA, {1, 1, 1})}));
+    ASSERT_TRUE(f.rig.sim);
+    addDefinition(f.p, "Lamp", 12, "Protocols=tvnw1");
+    addDevice(f.p, "Lamp", 12, {1, 1, 1});
+    const Bytes memory = f.rig.sim->device(0).eeprom;
+    ProgrammingOptions o = f.options();
+    o.compileEvents = [] {
+        return QStringLiteral("malformed line");
+    };
+
+    EXPECT_EQ(f.run(o), QStringList({"Establishing Connection   [DONE]", "Preparing Data   [FAILED]",
+                                     "Listing Devices"}));
+    EXPECT_EQ(f.messages, QStringList{"malformed line"});
+    // The handshake and the listener's registration and release: no write.
+    EXPECT_EQ(f.commands(), (std::vector<Bytes>{hexBytes("024F56"), hexBytes("2800"), hexBytes("2A01")}));
+    EXPECT_EQ(f.rig.sim->device(0).eeprom, memory);
+    EXPECT_TRUE(f.rig.sim->listeners().empty());
+    EXPECT_FALSE(f.p.isModified());
+}
+
 TEST(ProgrammingJob, DeviceProgrammerWritesItsOwnMemoryDirectly) {
     for (const bool matching : {true, false}) {
         ConnectionDeviceSim::Config config = busDevices({});

@@ -65,9 +65,21 @@ TEST(ButtonLine, LinesOfOtherShapes) {
 }
 
 TEST(ButtonLine, TextsThatWouldBreakALineAreRefused) {
-    EXPECT_EQ(buttonTextProblem("Title", "Hall light 2"), "");
-    for (const QString& bad : {QStringLiteral("a,b"), QStringLiteral("a:b"), QStringLiteral("a|b")}) {
-        const QString message = buttonTextProblem("Title", bad);
-        EXPECT_TRUE(message.contains("\"Title\"")) << message.toStdString();
+    // In the fields "," and ":" separate too; in the title and the rules
+    // only "|" does.
+    const struct {
+        const char* text;
+        bool inFields;
+        bool refused;
+    } cases[] = {
+        {"Hall light 2", true, false}, {"a,b", true, true},   {"a:b", true, true},  {"a|b", true, true},
+        {"Hall, left", false, false},  {"a:b", false, false}, {"a|b", false, true},
+    };
+    for (const auto& c : cases) {
+        const QString message = buttonTextProblem("Title", c.text, c.inFields);
+        EXPECT_EQ(!message.isEmpty(), c.refused) << c.text << c.inFields;
+        if (c.refused) {
+            EXPECT_TRUE(message.contains("\"Title\"")) << message.toStdString();
+        }
     }
 }

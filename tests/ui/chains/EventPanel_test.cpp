@@ -17,8 +17,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeView>
+#include <QWindow>
 
 namespace {
 
@@ -300,6 +302,63 @@ TEST_F(MainFrmEventTest, RightClickOnTheTreeAddsToTheShownEvent) {
     EXPECT_EQ(list->item(0)->text(), "House::Hall::Switch B::Relay::Set level   0000");
     EXPECT_EQ(list->item(1)->text(), "1.2.4::17");
     EXPECT_EQ(list->item(2)->text(), "");
+}
+
+// Two quick right clicks on a command, delivered as the platform delivers a
+// double click: each adds the command, and the selection and the event panel
+// stay.
+TEST_F(MainFrmEventTest, QuickRightClicksEachAddTheirCommand) {
+    treePanel()->selectNode(held);
+    ASSERT_TRUE(window.eventPanel()->isVisible());
+    const QRect rect = treeView()->visualRect(treePanel()->model()->indexOf(setLevel));
+    ASSERT_TRUE(rect.isValid());
+    QWindow* handle = window.windowHandle();
+    ASSERT_NE(handle, nullptr);
+    const QPoint at = treeView()->viewport()->mapTo(&window, rect.center());
+    QTest::mouseDClick(handle, Qt::RightButton, {}, at);
+    QTest::mouseRelease(handle, Qt::RightButton, {}, at);
+
+    EXPECT_EQ(treePanel()->selectedNode(), held);
+    EXPECT_TRUE(window.eventPanel()->isVisible());
+    EXPECT_EQ(lines(0), (QStringList{"-Pressed", "000001020411", "0206010204201234", "-Released", "-Held",
+                                     "0204010204200000", "0204010204200000"}));
+}
+
+// With the mouse over a control that has a hint, the status line shows its
+// long text; off it, "Ready". The item panels keep 8 pixels inside their
+// edges.
+TEST_F(MainFrmEventTest, StatusLineShowsTheHintOfTheControlUnderTheMouse) {
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    treePanel()->selectNode(held);
+    EventPanel* panel = window.eventPanel();
+    ASSERT_TRUE(panel->isVisible());
+    QWindow* handle = window.windowHandle();
+    const auto hover = [&](const char* name, bool corner = false) {
+        auto* w = window.findChild<QWidget*>(name);
+        EXPECT_TRUE(w && w->isVisible()) << name;
+        if (w)
+            QTest::mouseMove(handle, w->mapTo(&window, corner ? QPoint(w->width() - 3, w->height() - 3)
+                                                              : w->rect().center()));
+        return window.statusBar()->currentMessage();
+    };
+    EXPECT_EQ(hover("ObjectsTre"), "Click to select an object, right click to add to event commands.");
+    EXPECT_EQ(hover("SearchEdt"), "Type a text an hit Enter key to search the project for it.");
+    EXPECT_EQ(hover("EventSameCmb"), "Determines if this event must be same as another event.");
+    EXPECT_TRUE(hover("EventDataEdt").startsWith("Specifies command extra data. Type data in HEX format."));
+    EXPECT_EQ(hover("EventUpLbl"), "Moves selected command up.");
+    EXPECT_EQ(hover("ToolbarBvl", true), "Ready");
+    EXPECT_EQ(hover("SplitterPnl"), "Drag mouse to resize window parts.");
+
+    EXPECT_EQ(panel->findChild<QWidget*>("EventSameCmb")->y(), 8);
+    EXPECT_EQ(panel->findChild<QWidget*>("EventSameLbl")->x(), 8);
+    treePanel()->selectNode(setLevel);
+    auto* info = window.commandPanel()->findChild<QWidget*>("CommandInfoLbl");
+    EXPECT_EQ(info->pos(), QPoint(8, 8));
+
+    treePanel()->selectNode(treePanel()->model()->nodeId(treeView()->model()->index(0, 0)));
+    EXPECT_EQ(hover("PropNameEdt"), "Specifies object name.");
+    EXPECT_EQ(hover("PropAddressEdt"), "This is the object address. (1-255)");
 }
 
 TEST_F(MainFrmEventTest, SelectingItemsShowsTheirPanels) {

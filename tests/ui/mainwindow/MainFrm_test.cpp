@@ -79,4 +79,30 @@ TEST_F(MainFrmTest, SplitterKeepsItsLimitsAndTheModifiedMarkFollowsTheProject) {
     EXPECT_TRUE(frm.glyph("ModifiedLbl")->isVisible());
 }
 
+// On a screen smaller than 700 x 600 (a large scale factor) the window fits:
+// its minimum never exceeds the room, a larger window is brought within it,
+// and the tree buttons, the search box and the status line stay inside.
+TEST_F(MainFrmTest, MinimumSizeNeverExceedsTheScreen) {
+    frm.show();
+    EXPECT_EQ(frm.minimumSize(), QSize(700, 600)) << "on the 800 x 600 test screen";
+    const QSize room(683, 360);
+    frm.fitMinimumSize(room);
+    EXPECT_EQ(frm.minimumSize(), room);
+    EXPECT_EQ(frm.size(), room);
+    QTest::qWait(0);
+    const QRect inside = frm.rect();
+    for (const char* name : {"ObjectExpandLbl", "ObjectNewGroupLbl", "SearchEdt", "StatusBr",
+                             "ProperyDescMem", "LibraryUseLbl", "ObjectsTre"}) {
+        auto* w = frm.findChild<QWidget*>(name);
+        ASSERT_NE(w, nullptr) << name;
+        const QRect at(w->mapTo(&frm, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(inside.contains(at)) << name << " at " << at.y() << "+" << at.height();
+    }
+    const QRect search(frm.findChild<QWidget*>("SearchEdt")->mapTo(&frm, QPoint(0, 0)),
+                       frm.findChild<QWidget*>("SearchEdt")->size());
+    const QRect tree(frm.findChild<QWidget*>("ObjectsTre")->mapTo(&frm, QPoint(0, 0)),
+                     frm.findChild<QWidget*>("ObjectsTre")->size());
+    EXPECT_FALSE(tree.intersects(search));
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "link/session/ui/TaskListView.h"
 #include "workspace/Workspace.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,21 @@ TEST_F(ProgramFrmTest, ChoicesDefaultsAndConnectionControls) {
     EXPECT_EQ(key->echoMode(), QLineEdit::Password);
     EXPECT_EQ(key->maxLength(), 8);
     EXPECT_EQ(keyLbl->buddy(), key);
+    // The eye button at the end of the key shows what was typed, and masks
+    // it again.
+    QAction* reveal = frm.findChild<QAction*>("KeyShowAct");
+    ASSERT_NE(reveal, nullptr);
+    QToolButton* eye = nullptr;
+    for (QToolButton* b : key->findChildren<QToolButton*>())
+        if (b->defaultAction() == reveal)
+            eye = b;
+    ASSERT_NE(eye, nullptr);
+    ASSERT_TRUE(eye->isVisible());
+    QTest::mouseClick(eye, Qt::LeftButton);
+    EXPECT_EQ(key->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(reveal->toolTip(), "Hide what was typed");
+    QTest::mouseClick(eye, Qt::LeftButton);
+    EXPECT_EQ(key->echoMode(), QLineEdit::Password);
 
     for (const auto& [index, enabled] : {std::pair{1, false}, {2, false}, {0, true}, {3, true}}) {
         choices->setCurrentIndex(index);
@@ -121,6 +138,36 @@ TEST_F(ProgramFrmTest, TaskLinesAreColouredByTheirOutcomeNotTheirText) {
     EXPECT_EQ(TaskListView::taskColor(TaskState::Pending, true), QColor(0, 0, 255));
     EXPECT_EQ(TaskListView::taskColor(TaskState::Done, true), green);
     EXPECT_EQ(TaskListView::taskColor(TaskState::Failed, true), maroon);
+}
+
+// A compile that fails (a malformed event command line) fails "Preparing
+// Data" with its message, and nothing is programmed or written.
+TEST_F(ProgramFrmTest, FailedCompileStopsBeforeAnythingIsProgrammed) {
+    QTemporaryDir tmp;
+    project.setFileName(tmp.path() + "/Villa.ovp");
+    addDevice(project, "Lamp", "Protocols=tvnw1\n[Events]\nCount=1\nEvnt0CAdr=9\nEvnt0Name=On", 1, "Hall");
+    project.device(0).EventSameAs = {0};
+    project.device(0).EventsC = QStringList{"-On", "0000ZZ"};
+    const Bytes statesBefore = project.copies().active().Devices[0].ByteStates;
+    QStringList shown;
+    frm.setErrorPresenter([&](const QString& m) { shown << m; });
+    frm.show();
+    choices->setCurrentIndex(2); // Bootlyn
+    QSignalSpy finished(&frm, &TProgramFrm::jobFinished);
+    start->click();
+    ASSERT_TRUE(finished.wait(10000));
+
+    QStringList lines;
+    for (int i = 0; i < tasks->count(); ++i)
+        lines << tasks->item(i)->text();
+    EXPECT_EQ(lines, QStringList({"Establishing Connection   [DONE]", "Preparing Data   [FAILED]",
+                                  "Listing Devices"}));
+    EXPECT_EQ(shown,
+              QStringList{"The command list of event \"On\" of device \"Hall\" holds a malformed line: "
+                          "\"0000ZZ\"."});
+    EXPECT_FALSE(QFile::exists(tmp.path() + "/Villa/bootlyn.txt"));
+    EXPECT_EQ(project.copies().active().Devices[0].ByteStates, statesBefore);
+    EXPECT_FALSE(project.isModified());
 }
 
 TEST_F(ProgramFrmTest, StopButtonOrClosingEndsARunningJob) {

@@ -1,29 +1,14 @@
 #include "editor/projectfile/ui/CheckedSaveDialog.h"
 #include "editor/projectfile/ui/ProjectFileDialogs.h"
+#include "support/ModalAnswer.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <functional>
-
-namespace {
-
-// Runs `answer` on the modal window that the next call shows.
-void answerModal(std::function<void(QWidget*)> answer) {
-    QTimer::singleShot(0, [answer] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        answer(modal);
-    });
-}
-
-} // namespace
 
 TEST(ProjectFileDialogs, SaveDialogGivesTheCheckedName) {
     QTemporaryDir dir;

@@ -133,6 +133,80 @@ TEST_F(PropertyPanelTest, EditingControlsWritesTheFieldAndMarksTheProject) {
     EXPECT_EQ(threshold->text(), QStringLiteral("30"));
 }
 
+// A device of a type defined in the test, its panel of SubItems entry 0 shown
+// in an active window.
+struct InlineTypePanel : ::testing::Test {
+    void show(const QByteArray& properties) {
+        ASSERT_TRUE(project.store().LoadDeviceIniFromBytes(
+            "Odd", "[General]\nEEPROMSize=32\nSubItems=Main[O]\n[Properties]\n" + properties));
+        auto item = std::make_unique<TDeviceItem>();
+        item->DeviceType = "Odd";
+        item->EEPROM.assign(32, 0);
+        device = project.appendDevice(std::move(item), Bytes(32, ByteState::Definition));
+        stack.resize(400, 300);
+        stack.show();
+        QApplication::setActiveWindow(&stack);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&stack));
+        ASSERT_TRUE(stack.showDevice(device, 0));
+    }
+    template <typename T> T* control(const char* name) const { return stack.findChild<T*>(name); }
+
+    Project project;
+    ScriptHost host;
+    PropertyPanelStack stack{project, host};
+    int device = -1;
+};
+
+// Slightly irregular texts of existing definitions ("0 - 100", "Boolean", a
+// blank after a choice list) keep their properties shown and editable.
+TEST_F(InlineTypePanel, IrregularTextsStayShownAndEditable) {
+    show("Count=3\n"
+         "Prp0SAdr=20|1\nPrp0GetF=[Value]\nPrp0SetF=[Value]\nPrp0Rang=0 - 100\nPrp0Name=Level\n"
+         "Prp1SAdr=21|1\nPrp1Rang=Boolean\nPrp1Name=Enabled\n"
+         "Prp2SAdr=22|1\nPrp2GetF={Off,On} \nPrp2Name=Mode\n");
+    auto* level = control<QLineEdit>("DevOddProp0Edt");
+    auto* enabled = control<QCheckBox>("DevOddProp1Chk");
+    auto* mode = control<QComboBox>("DevOddProp2Cmb0");
+    ASSERT_TRUE(level && enabled && mode);
+    for (QWidget* c :
+         {static_cast<QWidget*>(level), static_cast<QWidget*>(enabled), static_cast<QWidget*>(mode)})
+        EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+
+    QTest::mouseClick(level, Qt::LeftButton);
+    QTest::keyClick(level, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(level, "150");
+    QTest::keyClick(level, Qt::Key_Return);
+    EXPECT_EQ(project.device(device).EEPROM[20], 100);
+    EXPECT_EQ(level->text(), "100");
+
+    enabled->setFocus();
+    QTest::keyClick(enabled, Qt::Key_Space);
+    EXPECT_EQ(project.device(device).EEPROM[21], 0x01);
+
+    mode->setFocus();
+    QTest::keyClick(mode, Qt::Key_Down);
+    EXPECT_EQ(mode->currentText(), "On");
+    EXPECT_EQ(project.device(device).EEPROM[22], 0x01);
+}
+
+// A caption cut where the controls begin shows its whole text in its pop-up,
+// above the description; the controls' hints reach the status line.
+TEST_F(InlineTypePanel, CutCaptionsShowTheirWholeTextInThePopup) {
+    show(
+        "Count=2\n"
+        "Prp0SAdr=20|1\nPrp0GetF=[Value]\nPrp0SetF=[Value]\nPrp0Rang=0-9\n"
+        "Prp0Name=Delay before the output switches off again\nPrp0Desc=In seconds.\n"
+        "Prp1SAdr=21|1\nPrp1GetF=[Value]\nPrp1SetF=[Value]\nPrp1Rang=0-9\nPrp1Name=Delay\nPrp1Desc=Short.\n");
+    auto* cut = control<QLabel>("DevOddProp0Lbl");
+    auto* whole = control<QLabel>("DevOddProp1Lbl");
+    ASSERT_TRUE(cut && whole);
+    EXPECT_LE(cut->geometry().right(), 128);
+    EXPECT_LT(cut->width(), cut->sizeHint().width());
+    EXPECT_EQ(cut->toolTip(), "Delay before the output switches off again:\nIn seconds.");
+    EXPECT_EQ(whole->toolTip(), "Short.");
+    EXPECT_EQ(control<QLineEdit>("DevOddProp0Edt")->statusTip(), "In seconds. (0-9)");
+}
+
 TEST_F(PropertyPanelTest, ACommitAfterTheDeviceListChangedWritesNothing) {
     for (int k = 0; k < 2; ++k) {
         auto item = std::make_unique<TDeviceItem>();

@@ -172,6 +172,65 @@ TEST_F(SelectionPanelTest, GeneralFieldsEditTheDevice) {
     EXPECT_EQ(stack().shownPanel()->subItem(), 1);
 }
 
+// Typing fills the editable part of the address and the device ID from its
+// start, whatever the caret or selection covered: a typed digit equal to a
+// character of the fixed part (1.1. or 0A01) is never taken for it.
+TEST_F(SelectionPanelTest, TypingFillsTheEditablePartOfAddressAndId) {
+    enum class Caret { SelectAll, Home, ClickOnFixedPart };
+    const int d = addDevice("Relay4");
+    ASSERT_TRUE(select(project.device(d).TreeNode));
+    QApplication::setActiveWindow(&frm);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    auto* address = find<QLineEdit>("PropAddressEdt");
+    auto* id = find<QLineEdit>("PropIDEdt");
+    ASSERT_EQ(address->displayText(), "1.1.1  ");
+    ASSERT_EQ(id->displayText(), "0A01 0000 0000");
+
+    auto place = [](QLineEdit* edit, Caret caret) {
+        switch (caret) {
+        case Caret::SelectAll:
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            break;
+        case Caret::Home:
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_Home);
+            break;
+        case Caret::ClickOnFixedPart:
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(3, edit->height() / 2));
+            break;
+        }
+    };
+    for (const Caret caret : {Caret::SelectAll, Caret::Home, Caret::ClickOnFixedPart}) {
+        SCOPED_TRACE(int(caret));
+        place(address, caret);
+        QTest::keyClicks(address, "12");
+        EXPECT_EQ(address->displayText(), "1.1.12 ");
+        EXPECT_EQ(project.device(d).EEPROM[ImageHeader::Device], 12);
+        QTest::keyClick(address, Qt::Key_End);
+        QTest::keyClick(address, Qt::Key_Backspace);
+        QTest::keyClick(address, Qt::Key_Backspace);
+        QTest::keyClicks(address, "1");
+
+        place(id, caret);
+        QTest::keyClicks(id, "00123456");
+        EXPECT_EQ(id->displayText(), "0A01 0012 3456");
+        EXPECT_EQ(bytes(d, 2, 4), Bytes({0x00, 0x12, 0x34, 0x56}));
+        place(id, caret);
+        QTest::keyClicks(id, "12345678");
+        EXPECT_EQ(bytes(d, 2, 4), Bytes({0x12, 0x34, 0x56, 0x78}));
+    }
+    // Backspace stops at the fixed part.
+    address->setFocus();
+    QTest::keyClick(address, Qt::Key_End);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(address, Qt::Key_Backspace);
+    QTest::keyClicks(address, "7");
+    EXPECT_EQ(address->displayText(), "1.1.7  ");
+    EXPECT_EQ(project.device(d).EEPROM[ImageHeader::Group], 1);
+    EXPECT_EQ(project.device(d).EEPROM[ImageHeader::Device], 7);
+}
+
 TEST_F(SelectionPanelTest, UncommittedPropertyEditHoldsTheSelection) {
     const int d = addDevice("Relay4");
     const NodeId relay1 = child(project.device(d).TreeNode, {1});
@@ -197,6 +256,39 @@ TEST_F(SelectionPanelTest, UncommittedPropertyEditHoldsTheSelection) {
     project.clear();
     EXPECT_FALSE(stack().isPropertyChanging());
     EXPECT_TRUE(select(frm.objectCommands().newGroup()));
+}
+
+// The same guard against a real click on the tree: the click neither takes
+// the focus (which would commit the edit on the way) nor moves the selection.
+TEST_F(SelectionPanelTest, ClickOnTheTreeLeavesAnUncommittedEditAndItsSelection) {
+    const int d = addDevice("Relay4");
+    const NodeId relay1 = child(project.device(d).TreeNode, {1});
+    ASSERT_TRUE(select(relay1));
+    QApplication::setActiveWindow(&frm);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    auto* delay = stack().shownPanel()->findChild<QLineEdit*>();
+    ASSERT_NE(delay, nullptr);
+    QTest::mouseClick(delay, Qt::LeftButton);
+    QTest::keyClick(delay, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(delay, "300");
+
+    QTreeView* tree = frm.objectTreePanel()->tree();
+    const QRect deviceRow =
+        tree->visualRect(frm.objectTreePanel()->model()->indexOf(project.device(d).TreeNode));
+    ASSERT_FALSE(deviceRow.isEmpty());
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        QTest::mouseClick(tree->viewport(), button, {}, deviceRow.center());
+        EXPECT_EQ(frm.objectTreePanel()->selectedNode(), relay1);
+        EXPECT_EQ(QApplication::focusWidget(), delay);
+        EXPECT_TRUE(stack().isPropertyChanging());
+        EXPECT_EQ(bytes(d, 28, 2), Bytes({0x00, 0x00}));
+    }
+
+    QTest::keyClick(delay, Qt::Key_Return);
+    EXPECT_EQ(bytes(d, 28, 2), Bytes({0x01, 0x2C}));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, deviceRow.center());
+    EXPECT_EQ(frm.objectTreePanel()->selectedNode(), project.device(d).TreeNode);
+    EXPECT_EQ(QApplication::focusWidget(), tree);
 }
 
 TEST_F(SelectionPanelTest, PushButtonsGetNamesAndCommands) {

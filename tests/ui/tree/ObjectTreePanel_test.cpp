@@ -147,6 +147,37 @@ TEST_F(ObjectTreePanelTest, ShortcutsAndKeysReachTheirCommands) {
     EXPECT_FALSE(button("LibraryTidyLbl")->isEnabled());
 }
 
+// Collapse All leaves no hidden node selected: the selection moves to the
+// group the user still sees and the panels are refreshed for it, so Delete
+// names a visible object. A held selection keeps its node in view instead.
+TEST_F(ObjectTreePanelTest, CollapseAllHandsTheSelectionToTheVisibleGroup) {
+    click("ObjectNewGroupLbl");
+    const NodeId group = selected();
+    click("ObjectNewSubgroupLbl");
+    ASSERT_TRUE(library.addToLibrary("Lamp"));
+    click("LibraryUseLbl");
+    const NodeId device = selected();
+    const NodeId light = project.tree().child(device, 0);
+    ASSERT_TRUE(treePanel.selectNode(light));
+    NodeId shown = NoNode;
+    QObject::connect(&treePanel, &ObjectTreePanel::selectionChanged, [&](NodeId node) { shown = node; });
+    QTreeView* view = treePanel.tree();
+
+    click("ObjectCollapseLbl");
+    EXPECT_EQ(selected(), group);
+    EXPECT_EQ(shown, group);
+    EXPECT_FALSE(view->visualRect(view->currentIndex()).isEmpty());
+    EXPECT_TRUE(button("ObjectDeleteLbl")->isEnabled());
+
+    click("ObjectExpandLbl");
+    ASSERT_TRUE(treePanel.selectNode(light));
+    treePanel.setSelectionGuard([] { return false; });
+    click("ObjectCollapseLbl");
+    EXPECT_EQ(selected(), light);
+    EXPECT_FALSE(view->visualRect(treePanel.model()->indexOf(light)).isEmpty());
+    EXPECT_FALSE(view->isExpanded(treePanel.model()->indexOf(light)));
+}
+
 TEST_F(ObjectTreePanelTest, AHeldSelectionStaysWhereItIs) {
     click("ObjectNewGroupLbl");
     const NodeId first = selected();

@@ -30,7 +30,7 @@ CommandPanel::CommandPanel(Project& project, QWidget* parent)
     connect(CommandExecLbl, &GlyphLabel::hintChanged, this, &CommandPanel::hintChanged);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(InnerMargin, InnerMargin, InnerMargin, InnerMargin);
     row->addWidget(CommandInfoLbl, 1);
     row->addWidget(CommandExecLbl, 0, Qt::AlignTop);
     setExecuteHandler(nullptr);

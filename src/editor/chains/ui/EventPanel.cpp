@@ -1,6 +1,7 @@
 #include "editor/chains/ui/EventPanel.h"
 
 #include "editor/mainwindow/ui/GlyphLabel.h"
+#include "editor/mainwindow/ui/Hint.h"
 #include "editor/project/Project.h"
 #include "editor/selection/SelectionStep.h"
 
@@ -33,15 +34,15 @@ EventPanel::EventPanel(Project& project, QWidget* parent)
 
     EventSameLbl = new QLabel(QStringLiteral("Same as:"), this);
     EventSameLbl->setObjectName(QStringLiteral("EventSameLbl"));
-    EventSameLbl->setToolTip(SameHint);
+    setHint(*EventSameLbl, SameHint);
     EventSameCmb = new QComboBox(this);
     EventSameCmb->setObjectName(QStringLiteral("EventSameCmb"));
-    EventSameCmb->setToolTip(SameHint);
+    setHint(*EventSameCmb, SameHint);
     EventSameLbl->setBuddy(EventSameCmb);
 
     EventCmdLst = new QListWidget(this);
     EventCmdLst->setObjectName(QStringLiteral("EventCmdLst"));
-    EventCmdLst->setToolTip(ListHint);
+    setHint(*EventCmdLst, ListHint);
     EventCmdLst->setAccessibleName(QStringLiteral("Commands"));
     EventCmdLst->installEventFilter(this);
 
@@ -56,13 +57,13 @@ EventPanel::EventPanel(Project& project, QWidget* parent)
 
     EventDataLbl = new QLabel(QStringLiteral("Extra Data:"), this);
     EventDataLbl->setObjectName(QStringLiteral("EventDataLbl"));
-    EventDataLbl->setToolTip(QStringLiteral("Specifies command extra data."));
+    setHint(*EventDataLbl, QStringLiteral("Specifies command extra data."));
     EventDataEdt = new QLineEdit(this);
     EventDataEdt->setObjectName(QStringLiteral("EventDataEdt"));
     EventDataEdt->setPlaceholderText(QStringLiteral("Hexadecimal Data"));
-    EventDataEdt->setToolTip(QStringLiteral("Specifies command extra data. Type data in HEX format. Type "
-                                            "public variavles name in <>. Only first 8 "
-                                            "bytes can be a public variable. (example: 451E<VAR>98)"));
+    setHint(*EventDataEdt, QStringLiteral("Specifies command extra data. Type data in HEX format. Type "
+                                          "public variavles name in <>. Only first 8 "
+                                          "bytes can be a public variable. (example: 451E<VAR>98)"));
     EventDataEdt->installEventFilter(this);
     EventDataLbl->setBuddy(EventDataEdt);
     EventVarLbl =
@@ -88,7 +89,7 @@ EventPanel::EventPanel(Project& project, QWidget* parent)
     connect(EventVarLbl, &GlyphLabel::hintChanged, this, &EventPanel::hintChanged);
 
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setContentsMargins(InnerMargin, InnerMargin, InnerMargin, InnerMargin);
     grid->addWidget(EventSameLbl, 0, 0);
     grid->addWidget(EventSameCmb, 0, 1, 1, 2);
     grid->addWidget(EventCmdLst, 1, 0, 1, 3);

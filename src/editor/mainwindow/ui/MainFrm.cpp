@@ -11,11 +11,13 @@
 #include "editor/mainwindow/QuorselCode.h"
 #include "editor/mainwindow/ui/AboutFrm.h"
 #include "editor/mainwindow/ui/GlyphLabel.h"
+#include "editor/mainwindow/ui/Hint.h"
 #include "editor/mainwindow/ui/OptionsFrm.h"
 #include "editor/mainwindow/ui/ToolTable.h"
 #include "editor/project/Project.h"
 #include "editor/project/ui/CloneFrm.h"
 #include "editor/projectfile/ProjectFileNames.h"
+#include "editor/properties/ui/PropertyPanelStack.h"
 #include "editor/report/ProjectReport.h"
 #include "editor/report/ui/ReportDialog.h"
 #include "editor/selection/ui/SelectionPanel.h"
@@ -35,8 +37,10 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QWindow>
 
 #include <random>
 
@@ -44,7 +48,7 @@ namespace {
 
 constexpr int ToolbarGlyph = 64;
 constexpr int SmallGlyph = 16;
-constexpr int TopOfPanels = 84;
+using MainLayout::TopOfPanels;
 const QString Ready = QStringLiteral("Ready");
 
 struct ActionSpec {
@@ -69,8 +73,8 @@ TMainFrm::TMainFrm(Workspace& workspace, const std::vector<ToolEntry>& tools, QW
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientPnl"));
     setCentralWidget(client);
-    setMinimumSize(700, 600);
     resize(684, 561 + 22);
+    fitToScreen();
 
     ToolbarBvl = new QFrame(client);
     ToolbarBvl->setObjectName(QStringLiteral("ToolbarBvl"));
@@ -78,7 +82,7 @@ TMainFrm::TMainFrm(Workspace& workspace, const std::vector<ToolEntry>& tools, QW
 
     SearchEdt = new QLineEdit(client);
     SearchEdt->setObjectName(QStringLiteral("SearchEdt"));
-    SearchEdt->setToolTip(QStringLiteral("Type a text an hit Enter key to search the project for it."));
+    setHint(*SearchEdt, QStringLiteral("Type a text an hit Enter key to search the project for it."));
     SearchEdt->setPlaceholderText(QStringLiteral("Search (Type and hit Enter key)"));
     SearchEdt->setAccessibleName(QStringLiteral("Search"));
     SearchEdt->installEventFilter(this);
@@ -100,7 +104,7 @@ TMainFrm::TMainFrm(Workspace& workspace, const std::vector<ToolEntry>& tools, QW
     SplitterPnl = new QFrame(client);
     SplitterPnl->setObjectName(QStringLiteral("SplitterPnl"));
     SplitterPnl->setCursor(Qt::SizeHorCursor);
-    SplitterPnl->setToolTip(QStringLiteral("Drag mouse to resize window parts."));
+    setHint(*SplitterPnl, QStringLiteral("Drag mouse to resize window parts."));
     SplitterPnl->setAutoFillBackground(true);
     SplitterPnl->installEventFilter(this);
 
@@ -450,6 +454,8 @@ void TMainFrm::createSelectionPanel() {
                                    });
     PropertiesBox->setWidget(Selection);
     ObjectsPnl->setSelectionGuard([this] { return Selection->ObjectsTreChanging(); });
+    connect(Selection->propertyPanels(), &PropertyPanelStack::propertyChangingChanged, ObjectsPnl,
+            &ObjectTreePanel::holdSelection);
     connect(ObjectsPnl, &ObjectTreePanel::selectionChanged, Selection, &SelectionPanel::ObjectsTreChange);
     connect(ObjectsPnl, &ObjectTreePanel::objectCreated, Selection, &SelectionPanel::focusName);
     connect(ObjectsPnl, &ObjectTreePanel::nodeRightClicked, Selection, &SelectionPanel::ObjectsTreMouseDown);
@@ -466,6 +472,39 @@ void TMainFrm::placeSplitter(int left) {
     layoutWindow();
 }
 
+void TMainFrm::fitToScreen() {
+    const QScreen* shown = screen();
+    if (!shown)
+        return;
+    QSize room = shown->availableGeometry().size();
+    if (const QWindow* handle = windowHandle()) {
+        const QMargins frame = handle->frameMargins();
+        room -= QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    }
+    fitMinimumSize(room);
+}
+
+void TMainFrm::fitMinimumSize(const QSize& room) {
+    setMinimumSize(MainLayout::minimumWindowSize(room));
+    // A window larger than the room (a placement from a run with a smaller
+    // scale factor) is brought within it.
+    if (!isMaximized() && !isFullScreen() && (width() > room.width() || height() > room.height()))
+        resize(size().boundedTo(room));
+}
+
+void TMainFrm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    fitToScreen();
+    connect(windowHandle(), &QWindow::screenChanged, this, &TMainFrm::fitToScreen, Qt::UniqueConnection);
+}
+
+void TMainFrm::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    // The window manager tells the frame's size only once the window is up;
+    // it moves the window then.
+    fitToScreen();
+}
+
 void TMainFrm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     placeSplitter(splitterLeft_);
@@ -479,7 +518,7 @@ void TMainFrm::layoutWindow() {
 
     ToolbarBvl->setGeometry(8, 5, w - 16, 72);
 
-    const int libraryHeight = 200;
+    const int libraryHeight = MainLayout::libraryHeight(h);
     LibraryPnl->setGeometry(8, TopOfPanels, leftWidth, libraryHeight);
     const int objectsTop = TopOfPanels + libraryHeight + 8;
     ObjectsPnl->setGeometry(8, objectsTop, leftWidth, std::max(80, h - 44 - objectsTop));

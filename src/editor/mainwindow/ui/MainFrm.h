@@ -102,12 +102,20 @@ public:
     // the matching index or -1.
     int searchNext(const QStringList& textsInPreOrder);
 
+    // The minimum size within `room`, the screen's available area less the
+    // window frame; a larger window is brought within it. Follows the
+    // screen the window is shown on.
+    void fitMinimumSize(const QSize& room);
+
 protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitToScreen();
     void createGlyphs();
     void createPanels();
     // The properties box follows the tree's selection.

@@ -1,12 +1,12 @@
 #include "editor/projectfile/ui/ProjectFileDialogs.h"
 
-#include "editor/projectfile/ui/CheckedSaveDialog.h"
+#include "editor/projectfile/ui/FileDialogs.h"
 
-#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
 const QString ProjectExt = QStringLiteral("ovp");
+const QString ProjectFilter = QStringLiteral("Ovira projects (*.ovp)");
 } // namespace
 
 ProjectFilePrompts::Answer ProjectFileDialogs::askYesNoCancel(const QString& question) {
@@ -22,22 +22,9 @@ ProjectFilePrompts::Answer ProjectFileDialogs::askYesNoCancel(const QString& que
 }
 
 QString ProjectFileDialogs::chooseOpenFile() {
-    QFileDialog dialog(parent_);
-    dialog.setObjectName(QStringLiteral("OpenDlg"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(ProjectExt);
-    dialog.setNameFilters({QStringLiteral("Ovira projects (*.ovp)"), QStringLiteral("All Files (*)")});
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles().value(0);
+    return chooseExistingFile(parent_, {ProjectFilter, QStringLiteral("All Files (*)")}, ProjectExt);
 }
 
 QString ProjectFileDialogs::chooseSaveFile(const QString& seed) {
-    CheckedSaveDialog dialog(parent_, QStringLiteral("Ovira projects (*.ovp)"), ProjectExt, *this);
-    if (!seed.isEmpty())
-        dialog.selectFile(seed);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.chosenFile();
+    return ::chooseSaveFile(parent_, {ProjectFilter}, ProjectExt, *this, seed);
 }

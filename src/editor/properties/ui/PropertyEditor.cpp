@@ -37,20 +37,32 @@ QString popupText(const PropertyField& field, const QString& hint) {
     return field.isAvailable() ? field.texts().Desc : hint;
 }
 
-QLabel* makeLabel(const PropertyField& field, const QString& typeName, const QString& hint, QWidget* panel,
-                  QWidget* buddy) {
-    auto* label = new QLabel(field.texts().Name + QLatin1Char(':'), panel);
-    label->setObjectName(controlName(typeName, field.index(), "Lbl"));
-    label->setToolTip(popupHint(popupText(field, hint), panel));
-    label->setBuddy(buddy);
-    return label;
-}
+// The caption left of an edit or a row of lists. The room ends where the
+// controls begin; a longer caption is cut there, and its pop-up then shows
+// the whole caption above the description.
+class RowLabel : public QLabel {
+public:
+    RowLabel(const PropertyField& field, const QString& typeName, const QString& hint, QWidget* panel,
+             QWidget* buddy)
+        : QLabel(field.texts().Name + QLatin1Char(':'), panel)
+        , Popup(popupText(field, hint)) {
+        setObjectName(controlName(typeName, field.index(), "Lbl"));
+        setStatusTip(Popup);
+        setBuddy(buddy);
+    }
+    int place(int top) {
+        const bool cut = sizeHint().width() > PropertyEditor::LabelWidth;
+        setGeometry(PropertyEditor::Margin, top + 3, std::min(sizeHint().width(), PropertyEditor::LabelWidth),
+                    sizeHint().height());
+        const QString whole = cut ? text() : QString();
+        const QString popup = popupHint(Popup, parentWidget());
+        setToolTip(whole.isEmpty() || popup.isEmpty() ? whole + popup : whole + QLatin1Char('\n') + popup);
+        return geometry().bottom();
+    }
 
-int placeLabel(QLabel* label, int top) {
-    const int width = std::min(label->sizeHint().width(), PropertyEditor::LabelWidth);
-    label->setGeometry(PropertyEditor::Margin, top + 3, width, label->sizeHint().height());
-    return label->geometry().bottom();
-}
+private:
+    QString Popup;
+};
 
 class CheckEditor : public PropertyEditor {
 public:
@@ -59,6 +71,7 @@ public:
         , Box(new QCheckBox(field.texts().Name, panel)) {
         Box->setObjectName(controlName(typeName, field.index(), "Chk"));
         Box->setToolTip(popupHint(popupText(field, hint), panel));
+        Box->setStatusTip(popupText(field, hint));
         Box->setEnabled(field.isAvailable());
         connect(Box, &QCheckBox::clicked, this, [this] { emit commitRequested(this, false); });
         watchFocus(Box, true);
@@ -90,6 +103,7 @@ public:
             auto* combo = new QComboBox(panel);
             combo->setObjectName(controlName(typeName, field.index(), "Cmb") + QString::number(j));
             combo->setEditable(false);
+            combo->setStatusTip(hint);
             combo->setEnabled(field.isAvailable());
             // Only the first list has the label as its buddy: the others say
             // which part of the property they are.
@@ -103,7 +117,7 @@ public:
             watchFocus(combo, true);
             Combos.push_back(combo);
         }
-        Label = makeLabel(field, typeName, hint, panel, Combos.front());
+        Label = new RowLabel(field, typeName, hint, panel, Combos.front());
     }
     void show(const PropertyValue& value) override {
         for (size_t j = 0; j < Combos.size(); ++j)
@@ -121,7 +135,7 @@ public:
     }
     int place(int top, int panelWidth) override {
         const int c = int(Combos.size());
-        int bottom = placeLabel(Label, top);
+        int bottom = Label->place(top);
         for (int j = 0; j < c; ++j) {
             const MainLayout::Span span = MainLayout::comboInRow(panelWidth, c, j);
             Combos[j]->setGeometry(span.left, top, std::max(0, span.width), Combos[j]->sizeHint().height());
@@ -132,7 +146,7 @@ public:
 
 private:
     std::vector<QComboBox*> Combos;
-    QLabel* Label = nullptr;
+    RowLabel* Label = nullptr;
 };
 
 class EditEditor : public PropertyEditor {
@@ -142,9 +156,10 @@ public:
         , Edit(new QLineEdit(panel)) {
         Edit->setObjectName(controlName(typeName, field.index(), "Edt"));
         Edit->setEnabled(field.isAvailable());
+        Edit->setStatusTip(hint);
         if (field.maxLength() > 0)
             Edit->setMaxLength(field.maxLength());
-        Label = makeLabel(field, typeName, hint, panel, Edit);
+        Label = new RowLabel(field, typeName, hint, panel, Edit);
         connect(Edit, &QLineEdit::textEdited, this, &PropertyEditor::typing);
         watchFocus(Edit, false);
     }
@@ -160,12 +175,12 @@ public:
     int place(int top, int panelWidth) override {
         Edit->setGeometry(ControlLeft, top, std::max(0, MainLayout::stretchedWidth(panelWidth, ControlLeft)),
                           Edit->sizeHint().height());
-        return std::max(placeLabel(Label, top), Edit->geometry().bottom());
+        return std::max(Label->place(top), Edit->geometry().bottom());
     }
 
 private:
     QLineEdit* Edit;
-    QLabel* Label = nullptr;
+    RowLabel* Label = nullptr;
 };
 
 } // namespace

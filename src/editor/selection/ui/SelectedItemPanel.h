@@ -5,6 +5,9 @@
 class QWidget;
 struct SelectionView;
 
+// Every panel of the properties box keeps this many pixels inside its edges.
+inline constexpr int InnerMargin = 8;
+
 // A panel of the properties box for one kind of device item (events,
 // commands with broadcasts and variables, watches). The selection panel
 // hides it on every change of the selection and asks it to show the item

@@ -1,9 +1,11 @@
 #include "editor/selection/ui/SelectionPanel.h"
 
 #include "editor/mainwindow/ui/GlyphLabel.h"
+#include "editor/mainwindow/ui/Hint.h"
 #include "editor/project/Project.h"
 #include "editor/properties/ui/PropertyPanelStack.h"
 #include "editor/selection/SelectionEdits.h"
+#include "editor/selection/ui/PrefixedMaskEdit.h"
 #include "editor/selection/ui/SelectedItemPanel.h"
 
 #include <QComboBox>
@@ -19,8 +21,6 @@
 
 namespace {
 
-constexpr int InnerMargin = 8;
-
 const QString NameHint = QStringLiteral("Specifies object name.");
 const QString IconHint = QStringLiteral("Specifies object icon.");
 const QString AddressHint = QStringLiteral("This is the object address. (1-255)");
@@ -28,20 +28,6 @@ const QString IdHint = QStringLiteral("This is the device ID that is typed on it
 const QString ButtonCmdHint =
     QStringLiteral("Specifies button command. Right click on any command in the treeview to assign it here.");
 const QString DefaultIcon = QStringLiteral("(Default)");
-
-// Mask text that stands for itself: every character escaped, so digits and
-// letters of an address or an ID are never taken for mask characters.
-QString fixedMaskText(const QString& text) {
-    QString mask;
-    for (const QChar c : text)
-        mask += QLatin1Char('\\') + c;
-    return mask;
-}
-
-// The typed part of a masked edit after its fixed text.
-QString typedPart(const QLineEdit& edit, const QString& fixed) {
-    return edit.displayText().mid(fixed.size());
-}
 
 } // namespace
 
@@ -82,7 +68,7 @@ void SelectionPanel::createGeneralPanel() {
         auto* label = new QLabel(caption, GeneralPropsPnl);
         label->setObjectName(labelName);
         label->setBuddy(control);
-        control->setToolTip(hint);
+        setHint(*control, hint);
         control->installEventFilter(this);
         grid->addWidget(label, row, 0);
         grid->addWidget(control, row, 1);
@@ -96,13 +82,13 @@ void SelectionPanel::createGeneralPanel() {
     PropIconCmb->setObjectName(QStringLiteral("PropIconCmb"));
     PropIconLbl = addRow(1, QStringLiteral("PropIconLbl"), QStringLiteral("Icon:"), PropIconCmb, IconHint);
 
-    PropAddressEdt = new QLineEdit(GeneralPropsPnl);
+    PropAddressEdt = new PrefixedMaskEdit(GeneralPropsPnl);
     PropAddressEdt->setObjectName(QStringLiteral("PropAddressEdt"));
     PropAddressEdt->setFont(mono);
     PropAddressLbl =
         addRow(2, QStringLiteral("PropAddressLbl"), QStringLiteral("&Address:"), PropAddressEdt, AddressHint);
 
-    PropIDEdt = new QLineEdit(GeneralPropsPnl);
+    PropIDEdt = new PrefixedMaskEdit(GeneralPropsPnl);
     PropIDEdt->setObjectName(QStringLiteral("PropIDEdt"));
     PropIDEdt->setFont(mono);
     PropIDLbl = addRow(3, QStringLiteral("PropIDLbl"), QStringLiteral("&Device ID:"), PropIDEdt, IdHint);
@@ -129,7 +115,7 @@ void SelectionPanel::createButtonPanel() {
     ControlButtonCmdEdt = new QLineEdit(ControlButtonPnl);
     ControlButtonCmdEdt->setObjectName(QStringLiteral("ControlButtonCmdEdt"));
     ControlButtonCmdEdt->setReadOnly(true);
-    ControlButtonCmdEdt->setToolTip(ButtonCmdHint);
+    setHint(*ControlButtonCmdEdt, ButtonCmdHint);
     ControlButtonCmdEdt->installEventFilter(this);
     label->setBuddy(ControlButtonCmdEdt);
     ControlButtonCmdDelLbl = GlyphLabel::fromHint(QStringLiteral("ControlButtonCmdDelLbl"), 0xF057,
@@ -221,17 +207,16 @@ void SelectionPanel::fillGeneral() {
     PropAddressLbl->setVisible(View.addressShown);
     PropAddressEdt->setVisible(View.addressShown);
     if (View.addressShown) {
-        AddressFixed = View.addressPrefix;
-        PropAddressEdt->setInputMask(fixedMaskText(AddressFixed) + QStringLiteral("000; "));
-        PropAddressEdt->setText(AddressFixed +
+        PropAddressEdt->setFixedPrefix(View.addressPrefix, QStringLiteral("000"));
+        PropAddressEdt->setText(View.addressPrefix +
                                 (View.address >= 0 ? QString::number(View.address) : QString()));
     }
     PropIDLbl->setVisible(View.deviceIdShown);
     PropIDEdt->setVisible(View.deviceIdShown);
     if (View.deviceIdShown) {
-        IdFixed = View.idPrefix + QLatin1Char(' ');
-        PropIDEdt->setInputMask(fixedMaskText(IdFixed) + QStringLiteral(">hhhh hhhh; "));
-        PropIDEdt->setText(IdFixed + View.idDigits.left(4) + QLatin1Char(' ') + View.idDigits.mid(4));
+        const QString fixed = View.idPrefix + QLatin1Char(' ');
+        PropIDEdt->setFixedPrefix(fixed, QStringLiteral(">hhhh hhhh"));
+        PropIDEdt->setText(fixed + View.idDigits.left(4) + QLatin1Char(' ') + View.idDigits.mid(4));
         describe(View.description);
     }
     GeneralPropsPnl->show();
@@ -299,13 +284,13 @@ void SelectionPanel::PropNameEdtChange() {
 void SelectionPanel::PropAddressEdtChange() {
     if (Filling || View.node == NoNode)
         return;
-    SelectionEdits::setAddress(project_, View.node, typedPart(*PropAddressEdt, AddressFixed));
+    SelectionEdits::setAddress(project_, View.node, PropAddressEdt->typedPart());
 }
 
 void SelectionPanel::PropIDEdtChange() {
     if (Filling)
         return;
-    SelectionEdits::setDeviceId(project_, View.SelectedDeviceIndex, typedPart(*PropIDEdt, IdFixed));
+    SelectionEdits::setDeviceId(project_, View.SelectedDeviceIndex, PropIDEdt->typedPart());
 }
 
 void SelectionPanel::PropIconCmbChange(int index) {

@@ -9,6 +9,7 @@
 #include <map>
 
 class GlyphLabel;
+class PrefixedMaskEdit;
 class Project;
 class PropertyPanelStack;
 class QComboBox;
@@ -93,11 +94,9 @@ private:
     QLabel* PropIconLbl = nullptr;
     QComboBox* PropIconCmb = nullptr;
     QLabel* PropAddressLbl = nullptr;
-    QLineEdit* PropAddressEdt = nullptr;
-    QString AddressFixed; // the parents' part of the address edit
+    PrefixedMaskEdit* PropAddressEdt = nullptr;
     QLabel* PropIDLbl = nullptr;
-    QLineEdit* PropIDEdt = nullptr;
-    QString IdFixed;
+    PrefixedMaskEdit* PropIDEdt = nullptr;
     PropertyPanelStack* Stack = nullptr;
     QWidget* ControlButtonPnl = nullptr;
     QLineEdit* ControlButtonCmdEdt = nullptr;

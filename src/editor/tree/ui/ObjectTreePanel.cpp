@@ -2,6 +2,7 @@
 
 #include "editor/library/ui/LibraryPanel.h"
 #include "editor/mainwindow/ui/GlyphLabel.h"
+#include "editor/mainwindow/ui/Hint.h"
 #include "editor/mainwindow/ui/ShortcutAction.h"
 #include "editor/project/Project.h"
 #include "editor/tree/ObjectCommands.h"
@@ -31,13 +32,13 @@ ObjectTreePanel::ObjectTreePanel(Project& project, ObjectCommands& commands, Lib
     ObjectsTre->setModel(model_);
     selection_ = new GuardedSelectionModel(model_, this);
     ObjectsTre->setSelectionModel(selection_);
+    TreeFocus = ObjectsTre->focusPolicy();
     ObjectsTre->setHeaderHidden(true);
     ObjectsTre->setIndentation(35);
     ObjectsTre->setIconSize(QSize(24, 24));
     ObjectsTre->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ObjectsTre->setSelectionMode(QAbstractItemView::SingleSelection);
-    ObjectsTre->setToolTip(
-        QStringLiteral("Click to select an object, right click to add to event commands."));
+    setHint(*ObjectsTre, QStringLiteral("Click to select an object, right click to add to event commands."));
     ObjectsTre->installEventFilter(this);
     ObjectsTre->viewport()->installEventFilter(this);
     label->setBuddy(ObjectsTre);
@@ -126,6 +127,10 @@ void ObjectTreePanel::setSelectionGuard(std::function<bool()> allowChange) {
     selection_->setGuard(std::move(allowChange));
 }
 
+void ObjectTreePanel::holdSelection(bool held) {
+    ObjectsTre->setFocusPolicy(held ? Qt::FocusPolicy(TreeFocus & ~Qt::ClickFocus) : TreeFocus);
+}
+
 void ObjectTreePanel::refreshFlags() {
     const ObjectCommandFlags f = commands_.flags(selectedNode(), library_.selectedRow());
     ObjectNewSubgroupLbl->setEnabled(f.NewSubgroup);
@@ -193,7 +198,16 @@ void ObjectTreePanel::ObjectDeleteLblClick() {
 void ObjectTreePanel::ObjectCollapseLblClick() {
     if (!ObjectCollapseLbl->isEnabled())
         return;
+    const NodeId selected = selectedNode();
     ObjectsTre->collapseAll();
+    // The selection follows what can be seen: a node hidden by the collapse
+    // hands it to its group. While the selection is held (an uncommitted
+    // property edit) the node stays selected and its branch stays open.
+    if (selected != NoNode) {
+        const NodeId group = project_.tree().ancestorAtLevel(selected, 0);
+        if (!selectNode(group))
+            ObjectsTre->scrollTo(model_->indexOf(selected));
+    }
     ObjectsTreChange();
 }
 
@@ -214,14 +228,19 @@ bool ObjectTreePanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ObjectsTre && event->type() == QEvent::KeyRelease &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
         ObjectDeleteLblClick();
-    if (watched == ObjectsTre->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const auto* press = static_cast<QMouseEvent*>(event);
-        const NodeId node = model_->nodeId(ObjectsTre->indexAt(press->position().toPoint()));
-        if (press->button() == Qt::RightButton) {
-            if (node != NoNode)
-                emit nodeRightClicked(node);
+    const QEvent::Type type = event->type();
+    if (watched == ObjectsTre->viewport() &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+         type == QEvent::MouseButtonRelease)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
             // A right click assigns the node to the panel on the right; the
-            // selection stays on the object that panel edits.
+            // selection stays on the object that panel edits. A quick second
+            // click arrives as a double click in place of its press: it
+            // assigns again, and never reaches the view, which would select.
+            const NodeId node = model_->nodeId(ObjectsTre->indexAt(mouse->position().toPoint()));
+            if (type != QEvent::MouseButtonRelease && node != NoNode)
+                emit nodeRightClicked(node);
             return true;
         }
     }

@@ -32,6 +32,10 @@ public:
     // `ObjectsTreChanging`: asked before the selection moves; while it
     // answers false the selection stays (an uncommitted property edit).
     void setSelectionGuard(std::function<bool()> allowChange);
+    // Told while the guard holds the selection. A click on the tree then
+    // leaves the keyboard focus where it is: taking it would commit the
+    // held edit on the way, and the same click would move the selection.
+    void holdSelection(bool held);
     // Sets the availability of every tree and library button from the
     // current selections.
     void refreshFlags();
@@ -69,6 +73,7 @@ private:
     ObjectTreeModel* model_;
     QTreeView* ObjectsTre;
     GuardedSelectionModel* selection_;
+    Qt::FocusPolicy TreeFocus;
     GlyphLabel* ObjectNewGroupLbl;
     GlyphLabel* ObjectNewSubgroupLbl;
     GlyphLabel* ObjectMoveUpLbl;

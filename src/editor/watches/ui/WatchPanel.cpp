@@ -70,7 +70,7 @@ WatchPanel::WatchPanel(Project& project, QWidget* parent)
         connect(b, &GlyphLabel::hintChanged, this, &WatchPanel::hintChanged);
 
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setContentsMargins(InnerMargin, InnerMargin, InnerMargin, InnerMargin);
     grid->addWidget(WatchLst, 0, 0);
     grid->addLayout(buttons, 0, 1);
     grid->setColumnStretch(0, 1);

@@ -1,5 +1,6 @@
 #include "link/programming/ui/ProgramFrm.h"
 
+#include "editor/mainwindow/ui/RevealAction.h"
 #include "editor/project/Project.h"
 #include "link/programming/ProgrammerChoices.h"
 #include "link/programming/ProgrammingJob.h"
@@ -53,12 +54,13 @@ TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
     IPLbl = labelFor(QStringLiteral("IP Address:"), IPEdt->toolTip(), IPEdt, this);
     IPLbl->setObjectName(QStringLiteral("IPLbl"));
 
-    // The access key is a secret: typed into a masked edit, never shown.
+    // The access key is a secret: typed into a masked edit that shows it
+    // only when the user asks, and never logged.
     KeyEdt = new QLineEdit(this);
     KeyEdt->setObjectName(QStringLiteral("KeyEdt"));
     KeyEdt->setMaxLength(8);
     KeyEdt->setText(workspace_.settings().DefaultAccessKey);
-    KeyEdt->setEchoMode(QLineEdit::Password);
+    addRevealAction(*KeyEdt, QStringLiteral("KeyShowAct"));
     KeyEdt->setToolTip(QStringLiteral("Type network access key."));
     KeyLbl = labelFor(QStringLiteral("tvnt Access Key:"), KeyEdt->toolTip(), KeyEdt, this);
     KeyLbl->setObjectName(QStringLiteral("KeyLbl"));
@@ -188,7 +190,7 @@ void TProgramFrm::DoProgramming() {
     options.timings = workspace_.linkTimings();
     // Run on the project's thread (this one) while the job waits.
     options.compileEvents = [this] {
-        workspace_.compileChains();
+        return workspace_.compileChains().error;
     };
 
     ProgMode = true;

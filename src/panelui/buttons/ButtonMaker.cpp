@@ -1,0 +1,130 @@
+#include "panelui/buttons/ButtonMaker.h"
+
+#include "editor/common/HexText.h"
+#include "panelui/buttons/ButtonTemplate.h"
+#include "panelui/buttons/ButtonTypeList.h"
+#include "panelui/macros/DeviceChoiceList.h"
+#include "panelui/script/ButtonLine.h"
+#include "panelui/script/RawEditor.h"
+#include "panelui/script/RawScript.h"
+#include "panelui/script/ScriptLayout.h"
+
+namespace ButtonMaker {
+
+namespace {
+
+const QString IconMacro = QStringLiteral("{ICON}");
+
+QString variableMacro(const QString& name) {
+    return QStringLiteral("{STRING_") + name + QLatin1Char('}');
+}
+
+MadeButton refused(const QString& problem) {
+    MadeButton made;
+    made.problem = problem;
+    return made;
+}
+
+} // namespace
+
+bool ready(const ButtonRequest& r, int roleRows, int variableRows) {
+    if (r.icon < 0 || r.group < 0 || r.type < 0)
+        return false;
+    for (int i = 0; i < roleRows; ++i) {
+        if (r.devices.value(i, -1) < 0)
+            return false;
+    }
+    for (int i = 0; i < variableRows; ++i) {
+        if (r.texts.value(i).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+QString fillVariables(QString text, const QStringList& names, const QStringList& texts) {
+    for (int i = 0; i < names.size(); ++i)
+        text.replace(variableMacro(names[i]), texts.value(i));
+    return text;
+}
+
+QString fillIcon(QString text, int icon) {
+    return text.replace(IconMacro, hexByte(icon));
+}
+
+QStringList unexpandedMacros(const QString& line) {
+    QStringList found;
+    qsizetype at = line.indexOf(QLatin1Char('{'));
+    while (at >= 0) {
+        const QStringView rest = QStringView(line).mid(at);
+        if (rest.startsWith(u"{DEVICE_") || rest.startsWith(u"{STRING_")) {
+            const qsizetype close = line.indexOf(QLatin1Char('}'), at);
+            const QString macro = close < 0 ? line.mid(at) : line.mid(at, close - at + 1);
+            if (!found.contains(macro))
+                found.append(macro);
+        }
+        at = line.indexOf(QLatin1Char('{'), at + 1);
+    }
+    return found;
+}
+
+MadeButton make(const Project& project, const DeviceChoiceList& choices, const QStringList& definitions,
+                const ButtonRequest& request) {
+    const std::optional<QString> found = ButtonTypes::readTemplate(definitions, request.type);
+    if (!found)
+        return refused(ButtonTypes::InvalidData);
+    const QString& templ = *found;
+    const QStringList roles = ButtonTemplate::roles(templ);
+    const QStringList variables = ButtonTemplate::variables(templ);
+    const QString limit = ButtonTemplate::limitProblem(roles, variables);
+    if (!limit.isEmpty())
+        return refused(limit);
+    if (request.icon < 0 || request.icon >= RawEditor::IconCount || request.group < 0 ||
+        request.group >= int(ScriptLayout::ButtonGroups.size()))
+        return refused(QStringLiteral("Choose an icon and a button group."));
+
+    // A variable may stand in the fields, where "," and ":" separate.
+    const QString fields = templ.left(templ.indexOf(QLatin1Char(':')));
+    for (int i = 0; i < variables.size(); ++i) {
+        const bool inFields = fields.contains(variableMacro(variables[i]));
+        const QString problem = buttonTextProblem(variables[i], request.texts.value(i), inFields);
+        if (!problem.isEmpty())
+            return refused(problem);
+    }
+    MadeButton made;
+    made.line = fillVariables(templ, variables, request.texts);
+
+    for (int i = 0; i < roles.size(); ++i) {
+        const int choice = request.devices.value(i, -1);
+        if (!choices.isIndex(choice))
+            return refused(QStringLiteral("Choose a device for \"%1\".").arg(roles[i]));
+        MacroDevice device;
+        QString problem = choices.macroDevice(project, choice, device);
+        if (!problem.isEmpty()) {
+            MadeButton gone = refused(problem);
+            gone.devicesOutdated = true;
+            return gone;
+        }
+        problem = ExpandDeviceMacros(project, device, roles[i], made.line);
+        if (!problem.isEmpty())
+            return refused(problem);
+    }
+    made.line = fillIcon(made.line, request.icon);
+    made.group = request.group;
+    made.unexpanded = unexpandedMacros(made.line);
+    return made;
+}
+
+int insertIntoGroup(RawScript& script, int group, const QString& line) {
+    const QString start = QLatin1String(ScriptLayout::ButtonGroups[group].startWord);
+    const QString end = ScriptLayout::endWord(start);
+    int at = script.indexOfIgnoringCase(end);
+    if (at < 0) {
+        script.append(start);
+        script.append(end);
+        at = script.count() - 1;
+    }
+    script.insert(at, line);
+    return at;
+}
+
+} // namespace ButtonMaker
