@@ -85,7 +85,8 @@ private:
     void refill() {
         const qint64 kept = end_ - cur_;
         buffer_.resize(std::size_t(BlockSize));
-        std::memmove(buffer_.data(), cur_, std::size_t(kept));
+        if (kept > 0)
+            std::memmove(buffer_.data(), cur_, std::size_t(kept));
         const qint64 wanted = std::min(BlockSize - kept, left_);
         if (device_->read(reinterpret_cast<char*>(buffer_.data()) + kept, wanted) != wanted) {
             ok_ = false;
@@ -99,7 +100,9 @@ private:
     // Large runs (images, byte states) go from the file straight into place.
     void copyOut(quint8* out, qint64 n) {
         const qint64 here = std::min(n, qint64(end_ - cur_));
-        std::memcpy(out, cur_, std::size_t(here));
+        // Nothing buffered yet leaves cur_ null, which memcpy may not take even for no bytes.
+        if (here > 0)
+            std::memcpy(out, cur_, std::size_t(here));
         cur_ += here;
         n -= here;
         if (n == 0)
