@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 DEVICES_DIR ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/Tessivo/Ovira/Devices
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run sim test bench clean format
+.PHONY: all deps configure build run sim test sanitize fuzz bench clean format
 
 all: build
 
@@ -37,6 +37,37 @@ test: CMAKE_FLAGS += -DOVIRA_WERROR=ON
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer:
+# any fault of memory or undefined behaviour fails the test that met it. Leak
+# checking is off: Qt and fontconfig keep memory for the process's life.
+SANITIZE_ENV = QT_QPA_PLATFORM=offscreen \
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+sanitize: deps
+	@cmake -S . -B $(BUILD_DIR)-sanitize -G Ninja -DOVIRA_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD_DIR)-sanitize -j $(JOBS)
+	@cd $(BUILD_DIR)-sanitize && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+# Each libFuzzer target of fuzz/ for FUZZ_SECONDS, from its kept inputs. An
+# input that makes a target fail is kept beside them (fuzz/corpus/NAME/crash-*),
+# where the tests replay it from then on.
+FUZZ_SECONDS ?= 30
+FUZZ_TARGETS := $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
+
+fuzz: deps
+	@cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DOVIRA_BUILD_FUZZ=ON -DOVIRA_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD_DIR)-fuzz -j $(JOBS)
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
+	  mkdir -p $(BUILD_DIR)-fuzz/found/$$t; \
+	  $(SANITIZE_ENV) $(BUILD_DIR)-fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
+	    -print_final_stats=1 -artifact_prefix=fuzz/corpus/$$t/crash- $(BUILD_DIR)-fuzz/found/$$t fuzz/corpus/$$t \
+	    2>$(BUILD_DIR)-fuzz/$$t.log || { tail -40 $(BUILD_DIR)-fuzz/$$t.log; exit 1; }; \
+	  grep -E '^stat::number_of_executed_units' $(BUILD_DIR)-fuzz/$$t.log || true; \
+	done
+
 bench: deps
 	@cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOVIRA_BUILD_BENCH=ON -DOVIRA_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD_DIR)-bench -j $(JOBS) --target ovira_bench
@@ -46,4 +77,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench
+	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-sanitize $(BUILD_DIR)-fuzz

@@ -10,10 +10,12 @@
 #include "link/programming/ProgrammingJob.h"
 #include "link/session/LinkSession.h"
 #include "link/session/ListenerHub.h"
-#include "link/session/ListenerMailbox.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -82,11 +84,15 @@ struct ProgrammingRig {
         fillProject(project, devices);
     }
 
-    // One run of the job; false when a device failed.
+    // One run of the job; false unless every device's task is done.
     bool program(const ProgrammingOptions& options) {
         ProgrammingJob job(project, options);
         job.run(link);
-        return job.tasks().state(job.tasks().size() - 1) == TaskState::Done;
+        for (int t = 0; t < job.tasks().size(); ++t) {
+            if (job.tasks().state(t) != TaskState::Done)
+                return false;
+        }
+        return true;
     }
 
     const ConnectionDeviceSim::Config config;
@@ -97,97 +103,122 @@ struct ProgrammingRig {
     bool started = false;
 };
 
-void BM_ProgramFiftyDevices(benchmark::State& state) {
-    ProgrammingRig rig("127.77.2.2", "127.77.2.1", Devices);
-    if (!rig.started) {
-        state.SkipWithError("simulator address in use");
-        return;
+// Whether every simulated device holds its image: what programming is for.
+bool everyDeviceProgrammed(const ConnectionDeviceSim& sim, const Project& project) {
+    for (int d = 0; d < sim.deviceCount(); ++d) {
+        const Bytes& image = project.device(d).EEPROM;
+        const std::vector<quint8>& memory = sim.device(d).eeprom;
+        if (memory.size() < image.size() || !std::equal(image.begin(), image.end(), memory.begin()))
+            return false;
     }
-    ProgrammingOptions options = optionsFor(rig.config.listenAddress, Devices);
-    options.writeTimings = {0, 0, 0, 0};
-
-    for (auto _ : state) {
-        if (!rig.program(options)) {
-            state.SkipWithError("a device failed");
-            return;
-        }
-    }
-    state.counters["devices/s"] =
-        benchmark::Counter(double(Devices), benchmark::Counter::kIsIterationInvariantRate);
+    return true;
 }
-BENCHMARK(BM_ProgramFiftyDevices)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-// The floor under the job: the same request frames sent by a bare client.
-void BM_ReplayFiftyDevicesRequests(benchmark::State& state) {
-    const ConnectionDeviceSim::Config config = simulatorWith("127.77.3.2", Devices);
-    const QHostAddress local(QStringLiteral("127.77.3.1"));
-
-    // Record what the job sends.
-    std::vector<ConnectionDeviceSim::Request> requests;
-    {
-        ProgrammingRig rig("127.77.3.2", "127.77.3.1", Devices);
+// The job, and under it the floor: the job's requests sent again by a plain
+// POSIX-socket client. Each run of either meets a new simulator, so no
+// registration is left over from an earlier run; both must leave every
+// device programmed. The first job run is in what is still cold.
+void BM_ProgramFiftyDevicesVsFloor(benchmark::State& state) {
+    double jobMs = 0, floorMs = 0, firstMs = -1;
+    for (auto _ : state) {
+        ProgrammingRig rig("127.77.2.2", "127.77.2.1", Devices);
         if (!rig.started) {
             state.SkipWithError("simulator address in use");
             return;
         }
-        ProgrammingOptions options = optionsFor(config.listenAddress, Devices);
+        ProgrammingOptions options = optionsFor(rig.config.listenAddress, Devices);
         options.writeTimings = {0, 0, 0, 0};
-        rig.program(options);
-        requests = rig.sim.requests();
-    }
-
-    ConnectionDeviceSim sim(config);
-    if (!sim.start()) {
-        state.SkipWithError("simulator address in use");
-        return;
-    }
-    BareClient client(config.listenAddress, config.port, local);
-    if (!client.listening()) {
-        state.SkipWithError("listener address in use");
-        return;
-    }
-    for (auto _ : state) {
-        QString error;
-        if (!client.replay(requests, error)) {
-            state.SkipWithError(error.toStdString().c_str());
-            return;
-        }
-    }
-    state.counters["requests"] = double(requests.size());
-}
-BENCHMARK(BM_ReplayFiftyDevicesRequests)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-
-// With the real waits the job should cost little beyond the waits that every
-// bus write demands before its read-back and every address set by ID demands
-// for the device to settle (five devices: some tens of seconds).
-void BM_ProgramFiveDevicesRealWaits(benchmark::State& state) {
-    constexpr int Few = 5;
-    ProgrammingRig rig("127.77.4.2", "127.77.4.1", Few);
-    if (!rig.started) {
-        state.SkipWithError("simulator address in use");
-        return;
-    }
-    const ProgrammingOptions options = optionsFor(rig.config.listenAddress, Few);
-
-    double demandedMs = 0;
-    for (auto _ : state) {
-        if (!rig.program(options)) {
+        QElapsedTimer timer;
+        timer.start();
+        const bool done = rig.program(options);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        if (!done || !everyDeviceProgrammed(rig.sim, rig.project)) {
             state.SkipWithError("a device failed");
             return;
         }
+        jobMs += ms;
+        if (firstMs < 0)
+            firstMs = ms;
+        state.SetIterationTime(ms / 1000);
+
+        ProgrammingRig floorRig("127.77.3.2", "127.77.3.9", Devices); // a fresh simulator and its project
+        BareClient client(floorRig.config.listenAddress, floorRig.config.port, QHostAddress("127.77.3.1"));
+        if (!floorRig.started || !client.listening()) {
+            state.SkipWithError("floor address in use");
+            return;
+        }
+        QString error;
+        timer.restart();
+        if (!client.replay(rig.sim.requests(), error)) {
+            state.SkipWithError(qPrintable(QStringLiteral("floor: ") + error));
+            return;
+        }
+        floorMs += double(timer.nsecsElapsed()) / 1e6;
+        if (!everyDeviceProgrammed(floorRig.sim, floorRig.project)) {
+            state.SkipWithError("the floor's requests did not program every device");
+            return;
+        }
     }
-    // Every bus write waits before its read-back; every address set by ID
-    // waits for the device to settle.
-    const WriteTimings& waits = options.writeTimings;
-    for (const ConnectionDeviceSim::Request& r : rig.sim.requests()) {
+    state.counters["first_ms"] = firstMs;
+    state.counters["floor_ms"] = floorMs / double(state.iterations());
+    state.counters["job_vs_floor"] = jobMs / floorMs;
+    state.counters["devices/s"] =
+        benchmark::Counter(double(Devices), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ProgramFiftyDevicesVsFloor)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+// The waits the protocol demands, in ms: after a write before its read-back,
+// further before a bus device's read-back, after a new address before the
+// device answers (and before each of its ID reads when a read cannot take
+// the whole ID), and before a further attempt.
+constexpr double AfterWriteMs = 250, BusReadBackMs = 500, AddressSettleMs = 750, RetryPauseMs = 100;
+
+double demandedWaitsMs(const std::vector<ConnectionDeviceSim::Request>& requests) {
+    double ms = 0;
+    const Bytes* lastWrite = nullptr;
+    for (const ConnectionDeviceSim::Request& r : requests) {
         const Bytes& c = r.command;
-        if (c.size() > 5 && c[0] == 0x0A && (c[5] == 0x01 || c[5] == 0x03))
-            demandedMs += waits.AfterWrite + waits.BusReadBack;
-        else if (!c.empty() && c[0] == LinkFrames::SetAddress)
-            demandedMs += waits.AddressSettle;
+        const bool bus = c.size() > 5 && c[0] == LinkFrames::Bus;
+        if (bus && (c[5] == 0x01 || c[5] == 0x03)) {
+            ms += AfterWriteMs + BusReadBackMs;
+            if (lastWrite && *lastWrite == c)
+                ms += RetryPauseMs;
+            lastWrite = &c;
+        } else if (!c.empty() && c[0] == LinkFrames::SetAddress) {
+            ms += AddressSettleMs;
+        } else if (bus && c[5] == 0x00 && c.size() > 7 && c[6] < 6 && c[7] < 6) {
+            ms += AddressSettleMs; // an ID read-back in parts
+        }
+    }
+    return ms;
+}
+
+// With the real waits the job should cost little beyond the waits (five
+// devices: some tens of seconds).
+void BM_ProgramFiveDevicesRealWaits(benchmark::State& state) {
+    constexpr int Few = 5;
+    double elapsedMs = 0, demandedMs = 0;
+    for (auto _ : state) {
+        ProgrammingRig rig("127.77.4.2", "127.77.4.1", Few);
+        if (!rig.started) {
+            state.SkipWithError("simulator address in use");
+            return;
+        }
+        const ProgrammingOptions options = optionsFor(rig.config.listenAddress, Few);
+        QElapsedTimer timer;
+        timer.start();
+        if (!rig.program(options) || !everyDeviceProgrammed(rig.sim, rig.project)) {
+            state.SkipWithError("a device failed");
+            return;
+        }
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000);
+        elapsedMs += ms;
+        demandedMs += demandedWaitsMs(rig.sim.requests());
     }
     state.counters["waits_ms"] = demandedMs / double(state.iterations());
+    state.counters["job_vs_waits"] = elapsedMs / demandedMs;
 }
-BENCHMARK(BM_ProgramFiveDevicesRealWaits)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ProgramFiveDevicesRealWaits)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 } // namespace

@@ -1,8 +1,14 @@
-// Targets: opening or saving a project of 1,000 devices of a few KiB each
-// with three copies, through the whole path (chain compile, tree records,
-// tree rebuild, chain decode), takes under a second and grows linearly; the
-// main window starts with 500 definitions in the devices folder within 1.5
-// times the start with an empty folder.
+// Opening and saving a project through the whole path (chain compile, tree
+// records, tree rebuild, chain decode), warm (the same process again and
+// again) and fresh (the first time in a new process, as a user meets it),
+// at 100, 1,000, 5,000 and 10,000 devices of 3 KiB with three copies.
+// Targets: both grow linearly (10,000 devices within 11 times 1,000, warm
+// and fresh); a fresh open of 1,000 devices under 150 ms with its peak
+// memory within twice the file's bytes.
+#include "BenchProjects.h"
+#include "FreshProcess.h"
+#include "RunRecord.h"
+
 #include "editor/mainwindow/ui/MainFrm.h"
 #include "editor/project/Project.h"
 #include "editor/projectfile/ProjectFileCommands.h"
@@ -10,103 +16,139 @@
 #include "workspace/Workspace.h"
 
 #include "../tests/support/FakeFilePrompts.h"
-#include "../tests/support/GeneratedProject.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 namespace {
 
-// A 3 KiB device with sixteen events, sub-items with nested entries and
-// push buttons, and properties.
-QByteArray definition() {
-    QStringList lines = {"[General]", "EEPROMSize=3072", "IDStartWord=B001",
-                         "SubItems=Main[G],Inputs[I], Input 1[I], Input 2[I],Outputs[O],Keys[I]"};
-    lines << "[Events]"
-          << "Count=16";
-    for (int e = 0; e < 16; ++e)
-        lines << QStringLiteral("Evnt%1CAdr=%2").arg(e).arg(9 + 2 * e)
-              << QStringLiteral("Evnt%1Name=Event %1").arg(e)
-              << QStringLiteral("Evnt%1Rel2=%2").arg(e).arg(e % 2 ? 2 : 3);
-    lines << "[Properties]"
-          << "Count=8";
-    for (int p = 0; p < 8; ++p)
-        lines << QStringLiteral("Prp%1SAdr=%2|2").arg(p).arg(41 + 2 * p)
-              << QStringLiteral("Prp%1DefV=%1").arg(p) << QStringLiteral("Prp%1Rel2=0").arg(p)
-              << QStringLiteral("Prp%1Name=Setting %1").arg(p);
-    lines << "[PushButtons]"
-          << "Count=4";
-    for (int b = 0; b < 4; ++b)
-        lines << QStringLiteral("Btn%1DAdr=%2").arg(b).arg(60 + 20 * b)
-              << QStringLiteral("Btn%1NameSize=16").arg(b) << QStringLiteral("Btn%1Rel2=5").arg(b);
-    return lines.join('\n').toUtf8();
+// The ratio to the same measure at 1,000 devices, when this run has it.
+void reportGrowth(benchmark::State& state, const QString& measure, double secondsPerRun) {
+    const int devices = int(state.range(0));
+    RunRecord::put(measure + QString::number(devices), secondsPerRun);
+    if (devices == 1000)
+        return;
+    if (const auto thousand = RunRecord::get(measure + QStringLiteral("1000")))
+        state.counters["vs_1000"] = secondsPerRun / *thousand;
 }
 
-bool writeDefinition(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(definition()) > 0;
-}
-
-struct SavedProject {
-    QTemporaryDir dir;
+void measureWarm(benchmark::State& state, bool save) {
+    const BenchProject& p = benchProject(int(state.range(0)));
+    if (!p.ok) {
+        state.SkipWithError("the project could not be made");
+        return;
+    }
     Project project;
+    project.store().setDevicesDir(p.devicesDir);
     AppSettings settings;
     FakeFilePrompts prompts;
-    ProjectFileCommands commands{project, settings, prompts};
-    QString file;
-
-    explicit SavedProject(int devices) {
-        writeDefinition(dir.filePath("Panel.ini"));
-        project.store().setDevicesDir(dir.path() + '/');
-        GeneratedProjectShape shape;
-        shape.types = {QStringLiteral("Panel")};
-        shape.devices = devices;
-        shape.copies = 3;
-        buildGeneratedProject(project, prompts, shape);
-        file = dir.filePath("Large.ovp");
-        prompts.saveFile = file;
-        commands.SaveProject(false);
+    ProjectFileCommands commands(project, settings, prompts);
+    if (!commands.openFile(p.file)) {
+        state.SkipWithError("open failed");
+        return;
     }
-};
-
-void BM_SaveProject(benchmark::State& state) {
-    SavedProject saved(int(state.range(0)));
+    double total = 0;
     for (auto _ : state) {
-        if (!saved.commands.SaveProject(false))
-            state.SkipWithError("save failed");
+        const auto start = std::chrono::steady_clock::now();
+        const bool done = save ? commands.SaveProject(false) : commands.openFile(p.file);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!done || project.deviceCount() != state.range(0)) {
+            state.SkipWithError(save ? "save failed" : "open failed");
+            return;
+        }
     }
     state.SetComplexityN(state.range(0));
+    state.counters["file_MB"] = double(p.bytes) / 1e6;
+    reportGrowth(state, save ? QStringLiteral("save") : QStringLiteral("open"),
+                 total / double(state.iterations()));
 }
-BENCHMARK(BM_SaveProject)->Arg(100)->Arg(1000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 void BM_OpenProject(benchmark::State& state) {
-    SavedProject saved(int(state.range(0)));
+    measureWarm(state, false);
+}
+void BM_SaveProject(benchmark::State& state) {
+    measureWarm(state, true);
+}
+BENCHMARK(BM_OpenProject)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProject)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// Each iteration is a new process that opens (or opens, then saves) the
+// project once; only that one step is timed.
+void measureFresh(benchmark::State& state, const char* task) {
+    const BenchProject& p = benchProject(int(state.range(0)));
+    if (!p.ok) {
+        state.SkipWithError("the project could not be made");
+        return;
+    }
+    double total = 0, peak = 0;
     for (auto _ : state) {
-        if (!saved.commands.openFile(saved.file) || saved.project.deviceCount() != state.range(0))
-            state.SkipWithError("open failed");
+        const FreshResult r = runFresh({QLatin1String(task), p.devicesDir, p.file});
+        if (!r.ok) {
+            state.SkipWithError(qPrintable(r.error));
+            return;
+        }
+        state.SetIterationTime(r.seconds);
+        total += r.seconds;
+        peak = std::max(peak, r.peakGrowthBytes);
     }
     state.SetComplexityN(state.range(0));
+    state.counters["peak_vs_file"] = peak / double(p.bytes);
+    reportGrowth(state, QLatin1String(task) + QStringLiteral("-fresh"), total / double(state.iterations()));
 }
-BENCHMARK(BM_OpenProject)->Arg(100)->Arg(1000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
-// The same open in the shown main window, whose tree view follows every
-// node that the rebuild adds.
+void BM_OpenProjectFresh(benchmark::State& state) {
+    measureFresh(state, "open");
+}
+void BM_SaveProjectFresh(benchmark::State& state) {
+    measureFresh(state, "save");
+}
+BENCHMARK(BM_OpenProjectFresh)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProjectFresh)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// The same open in the shown main window, whose tree view shows the result.
 void BM_OpenProjectInWindow(benchmark::State& state) {
-    SavedProject saved(int(state.range(0)));
+    const BenchProject& p = benchProject(int(state.range(0)));
     Workspace workspace;
+    workspace.setDevicesDir(p.devicesDir);
     Project& project = workspace.project();
-    workspace.setDevicesDir(saved.dir.path() + '/');
+    FakeFilePrompts prompts;
     TMainFrm frm(workspace);
-    frm.projectFile().setPrompts(saved.prompts);
+    frm.projectFile().setPrompts(prompts);
     frm.show();
     for (auto _ : state) {
-        if (!frm.projectFile().openFile(saved.file) || project.deviceCount() != state.range(0))
+        if (!frm.projectFile().openFile(p.file) || project.deviceCount() != state.range(0)) {
             state.SkipWithError("open failed");
+            return;
+        }
         QApplication::processEvents();
     }
     state.SetComplexityN(state.range(0));
@@ -114,22 +156,41 @@ void BM_OpenProjectInWindow(benchmark::State& state) {
 BENCHMARK(BM_OpenProjectInWindow)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(10000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
-void BM_StartUp(benchmark::State& state) {
-    QTemporaryDir devices;
-    for (int i = 0; i < state.range(0); ++i)
-        writeDefinition(devices.filePath(QStringLiteral("Type%1.ini").arg(i)));
+// Start-up as a user meets it, in a new process: with an empty devices
+// folder, and with 500 definitions with icons up to the first Add click,
+// which reads every definition and icon for the add-device dialog.
+// Target: the second within 1.5 times the first.
+void BM_StartUpFresh(benchmark::State& state) {
+    const int definitions = int(state.range(0));
+    const bool add = definitions > 0;
+    const QString folder = benchDevicesFolder(definitions);
+    double total = 0;
     for (auto _ : state) {
-        Workspace workspace;
-        workspace.setDevicesDir(devices.path() + '/');
-        TMainFrm frm(workspace);
-        frm.BeforeAppRun({QStringLiteral("ovira")});
-        frm.show();
-        QApplication::processEvents();
+        const FreshResult r =
+            runFresh({add ? QStringLiteral("startup-add") : QStringLiteral("startup"), folder});
+        if (!r.ok) {
+            state.SkipWithError(qPrintable(r.error));
+            return;
+        }
+        state.SetIterationTime(r.seconds);
+        total += r.seconds;
     }
+    const double perRun = total / double(state.iterations());
+    if (!add)
+        RunRecord::put(QStringLiteral("startup-empty"), perRun);
+    else if (const auto empty = RunRecord::get(QStringLiteral("startup-empty")))
+        state.counters["vs_empty_startup"] = perRun / *empty;
 }
-BENCHMARK(BM_StartUp)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpFresh)
+    ->ArgName("definitions_then_Add")
+    ->Arg(0)
+    ->Arg(500)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,8 @@
-// Saving and opening a large project: 1,000 devices of 1 KiB images with 16
-// events each, three copies, a tree of 50 groups with 4 subgroups of 5 devices.
+// The project file's bytes alone, in memory: encoding and decoding 1,000
+// devices of 1 KiB images with 16 events each, three copies and a tree of 50
+// groups with 4 subgroups of 5 devices. No disk, no definitions, no tree
+// rebuild: the opening and saving that users meet are measured in
+// ProjectFileCommands_bench.cpp.
 #include "editor/projectfile/ProjectFileReader.h"
 #include "editor/projectfile/ProjectFileWriter.h"
 
@@ -11,7 +14,7 @@ constexpr int Devices = 1000;
 constexpr int ImageSize = 1024;
 constexpr int Events = 16;
 
-ProjectFileData largeProject() {
+ProjectFileData imagesInMemory() {
     ProjectFileData d;
     d.Library = {QStringLiteral("Dimmer")};
     for (int i = 0; i < Devices; ++i)
@@ -37,22 +40,40 @@ ProjectFileData largeProject() {
     return d;
 }
 
-void BM_EncodeProjectFile(benchmark::State& state) {
-    const ProjectFileData data = largeProject();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(encodeProjectFile(data));
-}
-BENCHMARK(BM_EncodeProjectFile)->Unit(benchmark::kMillisecond);
+// What the images and copies take in the file, at least.
+constexpr qint64 MinimumBytes = qint64(Devices) * (ImageSize + Events + 3 * (6 + ImageSize));
 
-void BM_DecodeProjectFile(benchmark::State& state) {
-    const QByteArray bytes = *encodeProjectFile(largeProject());
+void BM_EncodeThousandImagesInMemory(benchmark::State& state) {
+    const ProjectFileData data = imagesInMemory();
+    for (auto _ : state) {
+        const std::optional<QByteArray> bytes = encodeProjectFile(data);
+        if (!bytes || bytes->size() < MinimumBytes) {
+            state.SkipWithError("the project was not encoded");
+            return;
+        }
+        benchmark::DoNotOptimize(bytes->constData());
+    }
+    state.SetBytesProcessed(state.iterations() * MinimumBytes);
+}
+BENCHMARK(BM_EncodeThousandImagesInMemory)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeThousandImagesInMemory(benchmark::State& state) {
+    const QByteArray bytes = *encodeProjectFile(imagesInMemory());
     const ProjectFileHooks hooks{[](const QString&) {},
                                  [](const QString&) {
                                      return DeviceShape{ImageSize, Events};
                                  }};
-    for (auto _ : state)
-        benchmark::DoNotOptimize(decodeProjectFile(bytes, hooks));
+    for (auto _ : state) {
+        const ProjectFileReadResult read = decodeProjectFile(bytes, hooks);
+        if (read.status != ProjectFileReadResult::Status::Ok || read.data.Devices.size() != Devices ||
+            read.data.Copies.size() != 3 || read.data.Devices.back().EEPROM.size() != ImageSize) {
+            state.SkipWithError("the project was not decoded");
+            return;
+        }
+        benchmark::DoNotOptimize(read.data.Devices.data());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_DecodeProjectFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeThousandImagesInMemory)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 using Bytes = ConnectionDeviceSim::Bytes;
@@ -96,7 +97,9 @@ private:
                 const QMutexLocker lock(&Sim.Mutex);
                 outcome = Sim.handleRequest(Bytes(data.begin(), data.end()), socket->peerAddress(), out);
             }
-            if (!outcome.silent) {
+            if (!outcome.silent && outcome.trickleMs > 0) {
+                trickle(socket, outcome.reply, outcome.trickleMs);
+            } else if (!outcome.silent) {
                 auto reply = [socket, bytes = outcome.reply] {
                     socket->write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
                     socket->disconnectFromHost();
@@ -110,13 +113,30 @@ private:
         });
     }
 
+    // Writes the reply one byte per tick, then closes.
+    void trickle(QTcpSocket* socket, const Bytes& reply, int intervalMs) {
+        auto* timer = new QTimer(socket);
+        auto sent = std::make_shared<size_t>(0);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, reply, sent] {
+            if (*sent < reply.size()) {
+                socket->write(reinterpret_cast<const char*>(&reply[(*sent)++]), 1);
+                return;
+            }
+            timer->stop();
+            socket->disconnectFromHost();
+        });
+        timer->start(intervalMs);
+    }
+
     // Delivers the listener messages one at a time, in order, each on its own
     // connection from the simulator's address.
     void pump() {
         if (Busy || Pending.empty())
             return;
         Busy = true;
-        const auto [address, message] = Pending.front();
+        // Named copies, not a structured binding: lambdas below capture them.
+        const QHostAddress address = Pending.front().first;
+        const Bytes message = Pending.front().second;
         Pending.pop_front();
         auto* socket = new QTcpSocket(this);
         auto* guard = new QTimer(socket);
@@ -309,7 +329,8 @@ ConnectionDeviceSim::handleRequest(const Bytes& frame, const QHostAddress& peer,
     if (consumeFault(Fault::Silent))
         return {{}, true, 0};
     const int delay = consumeFault(Fault::SlowReplies) ? Cfg.slowReplyMs : 0;
-    Outcome outcome{dispatch(key, command, peer, out), false, delay};
+    const int trickle = consumeFault(Fault::TrickledReplies) ? Cfg.trickleMs : 0;
+    Outcome outcome{dispatch(key, command, peer, out), false, delay, trickle};
     if (!QueuedReplies.empty()) {
         outcome.reply = QueuedReplies.front();
         QueuedReplies.pop_front();

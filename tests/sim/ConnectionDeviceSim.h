@@ -45,6 +45,7 @@ public:
         LostReadBack,       // bus devices do not answer reads
         CorruptReadBack,    // bus devices answer reads with the last byte inverted
         SlowReplies,        // replies after slowReplyMs
+        TrickledReplies,    // sends each reply one byte every trickleMs
         RefusedConnections, // not listening: connections are refused
     };
     enum class AliveAnswer { Short, Long }; // 01, or AC 01
@@ -59,6 +60,7 @@ public:
         quint32 accessKey = DefaultAccessKey;
         AliveAnswer alive = AliveAnswer::Short;
         int slowReplyMs = 500;
+        int trickleMs = 15;
         Bytes ownMemory = Bytes(1024, 0xFF); // the connection device's own memory, its ID first
         std::vector<SimBusDevice> devices;
         // A set-address request for an ID that no device has brings a new
@@ -120,6 +122,7 @@ private:
         Bytes reply;
         bool silent = false; // no reply at all
         int delayMs = 0;
+        int trickleMs = 0; // one byte at a time, this far apart
     };
     using Outbox = std::vector<std::pair<QHostAddress, Bytes>>;
 

@@ -3,11 +3,10 @@
 #include "editor/definitions/DefinitionStore.h"
 #include "editor/definitions/DefinitionText.h"
 #include "editor/definitions/OrdinaryIni.h"
+#include "editor/library/DeviceIcon.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
 
 #include <algorithm>
 
@@ -38,7 +37,7 @@ int TileGeometry::rowAt(int contentY, int count) const {
 }
 
 DeviceTile DeviceTiles::readTile(const QString& typeName, const QByteArray& definition,
-                                 const QString& iconPath) {
+                                 const QString& iconPath, int iconBox) {
     const OrdinaryIniSection general(decodeDefinitionLines(definition), QStringLiteral("General"));
     DeviceTile t;
     t.fileName = typeName + IniSuffix;
@@ -49,17 +48,25 @@ DeviceTile DeviceTiles::readTile(const QString& typeName, const QByteArray& defi
     t.Version = general.value(QStringLiteral("Version"));
     t.Protocols = general.value(QStringLiteral("Protocols"));
     t.Description = general.value(QStringLiteral("Description"));
-    // Only a regular file is read: a pipe or device under an icon's name
-    // would block the dialog.
-    if (QFileInfo(iconPath).isFile()) {
-        QImageReader reader(iconPath);
-        reader.read(&t.icon); // leaves the icon null on any failure
+    DeviceIconLoad load = loadDeviceIcon(iconPath);
+    t.iconProblem = load.problem;
+    // The box shows the icon's middle: only that part is kept, so a folder of
+    // large icons does not hold them all at full size.
+    const QSize size = load.image.size();
+    if (size.width() > iconBox || size.height() > iconBox) {
+        const int w = std::min(size.width(), iconBox);
+        const int h = std::min(size.height(), iconBox);
+        load.image = load.image.copy((size.width() - w) / 2, (size.height() - h) / 2, w, h);
     }
+    t.icon = load.image;
     return t;
 }
 
-void DeviceTiles::scan(const QString& devicesDir) {
-    Tiles.clear();
+void DeviceTiles::scan(const QString& devicesDir, int iconBox) {
+    FileNames.clear();
+    Read.clear();
+    Dir = devicesDir;
+    IconBox = iconBox;
     if (devicesDir.isEmpty()) // not the working folder
         return;
     const QDir dir(devicesDir);
@@ -71,16 +78,30 @@ void DeviceTiles::scan(const QString& devicesDir) {
         return c != 0 ? c < 0 : a < b;
     });
     for (const QString& name : names) {
-        const QString typeName = name.left(name.size() - IniSuffix.size());
-        if (!name.endsWith(IniSuffix) || !isValidTypeName(typeName))
-            continue;
-        Tiles.push_back(readTile(typeName, readSmallFile(dir.filePath(name)),
-                                 dir.filePath(typeName + QStringLiteral(".png"))));
+        if (name.endsWith(IniSuffix) && isValidTypeName(name.left(name.size() - IniSuffix.size())))
+            FileNames.push_back(name);
     }
+    Read.resize(FileNames.size());
+}
+
+QString DeviceTiles::typeName(int index) const {
+    const QString& name = fileName(index);
+    return name.left(name.size() - IniSuffix.size());
+}
+
+const DeviceTile& DeviceTiles::tile(int index) const {
+    std::optional<DeviceTile>& t = Read[size_t(index)];
+    if (!t) {
+        const QDir dir(Dir);
+        const QString type = typeName(index);
+        t = readTile(type, readSmallFile(dir.filePath(fileName(index))),
+                     dir.filePath(type + QStringLiteral(".png")), IconBox);
+    }
+    return *t;
 }
 
 int DeviceTiles::clampSelection(int selected) const {
-    if (Tiles.empty())
+    if (FileNames.empty())
         return -1;
     return std::clamp(selected, 0, count() - 1);
 }
@@ -92,11 +113,11 @@ int DeviceTiles::selectionAfterKey(int selected, int key) const {
         ++selected;
     } else if (key >= Qt::Key_A && key <= Qt::Key_Z) {
         const QChar letter(u'A' + (key - Qt::Key_A));
-        const auto it = std::find_if(Tiles.begin(), Tiles.end(), [&](const DeviceTile& t) {
-            return t.fileName.startsWith(letter, Qt::CaseInsensitive);
+        const auto it = std::find_if(FileNames.begin(), FileNames.end(), [&](const QString& name) {
+            return name.startsWith(letter, Qt::CaseInsensitive);
         });
-        if (it != Tiles.end())
-            selected = int(it - Tiles.begin());
+        if (it != FileNames.end())
+            selected = int(it - FileNames.begin());
     }
     return clampSelection(selected);
 }

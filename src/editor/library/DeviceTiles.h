@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QtCore/qnamespace.h>
 
+#include <optional>
 #include <vector>
 
 // What the add-device dialog shows of one definition in the devices folder.
@@ -17,9 +18,12 @@ struct DeviceTile {
     QString Version;
     QString Protocols;
     QString Description;
-    // Null when the icon is missing or not a readable image: the tile is
-    // still shown, with a blank icon.
+    // What the tile shows of the icon: the icon, centred and not stretched,
+    // cut to the tile's icon box. Null when the icon is missing, not a readable
+    // image or too large: the tile is still shown, with a blank icon and
+    // `iconProblem` saying why (empty when there is no icon file).
     QImage icon;
+    QString iconProblem;
 
     // "Manufacturer: ...     Version: ...     Protocols: ..."
     QString infoText() const;
@@ -64,18 +68,24 @@ private:
 // The definitions of the devices folder as tiles: every regular "*.ini"
 // file (exact case) whose name before ".ini" is a valid type name, sorted by
 // name ignoring case. The [General] keys are read by ordinary ini rules.
+// A tile's definition and icon are read the first time the tile is asked
+// for, so that a large folder costs only what is shown of it.
 class DeviceTiles {
 public:
-    // Reads the folder; an empty or missing folder gives no tiles.
-    void scan(const QString& devicesDir);
+    // Lists the folder; an empty or missing folder gives no tiles. Icons are
+    // kept at most `iconBox` pixels square, the tiles' icon box.
+    void scan(const QString& devicesDir, int iconBox = TileGeometry::IconSize);
     // Builds one tile from a definition's bytes and its icon file.
-    static DeviceTile readTile(const QString& typeName, const QByteArray& definition,
-                               const QString& iconPath);
+    static DeviceTile readTile(const QString& typeName, const QByteArray& definition, const QString& iconPath,
+                               int iconBox = TileGeometry::IconSize);
 
-    int count() const { return int(Tiles.size()); }
-    bool isEmpty() const { return Tiles.empty(); }
-    const DeviceTile& tile(int index) const { return Tiles[size_t(index)]; }
-    const std::vector<DeviceTile>& tiles() const { return Tiles; }
+    int count() const { return int(FileNames.size()); }
+    bool isEmpty() const { return FileNames.empty(); }
+    // Type name + ".ini", known without reading the file.
+    const QString& fileName(int index) const { return FileNames[size_t(index)]; }
+    QString typeName(int index) const;
+    // The whole tile, read from the folder when first asked for.
+    const DeviceTile& tile(int index) const;
 
     // Selection rules of the dialog's keys: Up and Down step, a letter A-Z
     // jumps to the first file name starting with it (either case); the
@@ -84,5 +94,9 @@ public:
     int clampSelection(int selected) const;
 
 private:
-    std::vector<DeviceTile> Tiles;
+    QString Dir;
+    int IconBox = TileGeometry::IconSize;
+    std::vector<QString> FileNames;
+    // Read on demand; the tiles' content is a cache of the folder's files.
+    mutable std::vector<std::optional<DeviceTile>> Read;
 };

@@ -23,7 +23,7 @@ inline constexpr int Size = 9; // the definition's fields begin here
 struct TDeviceItem {
     Bytes EEPROM;                                // the configuration image
     Bytes EventSameAs;                           // per event: the event whose chain it uses
-    Bytes EEByteStateX;                          // sized to the image on open; nothing reads it
+    Bytes EEByteStateX;                          // nothing reads it: left empty, not a second image
     std::vector<quint16> BytesToZeroBeforeProg;  // per event: address of its chain pointer
     NodeId TreeNode = NoNode;                    // the device's node in the object tree
     QString DeviceType;                          // name of the device definition

@@ -6,7 +6,7 @@
 #include "editor/settings/AppSettings.h"
 
 bool saveProjectTo(Project& project, AppSettings& settings, const QString& fileName,
-                   const ProjectFileData& data) {
+                   const ProjectFileView& data) {
     project.setFileName(fileName);
     project.clearModified();
     if (!saveProjectFile(fileName, data, settings.MakeBackup)) {

@@ -16,4 +16,4 @@ struct AppSettings;
 // the caller shows ProjectFileText::CouldNotSave. Returns whether the file was
 // written.
 bool saveProjectTo(Project& project, AppSettings& settings, const QString& fileName,
-                   const ProjectFileData& data);
+                   const ProjectFileView& data);

@@ -103,9 +103,9 @@ bool ProjectFileCommands::SaveProject(bool saveAs) {
         const ChainCompileResult compiled =
             compileEvents ? compileEvents() : EventsLst2EEPROM(project_, TreeNameSource(project_));
         if (compiled.ok()) {
-            saved = saveProjectTo(
-                project_, settings_, name,
-                collectProjectFile(project_, libraryNames(), collectTreeRecords(project_), project_.memo()));
+            const std::vector<ProjectTreeRecord> tree = collectTreeRecords(project_);
+            saved = saveProjectTo(project_, settings_, name,
+                                  collectProjectFile(project_, libraryNames(), tree, project_.memo()));
         }
     }
     if (!saved) {

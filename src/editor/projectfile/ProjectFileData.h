@@ -1,11 +1,14 @@
 #pragma once
 
 #include "editor/common/Bytes.h"
+#include "editor/definitions/DefinitionStore.h"
+#include "editor/project/DeviceItem.h"
 #include "editor/project/ProjectCopies.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <span>
 #include <vector>
 
 // What a project file holds, as plain values: the file reader fills it and the
@@ -47,6 +50,34 @@ struct ProjectFileData {
     int ActiveCopy = 0;
 };
 
+// What the writer reads: the parts of a project by view, so that saving a
+// large project copies none of its images, tables or byte states. A view is
+// valid while what it looks at is unchanged.
+struct ProjectFileDeviceView {
+    QString DeviceType;
+    std::span<const quint8> EEPROM;
+    std::span<const quint8> EventSameAs;
+};
+
+struct ProjectFileView {
+    QStringList Library;
+    std::vector<ProjectFileDeviceView> Devices;
+    std::span<const ProjectTreeRecord> Tree;
+    QString ProjMem;
+    QString RawScript;
+    std::span<const TProjectCopy> Copies;
+    int ActiveCopy = 0;
+
+    static ProjectFileView of(const ProjectFileData& data) {
+        ProjectFileView v{data.Library,   {},          data.Tree,      data.ProjMem,
+                          data.RawScript, data.Copies, data.ActiveCopy};
+        v.Devices.reserve(data.Devices.size());
+        for (const ProjectFileDevice& d : data.Devices)
+            v.Devices.push_back({d.DeviceType, d.EEPROM, d.EventSameAs});
+        return v;
+    }
+};
+
 // The sizes of a device type's arrays, which the file does not store: the
 // reader takes them from the definitions as they are when it reads.
 struct DeviceShape {
@@ -74,6 +105,23 @@ inline constexpr quint16 LevelMark = 0x0002;
 // Larger files are not projects; refusing them early keeps a wrong file from
 // filling the memory.
 inline constexpr qint64 MaxFileSize = qint64(512) * 1024 * 1024;
+
+// What a file may claim. A count is also bounded by the bytes left to back
+// it, so memory stays a small multiple of the file, whatever a count says.
+// A device node stores its device index in a Word whose top value means
+// "none": no file can show more devices than this.
+inline constexpr int MaxDevices = 0xFFFF;
+// Copies cost no file bytes per device when there are no devices; this keeps
+// a file of empty copies from claiming millions of them.
+inline constexpr int MaxCopies = 0xFFFF;
+// Groups and subgroups cost five bytes each in the file and a few hundred in
+// the tree; a project of the largest size holds far fewer records.
+inline constexpr int MaxTreeRecords = 1 << 20;
+// The library's types share the definition store's slots.
+inline constexpr int MaxLibraryTypes = DefinitionStore::MaxSlots;
+// The fewest bytes one device takes: its type name's end byte and a header
+// image here, and its ID and the header's states in the first copy.
+inline constexpr int MinDeviceBytes = 1 + ImageHeader::Size + 6 + ImageHeader::Size;
 
 // Type names are stored one byte per character. Latin-1 stands in for the
 // writing machine's 8-bit code page; a character outside it is stored as '?'.

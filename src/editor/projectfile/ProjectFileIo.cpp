@@ -15,16 +15,16 @@ ProjectFileHooks definitionHooks(DefinitionStore& store, QStringList& failedType
     return hooks;
 }
 
-ProjectFileData collectProjectFile(const Project& project, const QStringList& library,
-                                   std::vector<ProjectTreeRecord> tree, const QString& memo) {
-    ProjectFileData data;
+ProjectFileView collectProjectFile(const Project& project, const QStringList& library,
+                                   std::span<const ProjectTreeRecord> tree, const QString& memo) {
+    ProjectFileView data;
     data.Library = library;
     data.Devices.reserve(std::size_t(project.deviceCount()));
     for (int i = 0; i < project.deviceCount(); ++i) {
         const TDeviceItem& d = project.device(i);
         data.Devices.push_back({d.DeviceType, d.EEPROM, d.EventSameAs});
     }
-    data.Tree = std::move(tree);
+    data.Tree = tree;
     data.ProjMem = memo;
     data.RawScript = project.rawUiScript();
     data.Copies = project.copies().copies();
@@ -32,16 +32,17 @@ ProjectFileData collectProjectFile(const Project& project, const QStringList& li
     return data;
 }
 
-void applyProjectFile(Project& project, const ProjectFileData& data) {
-    for (const ProjectFileDevice& stored : data.Devices) {
+void applyProjectFile(Project& project, ProjectFileData& data) {
+    for (ProjectFileDevice& stored : data.Devices) {
         auto item = std::make_unique<TDeviceItem>();
         item->DeviceType = stored.DeviceType;
-        item->EEPROM = stored.EEPROM;
-        item->EEByteStateX = Bytes(stored.EEPROM.size(), 0);
-        item->EventSameAs = stored.EventSameAs;
-        project.appendDevice(std::move(item), stored.EEPROM);
+        item->EEPROM = std::move(stored.EEPROM);
+        item->EventSameAs = std::move(stored.EventSameAs);
+        // The copies' entries made here are replaced by the stored ones below.
+        project.appendDevice(std::move(item), Bytes());
     }
     project.setRawUiScript(data.RawScript);
     // Replaces the entries that appendDevice made with the stored ones.
-    project.assignCopies(data.Copies, data.ActiveCopy);
+    project.assignCopies(std::move(data.Copies), data.ActiveCopy);
+    data.Copies.clear();
 }

@@ -3,41 +3,48 @@
 #include "editor/project/DeviceItem.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 namespace {
 
 using Status = ProjectFileReadResult::Status;
 
-// Reads little-endian fields from the file's bytes. Every read checks that
-// the bytes are there; after the first failure all reads fail.
+// Reads little-endian fields from the file's bytes, either all in memory or
+// streamed from the file in blocks, so that opening holds no second copy of
+// the file beside what it decodes. Every read checks that the bytes are
+// there; after the first failure all reads fail.
 class ByteReader {
 public:
     explicit ByteReader(const QByteArray& bytes)
-        : data_(reinterpret_cast<const quint8*>(bytes.constData()))
-        , size_(bytes.size()) {}
+        : cur_(reinterpret_cast<const quint8*>(bytes.constData()))
+        , end_(cur_ + bytes.size()) {}
+    ByteReader(QIODevice& device, qint64 size)
+        : device_(&device)
+        , left_(std::max<qint64>(0, size)) {}
 
     bool ok() const { return ok_; }
-    qsizetype remaining() const { return size_ - pos_; }
+    qint64 remaining() const { return (end_ - cur_) + left_; }
 
-    bool has(qsizetype n) {
+    bool has(qint64 n) {
         if (ok_ && n >= 0 && n <= remaining())
             return true;
         ok_ = false;
         return false;
     }
-    quint8 u8() { return has(1) ? data_[pos_++] : 0; }
+    quint8 u8() { return ensure(1) ? *cur_++ : 0; }
     quint16 u16() { return number<quint16>(); }
     qint32 i32() { return number<qint32>(); }
-    Bytes bytes(qsizetype n) {
+    Bytes bytes(qint64 n) {
         if (!has(n))
             return {};
-        Bytes v(data_ + pos_, data_ + pos_ + n);
-        pos_ += n;
-        return v;
+        Bytes v(std::size_t(n), 0);
+        copyOut(v.data(), n);
+        return ok_ ? v : Bytes();
     }
     // Bytes up to the end mark, which is consumed.
     QByteArray name() {
@@ -55,17 +62,63 @@ public:
     }
 
 private:
+    static constexpr qint64 BlockSize = 64 * 1024;
+
     template <typename T> T number() {
-        if (!has(qsizetype(sizeof(T))))
+        if (!ensure(qint64(sizeof(T))))
             return 0;
-        const T v = qFromLittleEndian<T>(data_ + pos_);
-        pos_ += qsizetype(sizeof(T));
+        const T v = qFromLittleEndian<T>(cur_);
+        cur_ += sizeof(T);
         return v;
     }
 
-    const quint8* data_;
-    qsizetype size_;
-    qsizetype pos_ = 0;
+    // At least n (a few) bytes stand in the window.
+    bool ensure(qint64 n) {
+        if (ok_ && end_ - cur_ >= n)
+            return true;
+        if (!has(n))
+            return false;
+        refill();
+        return ok_;
+    }
+
+    void refill() {
+        const qint64 kept = end_ - cur_;
+        buffer_.resize(std::size_t(BlockSize));
+        if (kept > 0)
+            std::memmove(buffer_.data(), cur_, std::size_t(kept));
+        const qint64 wanted = std::min(BlockSize - kept, left_);
+        if (device_->read(reinterpret_cast<char*>(buffer_.data()) + kept, wanted) != wanted) {
+            ok_ = false;
+            return;
+        }
+        left_ -= wanted;
+        cur_ = buffer_.data();
+        end_ = cur_ + kept + wanted;
+    }
+
+    // Large runs (images, byte states) go from the file straight into place.
+    void copyOut(quint8* out, qint64 n) {
+        const qint64 here = std::min(n, qint64(end_ - cur_));
+        // Nothing buffered yet leaves cur_ null, which memcpy may not take even for no bytes.
+        if (here > 0)
+            std::memcpy(out, cur_, std::size_t(here));
+        cur_ += here;
+        n -= here;
+        if (n == 0)
+            return;
+        if (device_->read(reinterpret_cast<char*>(out + here), n) != n) {
+            ok_ = false;
+            return;
+        }
+        left_ -= n;
+    }
+
+    const quint8* cur_ = nullptr;
+    const quint8* end_ = nullptr;
+    QIODevice* device_ = nullptr;
+    qint64 left_ = 0; // bytes of the file not yet in the window
+    Bytes buffer_;
     bool ok_ = true;
 };
 
@@ -78,6 +131,9 @@ bool readLibrary(ByteReader& r, ProjectFileData& data, const ProjectFileHooks& h
         }
         const QString type = ProjectFileFormat::decodeName(name);
         if (!data.Library.contains(type, Qt::CaseInsensitive)) {
+            // More types than the store can hold never came from a save.
+            if (data.Library.size() >= ProjectFileFormat::MaxLibraryTypes)
+                return false;
             data.Library.append(type);
             if (hooks.addLibraryType)
                 hooks.addLibraryType(type);
@@ -88,9 +144,9 @@ bool readLibrary(ByteReader& r, ProjectFileData& data, const ProjectFileHooks& h
 }
 
 bool readDevices(ByteReader& r, ProjectFileData& data, const ProjectFileHooks& hooks) {
+    using namespace ProjectFileFormat;
     const qint32 count = r.i32();
-    // Each device takes at least its name's end byte.
-    if (!r.ok() || count < 0 || count > r.remaining())
+    if (!r.ok() || count < 0 || count > MaxDevices || count > r.remaining() / MinDeviceBytes)
         return false;
     data.Devices.reserve(std::size_t(count));
     for (qint32 i = 0; i < count; ++i) {
@@ -119,6 +175,8 @@ bool readTree(ByteReader& r, ProjectFileData& data) {
     int level = 0;
     QString text;
     for (quint16 c = r.u16(); r.ok() && c != TreeEnd; c = r.u16()) {
+        if (data.Tree.size() >= std::size_t(MaxTreeRecords))
+            return false;
         if (c == LevelMark) {
             if (++level > ProjectFileData::MaxTreeLevel)
                 return false;
@@ -144,13 +202,19 @@ bool readTree(ByteReader& r, ProjectFileData& data) {
 }
 
 bool readCopies(ByteReader& r, ProjectFileData& data) {
+    // Each copy takes at least its name's end mark and every device's ID and
+    // states; the active copy's index follows the last one.
+    qint64 perCopy = 2;
+    for (const ProjectFileDevice& device : data.Devices)
+        perCopy += 6 + qint64(device.EEPROM.size());
     const qint32 count = r.i32();
-    // Each copy takes at least its name's end mark.
-    if (!r.ok() || count < 1 || count > r.remaining() / 2)
+    if (!r.ok() || count < 1 || count > ProjectFileFormat::MaxCopies || count > (r.remaining() - 4) / perCopy)
         return false;
+    data.Copies.reserve(std::size_t(count));
     for (qint32 c = 0; c < count; ++c) {
         TProjectCopy copy;
         copy.Name = r.text();
+        copy.Devices.reserve(data.Devices.size());
         for (const ProjectFileDevice& device : data.Devices) {
             TCopyDevice entry;
             const Bytes id = r.bytes(qsizetype(entry.DeviceID.size()));
@@ -184,7 +248,7 @@ QString ProjectFileReadResult::message() const {
     return ProjectFileText::CouldNotOpen;
 }
 
-bool isWellFormedTree(const std::vector<ProjectTreeRecord>& tree, int deviceCount) {
+bool isWellFormedTree(std::span<const ProjectTreeRecord> tree, int deviceCount) {
     int previous = -1;
     std::set<int> devices;
     for (const ProjectTreeRecord& node : tree) {
@@ -199,10 +263,11 @@ bool isWellFormedTree(const std::vector<ProjectTreeRecord>& tree, int deviceCoun
     return true;
 }
 
-ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, const ProjectFileHooks& hooks) {
+namespace {
+
+ProjectFileReadResult decode(ByteReader& r, const ProjectFileHooks& hooks) {
     using namespace ProjectFileFormat;
     ProjectFileReadResult result;
-    ByteReader r(bytes);
     const Bytes header = r.bytes(MagicSize + 1);
     if (!r.ok())
         return result;
@@ -227,12 +292,20 @@ ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, const ProjectFi
     return result;
 }
 
+} // namespace
+
+ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, const ProjectFileHooks& hooks) {
+    ByteReader r(bytes);
+    return decode(r, hooks);
+}
+
 ProjectFileReadResult readProjectFile(const QString& path, const ProjectFileHooks& hooks) {
+    // Only a regular file: opening a pipe or a device would block or never end.
+    if (!QFileInfo(path).isFile())
+        return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > ProjectFileFormat::MaxFileSize)
         return {};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {};
-    return decodeProjectFile(bytes, hooks);
+    ByteReader r(file, file.size());
+    return decode(r, hooks);
 }

@@ -28,4 +28,4 @@ ProjectFileReadResult readProjectFile(const QString& path, const ProjectFileHook
 // group, no record is more than one level below the one before it, and each
 // device node shows its own device of the `deviceCount`, by an index that the
 // file can hold.
-bool isWellFormedTree(const std::vector<ProjectTreeRecord>& tree, int deviceCount);
+bool isWellFormedTree(std::span<const ProjectTreeRecord> tree, int deviceCount);

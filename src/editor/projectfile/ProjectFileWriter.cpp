@@ -1,22 +1,37 @@
 #include "editor/projectfile/ProjectFileWriter.h"
 
+#include "editor/common/FileReplace.h"
 #include "editor/projectfile/ProjectFileReader.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <utility>
 
 namespace {
 
+// Little-endian fields into a byte array, which goes to `device` in blocks
+// as it fills when there is one.
 class ByteWriter {
 public:
-    void u8(quint8 v) { out_.append(char(v)); }
+    explicit ByteWriter(QIODevice* device = nullptr)
+        : device_(device) {}
+
+    bool ok() const { return ok_; }
+    void u8(quint8 v) {
+        out_.append(char(v));
+        spill();
+    }
     void u16(quint16 v) { number(v); }
     void i32(qint32 v) { number(v); }
-    void bytes(const Bytes& v) { out_.append(reinterpret_cast<const char*>(v.data()), qsizetype(v.size())); }
-    void raw(const QByteArray& v) { out_.append(v); }
+    void bytes(std::span<const quint8> v) {
+        out_.append(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
+        spill();
+    }
+    void raw(const QByteArray& v) {
+        out_.append(v);
+        spill();
+    }
     void reserve(qsizetype n) { out_.reserve(n); }
     // A text of UTF-16 code units without its end mark. Code units up to
     // `highestMark` would read as marks, so they are left out.
@@ -26,16 +41,35 @@ public:
                 u16(c.unicode());
         }
     }
+    // Whatever is still held goes to the device.
+    bool finish() {
+        if (device_ && !out_.isEmpty())
+            write();
+        return ok_;
+    }
     QByteArray take() { return std::move(out_); }
 
 private:
+    static constexpr qsizetype Block = 64 * 1024;
+
     template <typename T> void number(T v) {
         char b[sizeof(T)];
         qToLittleEndian(v, b);
         out_.append(b, qsizetype(sizeof(T)));
+        spill();
+    }
+    void spill() {
+        if (device_ && out_.size() >= Block)
+            write();
+    }
+    void write() {
+        ok_ = ok_ && device_->write(out_) == out_.size();
+        out_.clear();
     }
 
+    QIODevice* device_;
     QByteArray out_;
+    bool ok_ = true;
 };
 
 bool hasMarkByte(const QByteArray& name, quint8 highestMark) {
@@ -46,9 +80,17 @@ bool hasMarkByte(const QByteArray& name, quint8 highestMark) {
     return false;
 }
 
+// What the reader would refuse is never written: a file that cannot be
+// opened again is a lost project.
+bool withinLimits(const ProjectFileView& data) {
+    using namespace ProjectFileFormat;
+    return data.Library.size() <= MaxLibraryTypes && data.Devices.size() <= std::size_t(MaxDevices) &&
+           data.Copies.size() <= std::size_t(MaxCopies) && data.Tree.size() <= std::size_t(MaxTreeRecords);
+}
+
 // The copies must describe exactly the devices that are written, or the
 // reader would place every later byte wrongly.
-bool copiesMatchDevices(const ProjectFileData& data) {
+bool copiesMatchDevices(const ProjectFileView& data) {
     if (data.Copies.empty() || data.ActiveCopy < 0 || data.ActiveCopy >= int(data.Copies.size()))
         return false;
     for (const TProjectCopy& copy : data.Copies) {
@@ -62,50 +104,31 @@ bool copiesMatchDevices(const ProjectFileData& data) {
     return true;
 }
 
-// An upper bound of the file's size: growing the buffer piece by piece
-// would copy a large project's megabytes over and over.
-qsizetype sizeBound(const ProjectFileData& data) {
-    qsizetype size = 64 + 2 * (data.ProjMem.size() + data.RawScript.size());
-    for (const QString& type : data.Library)
-        size += type.size() + 1;
-    qsizetype images = 0;
-    for (const ProjectFileDevice& device : data.Devices) {
-        size += device.DeviceType.size() + 1 + qsizetype(device.EventSameAs.size());
-        images += qsizetype(device.EEPROM.size()) + 6;
-    }
-    for (const ProjectTreeRecord& node : data.Tree)
-        size += 2 * (node.Level + node.Text.size()) + 5;
-    for (const TProjectCopy& copy : data.Copies)
-        size += 2 * copy.Name.size() + 2 + images;
-    return size + images;
+bool canBeReadBack(const ProjectFileView& data) {
+    return withinLimits(data) && copiesMatchDevices(data) &&
+           isWellFormedTree(data.Tree, int(data.Devices.size()));
 }
 
-} // namespace
-
-std::optional<QByteArray> encodeProjectFile(const ProjectFileData& data) {
+// Sections 1 to 8. False when a name holds a mark byte or the device fails.
+bool encode(const ProjectFileView& data, ByteWriter& w) {
     using namespace ProjectFileFormat;
-    if (!copiesMatchDevices(data) || !isWellFormedTree(data.Tree, int(data.Devices.size())))
-        return std::nullopt;
-
-    ByteWriter w;
-    w.reserve(sizeBound(data));
     w.raw(QByteArray(Magic, MagicSize));
     w.u8(Version);
 
     for (const QString& type : data.Library) {
         const QByteArray name = encodeName(type);
         if (hasMarkByte(name, LibraryEnd))
-            return std::nullopt;
+            return false;
         w.raw(name);
         w.u8(NameEnd);
     }
     w.u8(LibraryEnd);
 
     w.i32(qint32(data.Devices.size()));
-    for (const ProjectFileDevice& device : data.Devices) {
+    for (const ProjectFileDeviceView& device : data.Devices) {
         const QByteArray name = encodeName(device.DeviceType);
         if (hasMarkByte(name, NameEnd))
-            return std::nullopt;
+            return false;
         w.raw(name);
         w.u8(NameEnd);
         w.bytes(device.EEPROM);
@@ -132,30 +155,64 @@ std::optional<QByteArray> encodeProjectFile(const ProjectFileData& data) {
         w.text(copy.Name, TextEnd);
         w.u16(TextEnd);
         for (const TCopyDevice& device : copy.Devices) {
-            for (const quint8 b : device.DeviceID)
-                w.u8(b);
+            w.bytes(device.DeviceID);
             w.bytes(device.ByteStates);
         }
     }
     w.i32(data.ActiveCopy);
+    return w.finish();
+}
+
+// An upper bound of the file's size: growing the buffer piece by piece
+// would copy a large project's megabytes over and over.
+qsizetype sizeBound(const ProjectFileView& data) {
+    qsizetype size = 64 + 2 * (data.ProjMem.size() + data.RawScript.size());
+    for (const QString& type : data.Library)
+        size += type.size() + 1;
+    qsizetype images = 0;
+    for (const ProjectFileDeviceView& device : data.Devices) {
+        size += device.DeviceType.size() + 1 + qsizetype(device.EventSameAs.size());
+        images += qsizetype(device.EEPROM.size()) + 6;
+    }
+    for (const ProjectTreeRecord& node : data.Tree)
+        size += 2 * (node.Level + node.Text.size()) + 5;
+    for (const TProjectCopy& copy : data.Copies)
+        size += 2 * copy.Name.size() + 2 + images;
+    return size + images;
+}
+
+} // namespace
+
+std::optional<QByteArray> encodeProjectFile(const ProjectFileView& project) {
+    if (!canBeReadBack(project))
+        return std::nullopt;
+    ByteWriter w;
+    w.reserve(sizeBound(project));
+    if (!encode(project, w))
+        return std::nullopt;
     return w.take();
 }
 
+std::optional<QByteArray> encodeProjectFile(const ProjectFileData& data) {
+    return encodeProjectFile(ProjectFileView::of(data));
+}
+
+bool saveProjectFile(const QString& path, const ProjectFileView& project, bool makeBackup) {
+    if (!canBeReadBack(project))
+        return false;
+    // The backup is replaced the way the project is: until its copy is whole
+    // on the disk the old backup stays. A failed copy does not stop the save.
+    const QString backup = path + QStringLiteral(".bak");
+    if (makeBackup && QFile::exists(path))
+        replaceFileWithCopyOf(backup, path);
+    else
+        QFile::remove(sideFileOf(backup)); // a leftover of an interrupted save
+    return replaceFileThrough(path, [&project](QIODevice& file) {
+        ByteWriter w(&file);
+        return encode(project, w);
+    });
+}
+
 bool saveProjectFile(const QString& path, const ProjectFileData& data, bool makeBackup) {
-    const std::optional<QByteArray> bytes = encodeProjectFile(data);
-    if (!bytes)
-        return false;
-    if (makeBackup && QFile::exists(path)) {
-        const QString backup = path + QStringLiteral(".bak");
-        QFile::remove(backup);
-        QFile::copy(path, backup);
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(*bytes) != bytes->size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return saveProjectFile(path, ProjectFileView::of(data), makeBackup);
 }

@@ -4,6 +4,7 @@
 #include "editor/project/Project.h"
 
 #include <array>
+#include <unordered_map>
 
 namespace {
 
@@ -12,13 +13,15 @@ bool isStored(const ObjectTree& tree, NodeId node, int level) {
            (level == NodeKind::Item && tree.NodeKind(node) == NodeKind::SubItem);
 }
 
-// The `index`-th child of `parent` that a record stands for; NoNode when there
-// are fewer.
-NodeId storedChild(const ObjectTree& tree, NodeId parent, int level, int index) {
-    for (const NodeId child : tree.children(parent)) {
-        if (!isStored(tree, child, level))
-            continue;
-        if (index-- == 0)
+// The next child of `parent` from position `from` on that a record stands
+// for, moving `from` past it; NoNode when there is none. Each record goes on
+// where the one before it stopped, so a device's records are matched to its
+// rebuilt sub-tree in one pass.
+NodeId nextStoredChild(const ObjectTree& tree, NodeId parent, int level, std::size_t& from) {
+    const std::vector<NodeId>& children = tree.children(parent);
+    while (from < children.size()) {
+        const NodeId child = children[from++];
+        if (isStored(tree, child, level))
             return child;
     }
     return NoNode;
@@ -29,6 +32,12 @@ NodeId storedChild(const ObjectTree& tree, NodeId parent, int level, int index) 
 std::vector<ProjectTreeRecord> collectTreeRecords(const Project& project) {
     const ObjectTree& tree = project.tree();
     const TreeImages& images = project.images();
+    // Every device node is looked up once: scanning the devices per node
+    // would make saving grow with the square of the devices.
+    std::unordered_map<NodeId, int> deviceOfNode;
+    deviceOfNode.reserve(std::size_t(project.deviceCount()));
+    for (int d = project.deviceCount() - 1; d >= 0; --d)
+        deviceOfNode[project.device(d).TreeNode] = d; // the first device of a node wins
     std::vector<ProjectTreeRecord> records;
     records.reserve(std::size_t(tree.count()));
     // Depth first by hand, so that the sub-trees that are not stored are
@@ -43,9 +52,10 @@ std::vector<ProjectTreeRecord> collectTreeRecords(const Project& project) {
         ProjectTreeRecord record;
         record.Level = level;
         record.Text = tree.text(node);
-        if (level == NodeKind::Device)
-            record.DeviceIndex = project.indexOfDeviceNode(node);
-        else
+        if (level == NodeKind::Device) {
+            const auto device = deviceOfNode.find(node);
+            record.DeviceIndex = device == deviceOfNode.end() ? -1 : device->second;
+        } else
             record.IconCode = quint16(images.ImageIndexToIconCode(tree.image(node)));
         if (level <= NodeKind::Device)
             record.Address = quint8(std::max(0, tree.GetObjectAddress(node)));
@@ -61,11 +71,11 @@ std::vector<ProjectTreeRecord> collectTreeRecords(const Project& project) {
 bool rebuildTree(Project& project, const std::vector<ProjectTreeRecord>& records, DeviceFactory& factory) {
     ObjectTree& tree = project.tree();
     const TreeImages& images = project.images();
-    // The last node of each level, and how many stored children of the last
-    // device and of the last sub-item entry the records have named so far.
+    // The last node of each level, and where the search for the next stored
+    // child of the last device and of the last sub-item entry goes on.
     std::array<NodeId, ProjectFileData::MaxTreeLevel + 1> last{};
     last.fill(NoNode);
-    std::array<int, ProjectFileData::MaxTreeLevel + 1> named{};
+    std::array<std::size_t, ProjectFileData::MaxTreeLevel + 1> next{};
 
     for (const ProjectTreeRecord& record : records) {
         const int level = record.Level;
@@ -94,7 +104,7 @@ bool rebuildTree(Project& project, const std::vector<ProjectTreeRecord>& records
             break;
         }
         default:
-            node = storedChild(tree, parent, level, named[std::size_t(level)]++);
+            node = nextStoredChild(tree, parent, level, next[std::size_t(level)]);
             if (node == NoNode)
                 return false;
             tree.setText(node, record.Text);
@@ -103,9 +113,9 @@ bool rebuildTree(Project& project, const std::vector<ProjectTreeRecord>& records
             break;
         }
         last[std::size_t(level)] = node;
-        // The next node one level down starts counting its siblings anew.
+        // The next node one level down searches its siblings from the first.
         if (level + 1 <= ProjectFileData::MaxTreeLevel)
-            named[std::size_t(level + 1)] = 0;
+            next[std::size_t(level + 1)] = 0;
         for (int deeper = level + 1; deeper <= ProjectFileData::MaxTreeLevel; ++deeper)
             last[std::size_t(deeper)] = NoNode;
     }

@@ -3,45 +3,52 @@
 #include <QString>
 
 #include <chrono>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <thread>
 
-class QJSEngine;
+#include <sys/types.h>
 
 // The script host that evaluates conversion formulas (property formulas and
-// the quick calculator). Formulas arrive in downloaded definitions, so the
-// engine gets no extensions (no console, no imports) and every evaluation is
-// cut off after a time limit by a watchdog thread.
+// the quick calculator). Formulas arrive in downloaded definitions, so each
+// one is evaluated in a helper process (ovira-formula, beside the program)
+// that runs under memory and CPU limits: a formula can take neither the
+// program's time nor its memory, even with one long built-in call. The helper
+// is started at the first formula and kept running, so an evaluation costs a
+// round trip; one that has not answered shortly after the time limit is
+// stopped and a new one started, and its formula gives nothing.
 //
-// Threading: construct, call and destroy on one thread (the GUI thread). The
-// watchdog thread only ever calls QJSEngine::setInterrupted, which is meant to
-// be called from another thread.
+// Threading: construct, call and destroy on one thread (the GUI thread).
 class ScriptHost {
 public:
     static constexpr std::chrono::milliseconds DefaultTimeLimit{200};
 
-    explicit ScriptHost(std::chrono::milliseconds timeLimit = DefaultTimeLimit);
+    explicit ScriptHost(std::chrono::milliseconds timeLimit = DefaultTimeLimit,
+                        const QString& helperPath = formulaHelperPath());
     ~ScriptHost();
     ScriptHost(const ScriptHost&) = delete;
     ScriptHost& operator=(const ScriptHost&) = delete;
 
     // The value of the expression as text; empty when it cannot be evaluated
-    // (syntax error, exception, time limit) or has no value (undefined, null).
+    // (syntax error, exception, time or memory limit) or has no value
+    // (undefined, null).
     QString RunExpression(const QString& expression);
 
-private:
-    void watch();
+    // How many helpers were started so far (for tests and benchmarks).
+    int helperStarts() const { return Starts; }
 
-    std::unique_ptr<QJSEngine> Engine;
+    // The helper program: beside this program, else where the build made it.
+    static QString formulaHelperPath();
+
+private:
+    bool startHelper();
+    void stopHelper();
+    // The helper is running and ready for a request; one that has gone since
+    // the last formula is replaced.
+    bool helperReady();
+
     const std::chrono::milliseconds TimeLimit;
-    std::mutex Mutex;
-    std::condition_variable Wake;
-    bool Armed = false;
-    bool Fired = false;
-    bool Stopping = false;
-    quint64 Generation = 0;
-    std::chrono::steady_clock::time_point Deadline;
-    std::thread Watchdog; // last: starts after the state above exists
+    const QString HelperPath;
+    pid_t Pid = -1;
+    int Channel = -1;
+    bool Ready = false;
+    bool Unavailable = false; // the helper cannot be started: formulas give nothing
+    int Starts = 0;
 };

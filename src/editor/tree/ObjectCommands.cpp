@@ -1,6 +1,7 @@
 #include "editor/tree/ObjectCommands.h"
 
 #include "editor/common/EditorPrompts.h"
+#include "editor/library/DeviceIcon.h"
 #include "editor/project/DeviceFactory.h"
 #include "editor/project/Project.h"
 
@@ -105,9 +106,12 @@ bool ObjectCommands::addToLibrary(const QString& typeName) {
     if (library.indexOf(typeName) >= 0)
         return true;
     project_.MarkAsModified();
+    QString iconProblem;
     const int image = project_.images().AddLibraryIcon(
-        QDir(store.devicesDir()).filePath(typeName + QStringLiteral(".png")));
+        QDir(store.devicesDir()).filePath(typeName + QStringLiteral(".png")), &iconProblem);
     library.insert(typeName, image);
+    if (!iconProblem.isEmpty())
+        prompts_.warn(deviceIconMessage(typeName, iconProblem));
     return true;
 }
 

@@ -61,6 +61,14 @@ void ObjectTree::eraseSubtree(NodeId node) {
     // An entry never outlives its node, so the address of a deleted object
     // is free again and no lookup can meet a dead node.
     std::erase_if(Addresses, [&](const ObjectAddressEntry& e) { return gone.count(e.Node) != 0; });
+    reindexAddresses();
+}
+
+void ObjectTree::reindexAddresses() {
+    AddressAt.clear();
+    AddressAt.reserve(Addresses.size());
+    for (std::size_t i = 0; i < Addresses.size(); ++i)
+        AddressAt.emplace(Addresses[i].Node, i);
 }
 
 void ObjectTree::removeNode(NodeId node) {
@@ -79,6 +87,7 @@ void ObjectTree::clear() {
     Nodes.clear();
     Roots.clear();
     Addresses.clear();
+    AddressAt.clear();
     emit wasReset();
 }
 
@@ -249,16 +258,10 @@ bool ObjectTree::moveDown(NodeId node) {
 }
 
 int ObjectTree::GetObjectAddress(NodeId node, bool position) const {
-    if (node == NoNode)
+    const auto at = AddressAt.find(node);
+    if (at == AddressAt.end())
         return -1;
-    for (size_t i = 0; i < Addresses.size(); ++i) {
-        if (Addresses[i].Node != node)
-            continue;
-        if (position)
-            return int(i);
-        return hexPairValue(Addresses[i].Address);
-    }
-    return -1;
+    return position ? int(at->second) : hexPairValue(Addresses[at->second].Address);
 }
 
 bool ObjectTree::setObjectAddress(NodeId node, int address) {
@@ -266,10 +269,12 @@ bool ObjectTree::setObjectAddress(NodeId node, int address) {
         return false;
     const QString hex = hexByte(address);
     const int at = GetObjectAddress(node, true);
-    if (at >= 0)
+    if (at >= 0) {
         Addresses[at].Address = hex;
-    else
+    } else {
+        AddressAt.emplace(node, Addresses.size());
         Addresses.push_back({hex, node});
+    }
     emit nodeChanged(node);
     return true;
 }

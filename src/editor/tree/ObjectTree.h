@@ -144,8 +144,13 @@ private:
     void eraseSubtree(NodeId node);
     void swapWithNext(NodeId node);
 
+    void reindexAddresses();
+
     std::unordered_map<NodeId, Node> Nodes;
     std::vector<NodeId> Roots;
     std::vector<ObjectAddressEntry> Addresses;
+    // Where each node's entry stands in Addresses: a lookup per node must not
+    // scan the table, or opening and saving grow with the square of the nodes.
+    std::unordered_map<NodeId, std::size_t> AddressAt;
     NodeId NextId = 1;
 };

@@ -1,5 +1,6 @@
 #include "editor/tree/TreeImages.h"
 
+#include "editor/library/DeviceIcon.h"
 #include "editor/library/IconResampler.h"
 
 #include <QColor>
@@ -189,22 +190,20 @@ QImage TreeImages::image(int index) const {
 }
 
 int TreeImages::append(const QImage& image) {
-    QImage icon = image.isNull() ? blankIcon() : image;
-    if (icon.size() != QSize(IconSize, IconSize)) {
-        // Our own area-averaging filter: transparent edges do not darken the icon.
-        icon = resampleIcon(icon, IconSize, IconSize);
-        if (icon.isNull())
-            icon = blankIcon();
-    }
+    // Our own area-averaging filter, whatever the size: transparent edges do
+    // not darken the icon, and every icon is treated alike.
+    QImage icon = image.isNull() ? QImage() : resampleIcon(image, IconSize, IconSize);
+    if (icon.isNull())
+        icon = blankIcon();
     Images.push_back(icon.convertToFormat(QImage::Format_ARGB32));
     return count() - 1;
 }
 
-int TreeImages::AddLibraryIcon(const QString& fileName) {
-    QImage image;
-    if (!image.load(fileName, "PNG"))
-        image = QImage();
-    return append(image);
+int TreeImages::AddLibraryIcon(const QString& fileName, QString* problem) {
+    const DeviceIconLoad load = loadDeviceIcon(fileName);
+    if (problem)
+        *problem = load.problem;
+    return append(load.image);
 }
 
 int TreeImages::ImageIndexToIconCode(int image) const {

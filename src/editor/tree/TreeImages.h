@@ -41,11 +41,13 @@ public:
     int count() const { return int(Images.size()); }
     // A blank image for an index that is not in the list.
     QImage image(int index) const;
-    // Scales to 24 x 24 (keeping the alpha channel) and appends; returns the index.
+    // Scales to 24 x 24 with the icon resampler (keeping the alpha channel),
+    // also an image that has that size already, and appends; returns the index.
     int append(const QImage& image);
-    // Loads a PNG file and appends it; a missing or unreadable file gives a
-    // blank icon so that the type can still be used.
-    int AddLibraryIcon(const QString& fileName);
+    // Loads a PNG file and appends it; a missing, unreadable or too large file
+    // gives a blank icon so that the type can still be used, and `problem`
+    // (when given) says why for the last two.
+    int AddLibraryIcon(const QString& fileName, QString* problem = nullptr);
 
     // `OviraObjecsIconsCount`: the number of built-in images.
     int OviraObjecsIconsCount() const { return TreeImage::BuiltInCount; }

@@ -138,23 +138,36 @@ quint8 LinkSession::SendCommand(const Bytes& Buffer, int DataSize) {
 }
 
 std::optional<Bytes> LinkSession::exchange(QTcpSocket& socket, const Bytes& frame, const Bytes& command) {
-    const int timeOut = Timings.effectiveTCPTimeOut();
+    // Writing the frame and reading the whole reply share one time-out: a
+    // device that trickles its reply cannot stretch an attempt beyond it.
+    const QDeadlineTimer deadline(Timings.effectiveTCPTimeOut());
+    const int gap = std::max(0, Timings.ReplyGap);
     if (socket.write(reinterpret_cast<const char*>(frame.data()), qint64(frame.size())) !=
             qint64(frame.size()) ||
-        !socket.waitForBytesWritten(timeOut))
+        !socket.waitForBytesWritten(int(deadline.remainingTime())))
         return std::nullopt;
     if (Kind == Variant::Full)
         emit logLine(requestLogLine(command));
 
     Bytes received;
-    if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(timeOut)) {
+    if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(int(deadline.remainingTime()))) {
         // The reply is complete when the device closes or pauses; more than
         // the link's largest reply is read no further.
-        do {
+        for (;;) {
             const QByteArray chunk = socket.read(LinkMaxBytes + 1 - qint64(received.size()));
             received.insert(received.end(), chunk.begin(), chunk.end());
-        } while (received.size() <= size_t(LinkMaxBytes) &&
-                 (socket.bytesAvailable() > 0 || socket.waitForReadyRead(std::max(0, Timings.ReplyGap))));
+            if (received.size() > size_t(LinkMaxBytes))
+                break;
+            if (socket.bytesAvailable() > 0)
+                continue;
+            // A reply that has not ended by the time-out is no reply.
+            const qint64 left = deadline.remainingTime();
+            if (socket.waitForReadyRead(int(std::min<qint64>(gap, left))))
+                continue;
+            if (left <= gap && socket.state() == QAbstractSocket::ConnectedState)
+                return Bytes();
+            break;
+        }
     }
     return received;
 }

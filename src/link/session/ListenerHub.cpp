@@ -2,10 +2,12 @@
 
 #include "link/session/ListenerMailbox.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QVariant>
 
 #include <algorithm>
 #include <deque>
@@ -124,8 +126,13 @@ private:
                 });
             });
         for (auto it = unused; it != Servers.end(); ++it) {
+            // Its open connections end with it, and their messages are dropped.
+            for (std::size_t c = Connections.size(); c-- > 0;) {
+                if (c < Connections.size() && Connections[c]->socket->parent() == *it)
+                    close(*Connections[c]);
+            }
             (*it)->close();
-            delete *it; // its children, the open connections, go with it
+            delete *it;
         }
         Servers.erase(unused, Servers.end());
         // The closed connections left their places in the order: the
@@ -133,11 +140,11 @@ private:
         flush();
     }
 
-    // Connections beyond the limit wait in their server's queue until an open
-    // one is finished: a burst of bus messages is served late, never dropped.
+    // Connections beyond the limit wait in their server's queue while every
+    // open one is receiving a message: a burst of bus messages is served late,
+    // never dropped.
     void acceptPending(QTcpServer* server) {
-        while (server->hasPendingConnections() &&
-               openConnections() < LinkTimings::atLeastOne(Timings.ListenerMaxConnections)) {
+        while (server->hasPendingConnections() && makeRoom()) {
             QTcpSocket* socket = server->nextPendingConnection();
             if (!fromConnectionDevice(peerOf(socket))) {
                 socket->abort();
@@ -153,72 +160,168 @@ private:
             acceptPending(server);
     }
 
-    // One accepted connection's message, kept in accept order until it and
-    // every earlier one are finished, so that messages are handed over in the
-    // order the connection device sent them.
-    struct Slot {
-        Bytes message;
+    // One message, kept in the order in which the messages' first bytes
+    // arrived until it and every earlier one are finished, so that messages
+    // are handed over in the order the connection device sent them.
+    struct Message {
+        Bytes bytes;
         QHostAddress peer;
         bool finished = false;
         bool deliverable = false;
     };
 
-    // Collects one message from the connection, then hands it over once.
-    void serve(QTcpSocket* socket) {
-        auto slot = std::make_shared<Slot>();
-        slot->peer = peerOf(socket);
-        Order.push_back(slot);
-        auto* timer = new QTimer(socket);
-        timer->setSingleShot(true);
-        auto finish = [this, socket, slot](bool deliverIt) {
-            if (slot->finished)
-                return;
-            slot->finished = true;
-            slot->deliverable = deliverIt && slot->message.size() <= size_t(LinkMaxBytes);
-            socket->abort();
-            socket->deleteLater();
-            flush();
-            // Later, not here: this may run while a server is being closed.
-            QMetaObject::invokeMethod(
-                this, [this] { acceptWaiting(); }, Qt::QueuedConnection);
-        };
-        auto readSome = [socket, slot, finish] {
-            const QByteArray chunk = socket->read(LinkMaxBytes + 1 - qint64(slot->message.size()));
-            slot->message.insert(slot->message.end(), chunk.begin(), chunk.end());
-            if (slot->message.size() > size_t(LinkMaxBytes))
-                finish(false);
-        };
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, readSome);
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, [readSome, finish, socket] {
-            if (socket->bytesAvailable() > 0)
-                readSome();
-            finish(true);
-        });
-        // Closing the server deletes its open connections: nothing to deliver then.
-        QObject::connect(socket, &QObject::destroyed, this, [slot] { slot->finished = true; });
-        QObject::connect(timer, &QTimer::timeout, socket, [finish] { finish(true); });
-        timer->start(Timings.effectiveTCPTimeOut());
-        if (socket->bytesAvailable() > 0)
-            readSome();
-        // A connection that waited its turn may be complete already.
-        if (socket->state() == QAbstractSocket::UnconnectedState)
-            finish(true);
+    // One accepted connection: idle until a message's first byte, then
+    // receiving until the message ends; it may carry one message after another.
+    struct Connection {
+        QTcpSocket* socket = nullptr;
+        QTimer* timer = nullptr;          // the idle limit, or the gap that ends a message
+        std::shared_ptr<Message> message; // null while idle
+        QElapsedTimer clock;              // since the connection went idle, or the message began
+    };
+
+    // Room for one more connection: when every place is taken, the one that
+    // has been idle longest makes way, so silent connections cannot keep real
+    // messages out. A connection that has just come in is spared for the gap
+    // (the connection device writes as soon as it connects), and what the
+    // system already holds for a connection is read before it is given up.
+    // False while no place can be freed: the new connection waits its turn.
+    bool makeRoom() {
+        for (std::size_t tries = 0; full(); ++tries) {
+            Connection* oldest = idlest();
+            if (!oldest || tries > Connections.size())
+                return false;
+            QTcpSocket* socket = oldest->socket;
+            socket->waitForReadyRead(0); // may begin a message on it, or end it
+            const auto it = std::find_if(Connections.begin(), Connections.end(),
+                                         [socket](const auto& c) { return c->socket == socket; });
+            if (it != Connections.end() && !(*it)->message)
+                close(**it);
+        }
+        return true;
     }
 
-    int openConnections() const {
-        return int(
-            std::count_if(Order.begin(), Order.end(), [](const auto& slot) { return !slot->finished; }));
+    Connection* idlest() const {
+        Connection* oldest = nullptr;
+        for (const auto& c : Connections) {
+            if (!c->message && c->clock.elapsed() >= std::max(0, Timings.ReplyGap) &&
+                (!oldest || c->clock.elapsed() > oldest->clock.elapsed()))
+                oldest = c.get();
+        }
+        return oldest;
+    }
+
+    bool full() const {
+        return int(Connections.size()) >= LinkTimings::atLeastOne(Timings.ListenerMaxConnections);
+    }
+
+    void serve(QTcpSocket* socket) {
+        auto owned = std::make_unique<Connection>();
+        Connection* c = owned.get();
+        c->socket = socket;
+        c->timer = new QTimer(socket);
+        c->timer->setSingleShot(true);
+        Connections.push_back(std::move(owned));
+        QObject::connect(socket, &QTcpSocket::readyRead, this, [this, c] { readSome(*c); });
+        QObject::connect(socket, &QTcpSocket::disconnected, this, [this, c] { peerClosed(*c); });
+        QObject::connect(c->timer, &QTimer::timeout, this, [this, c] { timedOut(*c); });
+        goIdle(*c);
+        // A connection that waited its turn may be complete already.
+        if (socket->state() == QAbstractSocket::UnconnectedState)
+            peerClosed(*c);
+        else
+            readSome(*c);
+    }
+
+    void goIdle(Connection& c) {
+        c.message.reset();
+        c.clock.start();
+        c.timer->start(Timings.effectiveListenerIdle());
+        // Connections waiting their turn may take this place once it has been
+        // idle for the gap.
+        if (std::any_of(Servers.begin(), Servers.end(),
+                        [](const QTcpServer* server) { return server->hasPendingConnections(); }))
+            QTimer::singleShot(std::max(0, Timings.ReplyGap) + 1, this, [this] { acceptWaiting(); });
+    }
+
+    // Takes what has arrived. A message ends after a gap without bytes, as a
+    // reply does, and never outlasts the read time-out. False when this ended
+    // the connection (`c` is gone then).
+    bool readSome(Connection& c) {
+        if (c.socket->bytesAvailable() <= 0)
+            return true;
+        if (!c.message) {
+            c.message = std::make_shared<Message>();
+            c.message->peer = peerOf(c.socket);
+            Order.push_back(c.message);
+            c.clock.start();
+        }
+        Bytes& bytes = c.message->bytes;
+        const QByteArray chunk = c.socket->read(LinkMaxBytes + 1 - qint64(bytes.size()));
+        bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+        const qint64 left = Timings.effectiveTCPTimeOut() - c.clock.elapsed();
+        // Longer than any message, or still coming at the read time-out: a peer
+        // that behaves so is not the connection device speaking.
+        if (bytes.size() > size_t(LinkMaxBytes) || left <= 0) {
+            endMessage(c, left <= 0);
+            close(c);
+            return false;
+        }
+        c.timer->start(int(std::min<qint64>(std::max(0, Timings.ReplyGap), left)));
+        return true;
+    }
+
+    void timedOut(Connection& c) {
+        if (!c.message) {
+            close(c); // idle too long
+            return;
+        }
+        const bool overdue = c.clock.elapsed() >= Timings.effectiveTCPTimeOut();
+        endMessage(c, true);
+        if (overdue)
+            close(c);
+        else
+            goIdle(c);
+    }
+
+    void peerClosed(Connection& c) {
+        if (!readSome(c))
+            return;
+        if (c.message)
+            endMessage(c, true);
+        close(c);
+    }
+
+    void endMessage(Connection& c, bool deliverIt) {
+        c.message->finished = true;
+        c.message->deliverable = deliverIt && c.message->bytes.size() <= size_t(LinkMaxBytes);
+        c.message.reset();
+        flush();
+    }
+
+    // Ends the connection; a message it was still receiving is dropped.
+    void close(Connection& c) {
+        QObject::disconnect(c.socket, nullptr, this, nullptr);
+        QObject::disconnect(c.timer, nullptr, this, nullptr);
+        if (c.message)
+            c.message->finished = true;
+        c.socket->abort();
+        c.socket->deleteLater();
+        std::erase_if(Connections, [&c](const auto& owned) { return owned.get() == &c; });
+        flush();
+        // Later, not here: this may run while a server is being closed.
+        QMetaObject::invokeMethod(
+            this, [this] { acceptWaiting(); }, Qt::QueuedConnection);
     }
 
     void flush() {
         while (!Order.empty() && Order.front()->finished) {
-            const std::shared_ptr<Slot> slot = Order.front();
+            const std::shared_ptr<Message> message = Order.front();
             Order.pop_front();
-            if (!slot->deliverable)
+            if (!message->deliverable)
                 continue;
             for (const Subscriber& s : Subscribers)
-                if (sameAddress(s.peer, slot->peer))
-                    s.mailbox->push(slot->message);
+                if (sameAddress(s.peer, message->peer))
+                    s.mailbox->push(message->bytes);
         }
     }
 
@@ -226,7 +329,8 @@ private:
     const quint16 Port;
     std::vector<QTcpServer*> Servers; // children of this object, one per local address in use
     std::vector<Subscriber> Subscribers;
-    std::deque<std::shared_ptr<Slot>> Order;
+    std::vector<std::unique_ptr<Connection>> Connections;
+    std::deque<std::shared_ptr<Message>> Order;
     QString LastError;
 };
 

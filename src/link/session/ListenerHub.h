@@ -22,19 +22,21 @@ class ListenerMailbox;
 class ListenerServer;
 
 // The program's own listener on port 3187, one for the whole program: the
-// connection device opens one connection per bus message to it. Every tool
+// connection device opens connections to it for its bus messages. Every tool
 // that carries a link (a programming or relay job, the bus monitor)
 // subscribes while it is registered with a connection device; every message
 // goes to every current subscriber of the device it came from, in the order
-// the connections were accepted. The hub listens on each local address that a
+// the messages began. The hub listens on each local address that a
 // subscriber needs, from the first subscription that needs it to the last
 // that ends, so one subscriber never stops another's server.
 // A connection is served only when it comes from the connection device that
-// a subscriber registered with (anything else is closed unread); at most
-// ListenerMaxConnections are served at once, the others wait their turn. A
-// message is what arrives before the peer closes or before TCPTimeOut has
-// passed since the connection was served; a message longer than LinkMaxBytes
-// is dropped.
+// a subscriber registered with; at most ListenerMaxConnections are open, and
+// when all are, the one that has been idle longest makes way (while every one
+// is receiving a message, new ones wait their turn); anything else is closed
+// unread. A message ends when the peer closes or when no byte has
+// come for ReplyGap, as a reply does, and is handed over at once; it never
+// takes longer than TCPTimeOut, and one longer than LinkMaxBytes is dropped.
+// A connection that brings no byte for ListenerIdle is closed.
 class ListenerHub {
 public:
     explicit ListenerHub(const LinkTimings& timings = {}, quint16 port = LinkPort);

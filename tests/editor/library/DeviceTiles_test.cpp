@@ -15,8 +15,10 @@ TEST(DeviceTiles, ScanListsValidDefinitionsSortedByName) {
     // Bad-Name (not a type name), Upper.INI (extension case), .Hidden.ini and
     // the folder Folder.ini are not listed; the rest go by name, any case.
     QStringList names;
-    for (const DeviceTile& t : tiles.tiles())
-        names << t.fileName;
+    for (int i = 0; i < tiles.count(); ++i) {
+        names << tiles.fileName(i);
+        EXPECT_EQ(tiles.tile(i).fileName, tiles.fileName(i));
+    }
     EXPECT_EQ(names, (QStringList{"Lamp.ini", "Meter.ini", "pump.ini", "Valve.ini"}));
 }
 
@@ -55,6 +57,27 @@ TEST(DeviceTiles, MissingOrBrokenIconLeavesTileWithBlankIcon) {
     EXPECT_TRUE(tiles.tile(1).icon.isNull()); // Meter: no icon
     EXPECT_EQ(tiles.tile(2).icon.size(), QSize(32, 16));
     EXPECT_EQ(tiles.tile(3).icon.size(), QSize(80, 80));
+}
+
+// The tile shows the middle of an icon that is larger than its box: only
+// that part is kept. An icon beyond the bounds is not read at all.
+TEST(DeviceTiles, TilesKeepOnlyWhatTheirBoxShows) {
+    QTemporaryDir dir;
+    QImage wide(200, 60, QImage::Format_ARGB32);
+    wide.fill(Qt::white);
+    wide.setPixel(100, 30, qRgb(255, 0, 0)); // the middle
+    ASSERT_TRUE(wide.save(dir.filePath("Wide.png")));
+    QImage huge(1100, 1100, QImage::Format_ARGB32);
+    huge.fill(Qt::blue);
+    ASSERT_TRUE(huge.save(dir.filePath("Huge.png")));
+
+    const DeviceTile w = DeviceTiles::readTile("Wide", "[General]\n", dir.filePath("Wide.png"), 80);
+    EXPECT_EQ(w.icon.size(), QSize(80, 60));
+    EXPECT_EQ(w.icon.pixel(40, 30), qRgb(255, 0, 0));
+    EXPECT_TRUE(w.iconProblem.isEmpty());
+    const DeviceTile h = DeviceTiles::readTile("Huge", "[General]\n", dir.filePath("Huge.png"), 80);
+    EXPECT_TRUE(h.icon.isNull());
+    EXPECT_EQ(h.iconProblem, "it is larger than 1024 x 1024 pixels");
 }
 
 TEST(DeviceTiles, EmptyOrMissingFolderHasNoTiles) {

@@ -56,7 +56,7 @@ TEST_F(ProjectDocumentTest, SaveBindsTheFileAndListsIt) {
 
 TEST_F(ProjectDocumentTest, FailedSaveKeepsTheProjectModified) {
     const QString path = dir.filePath(QStringLiteral("no/such/folder/House.ovp"));
-    ProjectFileData data = collectProjectFile(project, {}, {}, {});
+    const ProjectFileView data = collectProjectFile(project, {}, {}, {});
     EXPECT_FALSE(saveProjectTo(project, settings, path, data));
     EXPECT_EQ(project.fileName(), path);
     EXPECT_TRUE(project.isModified());

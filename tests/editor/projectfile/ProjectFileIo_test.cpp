@@ -55,7 +55,7 @@ TEST_F(ProjectFileIoTest, ProjectSurvivesSavingAndOpening) {
     Project opened;
     opened.store().setDevicesDir(dir.path() + QLatin1Char('/'));
     QStringList failed;
-    const auto read = decodeProjectFile(*bytes, definitionHooks(opened.store(), failed));
+    auto read = decodeProjectFile(*bytes, definitionHooks(opened.store(), failed));
     ASSERT_EQ(read.status, ProjectFileReadResult::Status::Ok);
     EXPECT_TRUE(failed.isEmpty());
     EXPECT_TRUE(opened.store().isLoaded(QStringLiteral("Dimmer")));
@@ -65,7 +65,7 @@ TEST_F(ProjectFileIoTest, ProjectSurvivesSavingAndOpening) {
     for (int d = 0; d < 2; ++d) {
         EXPECT_EQ(opened.device(d).EEPROM, saved.device(d).EEPROM);
         EXPECT_EQ(opened.device(d).EventSameAs, saved.device(d).EventSameAs);
-        EXPECT_EQ(opened.device(d).EEByteStateX.size(), 12u);
+        EXPECT_TRUE(opened.device(d).EEByteStateX.empty()); // nothing reads it: no second image
     }
     ASSERT_EQ(opened.copies().count(), 2);
     EXPECT_EQ(opened.copies().activeCopy(), saved.copies().activeCopy());
@@ -98,7 +98,7 @@ TEST_F(ProjectFileIoTest, MissingDefinitionIsReportedAndRefused) {
     Project opened;
     opened.store().setDevicesDir(dir.path() + QLatin1Char('/'));
     QStringList failed;
-    const auto read = decodeProjectFile(*bytes, definitionHooks(opened.store(), failed));
+    auto read = decodeProjectFile(*bytes, definitionHooks(opened.store(), failed));
     EXPECT_EQ(failed, QStringList{QStringLiteral("Dimmer")});
     EXPECT_EQ(read.message(), QStringLiteral("Could not open project."));
 }

@@ -5,8 +5,15 @@
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -216,6 +223,53 @@ TEST(ProjectFile, InconsistentContentIsRefused) {
     }
 }
 
+// Files whose counts are backed by bytes, yet claim more than any project
+// holds: each would cost many times its size in memory.
+TEST(ProjectFile, CountsBeyondWhatAFileMayHoldAreRefused) {
+    const QByteArray header = hex("4F7669726101");
+    const QByteArray noTree = hex("0100 0000 0000"); // tree end, empty memo and script
+    auto number = [](qint32 v) {
+        QByteArray b(4, 0);
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    auto emptyCopies = [&](int count) {
+        return header + hex("01") + number(0) + noTree + number(count) + QByteArray(2 * count, 0) + number(0);
+    };
+    QByteArray manyTypes = header;
+    for (int i = 0; i <= ProjectFileFormat::MaxLibraryTypes; ++i)
+        manyTypes += QStringLiteral("T%1").arg(i).toLatin1() + hex("00");
+    manyTypes += hex("01") + number(0) + noTree + number(1) + hex("0000") + number(0);
+    QByteArray manyGroups = header + hex("01") + number(0);
+    for (int i = 0; i <= ProjectFileFormat::MaxTreeRecords; ++i)
+        manyGroups += hex("0000 FFFF 00");
+    manyGroups += noTree + number(1) + hex("0000") + number(0);
+    // Devices of a missing definition would fail anyway: the count alone is refused.
+    const QByteArray manyDevices =
+        header + hex("01") + number(ProjectFileFormat::MaxDevices + 1) + QByteArray(2 << 20, 'x');
+
+    // Right at the limit a file of empty copies is still a project.
+    Definitions defs;
+    const auto atLimit = decodeProjectFile(emptyCopies(ProjectFileFormat::MaxCopies), defs.hooks());
+    ASSERT_EQ(atLimit.status, Status::Ok);
+    EXPECT_EQ(atLimit.data.Copies.size(), std::size_t(ProjectFileFormat::MaxCopies));
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {{"more copies than a project may have", emptyCopies(ProjectFileFormat::MaxCopies + 1)},
+                 {"more library types than the store holds", manyTypes},
+                 {"more tree records than a project may have", manyGroups},
+                 {"more devices than the tree can show", manyDevices}};
+    for (const auto& c : cases) {
+        Definitions d;
+        const auto read = decodeProjectFile(c.bytes, d.hooks());
+        EXPECT_EQ(read.status, Status::Damaged) << c.what;
+        EXPECT_EQ(read.message(), QStringLiteral("Could not open project.")) << c.what;
+        EXPECT_LE(d.added.size(), ProjectFileFormat::MaxLibraryTypes) << c.what;
+    }
+}
+
 TEST(ProjectFile, MarksCannotEnterTheTexts) {
     ProjectFileData d = smallProject();
     d.Tree[0].Text = QStringLiteral("A\u0001B\u0002C");
@@ -267,6 +321,10 @@ TEST(ProjectFile, WriterRefusesWhatCannotBeReadBack) {
          [](ProjectFileData& d) {
              d.Devices[0].DeviceType += QChar(0);
          }},
+        {"more copies than a file may hold",
+         [](ProjectFileData& d) {
+             d.Copies.resize(ProjectFileFormat::MaxCopies + 1, d.Copies[0]);
+         }},
     };
     for (const Case& c : cases) {
         ProjectFileData d = smallProject();
@@ -299,4 +357,63 @@ TEST(ProjectFile, SavingKeepsTheOldFileAndMakesABackup) {
     EXPECT_FALSE(saveProjectFile(dir.filePath(QStringLiteral("missing/House.ovp")), emptyProject(), false));
     EXPECT_EQ(readProjectFile(dir.filePath(QStringLiteral("nothing.ovp")), defs.hooks()).status,
               Status::Damaged);
+}
+
+// A disk that fills up in the middle of a save: the child process may write
+// far less than the project holds, so both the backup copy and the new
+// project fail part way.
+TEST(ProjectFile, AFullDiskLosesNeitherTheProjectNorItsBackup) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("House.ovp"));
+    ProjectFileData large = smallProject();
+    large.ProjMem = QString(200000, u'm');
+    ProjectFileData larger = large;
+    larger.RawScript = QStringLiteral("more");
+    ASSERT_TRUE(saveProjectFile(path, smallProject(), true));
+    ASSERT_TRUE(saveProjectFile(path, large, true)); // the backup holds the small project
+
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing
+        const rlimit small{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &small);
+        _exit(saveProjectFile(path, larger, true) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a save that could not be written reports failure";
+
+    Definitions defs;
+    const auto project = readProjectFile(path, defs.hooks());
+    ASSERT_EQ(project.status, Status::Ok);
+    EXPECT_TRUE(encodeProjectFile(project.data) == encodeProjectFile(large)) << "the project is the old one";
+    const auto old = readProjectFile(path + QStringLiteral(".bak"), defs.hooks());
+    ASSERT_EQ(old.status, Status::Ok) << "the old backup is still there, whole";
+    expectSame(old.data, smallProject());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "nothing half-written is left behind";
+}
+
+// What a save interrupted by a kill leaves beside the project goes with the next save.
+TEST(ProjectFile, TheNextSaveRemovesTheLeftoversOfAnInterruptedOne) {
+    for (const bool backups : {true, false}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("House.ovp"));
+        ASSERT_TRUE(saveProjectFile(path, emptyProject(), backups));
+        for (const QString& leftover :
+             {path + QStringLiteral(".saving"), path + QStringLiteral(".bak.saving")}) {
+            QFile file(leftover);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("half a proj");
+        }
+        ASSERT_TRUE(saveProjectFile(path, smallProject(), backups));
+        QStringList expected{QStringLiteral("House.ovp")};
+        if (backups)
+            expected.prepend(QStringLiteral("House.ovp.bak"));
+        QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+        files.sort();
+        expected.sort();
+        EXPECT_EQ(files, expected) << "backups " << backups;
+    }
 }

@@ -47,4 +47,35 @@ TEST(RunExpression, InterruptsALoopingFormulaAndRecovers) {
     EXPECT_EQ(host.RunExpression(QStringLiteral("6*7")), QStringLiteral("42"));
 }
 
+// One long built-in call cannot be interrupted inside the engine: it ends
+// with the helper process, at its memory limit or at the host's deadline,
+// and the next formula runs in a new helper.
+TEST(RunExpression, FormulasAreBoundedInTimeAndMemory) {
+    ScriptHost host;
+    EXPECT_EQ(host.RunExpression(QStringLiteral("6*7")), QStringLiteral("42"));
+    const struct {
+        const char* what;
+        const char* formula;
+    } cases[] = {
+        {"one long built-in call", "'x'.repeat(1<<28).length"},
+        {"memory taken in a loop", "var a = []; for (;;) a.push('x'.repeat(1 << 20) + a.length); a.length"},
+        {"a value too long to be a shown number", "'y'.repeat(100000)"},
+    };
+    for (const auto& c : cases) {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(host.RunExpression(QString::fromLatin1(c.formula)), QString()) << c.what;
+        EXPECT_LT(timer.elapsed(), 2000) << c.what;
+        EXPECT_EQ(host.RunExpression(QStringLiteral("6*7")), QStringLiteral("42")) << c.what;
+    }
+    EXPECT_GE(host.helperStarts(), 2) << "a helper past its limits was replaced";
+}
+
+TEST(RunExpression, WithoutItsHelperAFormulaGivesNothing) {
+    ScriptHost host(ScriptHost::DefaultTimeLimit, QStringLiteral("/nonexistent/ovira-formula"));
+    EXPECT_EQ(host.RunExpression(QStringLiteral("1+2")), QString());
+    EXPECT_EQ(host.RunExpression(QStringLiteral("1+2")), QString());
+    EXPECT_EQ(host.helperStarts(), 0);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "editor/TreeTestSupport.h"
 
+#include "editor/library/IconResampler.h"
 #include "editor/tree/ObjectCommands.h"
 
 #include <QImage>
@@ -150,6 +151,40 @@ TEST_F(ObjectCommandsTest, AFullLevelWarnsAndStillCreates) {
     EXPECT_EQ(prompts.warnings.size(), 2);
 }
 
+// A small PNG that declares a huge image joins with a blank icon and a word
+// why; an icon of 24 x 24 goes through the resampler like any other.
+TEST(ObjectCommandsLibrary, IconsAreBoundedAndAlwaysResampled) {
+    QTemporaryDir dir;
+    for (const char* type : {"Huge", "Small"}) {
+        QFile ini(dir.filePath(QStringLiteral("%1.ini").arg(type)));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[General]\nEEPROMSize=16\n");
+    }
+    QImage huge(1100, 1100, QImage::Format_ARGB32);
+    huge.fill(Qt::blue);
+    ASSERT_TRUE(huge.save(dir.filePath("Huge.png")));
+    QImage small(24, 24, QImage::Format_ARGB32);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            small.setPixel(x, y, qRgba(7 * x + 3, 200 - 5 * y, 33, 10 * (x + y) + 5));
+    ASSERT_TRUE(small.save(dir.filePath("Small.png")));
+
+    Project project;
+    project.store().setDevicesDir(dir.path());
+    ScriptedPrompts prompts;
+    ObjectCommands commands(project, prompts);
+    EXPECT_TRUE(commands.addToLibrary("Huge"));
+    EXPECT_EQ(prompts.warnings,
+              QStringList{"The icon of device Huge is shown blank: it is larger than 1024 x 1024 pixels."});
+    EXPECT_EQ(project.images().image(project.library().imageOf("Huge")).pixelColor(12, 12).alpha(), 0);
+
+    EXPECT_TRUE(commands.addToLibrary("Small"));
+    const QImage shown = project.images().image(project.library().imageOf("Small"));
+    const QImage resampled = resampleIcon(small, 24, 24);
+    EXPECT_TRUE(shown == resampled.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_FALSE(resampled == small) << "the icon chosen changes when resampled, so the test shows the path";
+}
+
 TEST(ObjectCommandsLibrary, AddLoadsTheTypeWithItsIconOrABlankOne) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -199,6 +234,8 @@ TEST(ObjectCommandsLibrary, AddLoadsTheTypeWithItsIconOrABlankOne) {
     const QImage valve = project.images().image(project.library().imageOf("Valve"));
     EXPECT_EQ(valve.size(), QSize(24, 24));
     EXPECT_EQ(valve.pixelColor(12, 12).alpha(), 0);
+    EXPECT_EQ(prompts.warnings,
+              QStringList{"The icon of device Valve is shown blank: it is not a readable PNG image."});
     EXPECT_TRUE(project.isModified());
 
     // Adding a type that is there already changes nothing.

@@ -33,6 +33,8 @@ TEST(ObjectTree, NewObjectsTakeLowestFreeAddressAmongTheirSiblings) {
     tree.removeNode(g1);
     EXPECT_EQ(tree.GetObjectAddress(g1), -1);
     EXPECT_EQ(tree.ObjectsAddress().size(), 3u);
+    for (std::size_t i = 0; i < tree.ObjectsAddress().size(); ++i) // the later entries moved up
+        EXPECT_EQ(tree.GetObjectAddress(tree.ObjectsAddress()[i].Node, true), int(i));
     EXPECT_EQ(tree.AssignFreeAddress(addObject(tree, NoNode)), 1);
 
     // Subgroups compare only with the subgroups of their own group.

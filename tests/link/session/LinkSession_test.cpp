@@ -184,6 +184,40 @@ TEST_F(SessionTest, SlowRepliesWithinTheTimeOutAreTaken) {
     EXPECT_EQ(rig.sim->connectionCount(), 1);
 }
 
+// Trickled bytes always come within the reply gap, however late a busy
+// machine fires the simulator's timer.
+LinkTimings trickleTimings(int timeOut) {
+    LinkTimings t = LinkRig::shortTimings();
+    t.TCPTimeOut = timeOut;
+    t.ReplyGap = 250;
+    return t;
+}
+
+// A device that trickles its reply one byte every 15 ms, each within the
+// reply gap: the attempt still ends at its time-out, without a reply, and the
+// next attempt is taken as usual.
+TEST_F(SessionTest, ATrickledReplyEndsTheAttemptAtItsTimeOut) {
+    link->setTimings(trickleTimings(400));
+    Bytes reply{FrameTag0, FrameTag1};
+    reply.resize(200, 0x55); // three seconds of trickle
+    rig.sim->queueReplies({reply});
+    rig.sim->setFault(Fault::TrickledReplies, 1);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(link->SendCommand({0x03}, 1), 0);
+    EXPECT_LT(clock.elapsed(), 1500); // the trickle alone takes 3 s
+    EXPECT_EQ(link->TrySend({0x03}), 1);
+}
+
+// A short reply trickled within the time-out is a reply.
+TEST_F(SessionTest, AReplyTrickledWithinTheTimeOutIsTaken) {
+    link->setTimings(trickleTimings(2000));
+    rig.sim->queueReplies({framedOf({0x12, 0x34})});
+    rig.sim->setFault(Fault::TrickledReplies, 1);
+    EXPECT_EQ(link->SendCommand({0x03}, 1), 2);
+    EXPECT_EQ(link->Response, (Bytes{0x12, 0x34}));
+}
+
 TEST_F(SessionTest, NineCommandErrorsThenAcceptedShowNothing) {
     LinkTimings t = rig.timings;
     t.MaxSendTries = 20;

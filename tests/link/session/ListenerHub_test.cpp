@@ -13,6 +13,9 @@ namespace {
 
 // A hub subscribed for the connection device at rig.device, listening on rig.local.
 struct HubTest : ::testing::Test {
+    explicit HubTest(LinkTimings timings = LinkRig::shortTimings())
+        : rig(LinkRig::defaultConfig(), timings) {}
+
     LinkRig rig;
     std::shared_ptr<ListenerMailbox> mailbox =
         std::make_shared<ListenerMailbox>(LinkFrames::ListenerMinLength, rig.timings.MailboxCapacity);
@@ -63,17 +66,46 @@ TEST_F(HubTest, ListensOnTheGivenAddressAndHandsOverEachMessage) {
     EXPECT_EQ(next(), (Bytes{0, 0, 0, 1, 1, 2, 0x04}));
 }
 
-TEST_F(HubTest, MessagesKeepTheOrderOfTheirConnections) {
+// A long gap, so that a connection that has begun a message keeps it open.
+struct SlowGapHubTest : HubTest {
+    static LinkTimings timings() {
+        LinkTimings t = LinkRig::shortTimings();
+        t.TCPTimeOut = 5000;
+        t.ReplyGap = 2000;
+        return t;
+    }
+    SlowGapHubTest()
+        : HubTest(timings()) {}
+};
+
+TEST_F(SlowGapHubTest, MessagesKeepTheOrderInWhichTheyBegan) {
     const Bytes first{0, 0, 0, 1, 1, 1, 0x80, 0x01};
     const Bytes second{0, 0, 0, 1, 1, 2, 0x80, 0x02};
     auto early = connectFrom(rig.device);
     early->write(reinterpret_cast<const char*>(first.data()), qint64(first.size()));
     early->waitForBytesWritten(1000);
+    auto silent = connectFrom(rig.device); // connected earlier, yet holds nothing back
     send(rig.device, second);
-    EXPECT_FALSE(next(100)); // the later message waits for the earlier connection
+    EXPECT_FALSE(next(100)); // the later message waits for the one that began earlier
     early->disconnectFromHost();
     EXPECT_EQ(next(), first);
     EXPECT_EQ(next(), second);
+}
+
+// While every place is receiving a message, a new connection waits its turn
+// and its message is handed over once a place is free: nothing is dropped.
+TEST_F(SlowGapHubTest, ANewConnectionWaitsWhileEveryPlaceIsReceiving) {
+    for (int i = 0; i < rig.timings.ListenerMaxConnections; ++i) {
+        kept.push_back(connectFrom(rig.device));
+        kept.back()->write("\x00", 1); // a message has begun on each
+        kept.back()->waitForBytesWritten(1000);
+    }
+    const Bytes late{0, 0, 0, 1, 1, 3, 0x80, 0x03};
+    send(rig.device, late);
+    EXPECT_FALSE(next(300));
+    for (auto& socket : kept)
+        socket->disconnectFromHost(); // one-byte messages: too short to hand over
+    EXPECT_EQ(next(3000), late);
 }
 
 TEST_F(HubTest, DropsMessagesTooShortOrTooLong) {
@@ -94,22 +126,46 @@ TEST_F(HubTest, ConnectionsFromAnyOtherAddressAreClosedUnread) {
     EXPECT_EQ(next(), answer);
 }
 
-TEST_F(HubTest, MessageEndsAtTheReadTimeOutWhenThePeerStaysConnected) {
-    QElapsedTimer clock;
-    clock.start();
+// A read time-out far above the gap: what ends a message shows.
+struct PatientHubTest : HubTest {
+    static LinkTimings timings() {
+        LinkTimings t = LinkRig::shortTimings();
+        t.TCPTimeOut = 5000;
+        return t;
+    }
+    PatientHubTest()
+        : HubTest(timings()) {}
+};
+
+// A connection device that keeps its connection open: each message is handed
+// over after the gap, long before the read time-out, and the connection goes
+// on to carry the next one.
+TEST_F(PatientHubTest, AMessageEndsAtTheGapWhenThePeerStaysConnected) {
     send(rig.device, answer, false);
-    EXPECT_EQ(next(), answer);
-    EXPECT_GE(clock.elapsed(), rig.timings.TCPTimeOut - 20);
-    EXPECT_TRUE(kept.back()->waitForDisconnected(1000));
+    EXPECT_EQ(next(2000), answer);
+    const Bytes later{0, 0, 0, 1, 1, 2, 0x80, 0x21, 0x01, 0x66};
+    QTcpSocket& open = *kept.back();
+    open.write(reinterpret_cast<const char*>(later.data()), qint64(later.size()));
+    open.waitForBytesWritten(1000);
+    EXPECT_EQ(next(2000), later);
 }
 
-TEST_F(HubTest, ConnectionsBeyondTheLimitWaitTheirTurn) {
+TEST_F(PatientHubTest, AConnectionThatSendsNothingIsClosedSoon) {
+    auto idle = connectFrom(rig.device);
+    EXPECT_TRUE(idle->waitForDisconnected(2000));
+}
+
+// Idle connections held from the device's address take every place; each
+// real message still gets in, in the place of the connection idle longest.
+TEST_F(PatientHubTest, IdleConnectionsCannotKeepRealMessagesOut) {
     for (int i = 0; i < rig.timings.ListenerMaxConnections; ++i)
         kept.push_back(connectFrom(rig.device));
-    send(rig.device, answer);
-    // It is read once the open ones end at their read time-out, carrying nothing.
-    EXPECT_FALSE(next(rig.timings.TCPTimeOut / 2));
-    EXPECT_EQ(next(rig.timings.TCPTimeOut + 1000), answer);
+    for (quint8 m = 0; m < 12; ++m) {
+        const Bytes message{0, 0, 0, 1, 1, 1, 0x80, m};
+        send(rig.device, message);
+        EXPECT_EQ(next(2000), message) << int(m);
+        kept.push_back(connectFrom(rig.device)); // the hostile peer takes the place again
+    }
 }
 
 TEST_F(HubTest, ABurstOfConnectionsLosesNoMessage) {

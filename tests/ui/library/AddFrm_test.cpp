@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 // Tiles of the fixture folder, by name: Lamp, Meter, pump, Valve.
 
@@ -36,6 +38,8 @@ TEST(AddFrm, ShowsOneTilePerDefinition) {
     EXPECT_EQ(dlg.findChild<QLabel*>("TileInfo1")->text(), "Manufacturer:      Version: 2     Protocols: ");
     // The broken icon leaves a blank icon; the tiles after it are built.
     EXPECT_TRUE(dlg.findChild<QLabel*>("TileIcon0")->pixmap().isNull());
+    EXPECT_EQ(dlg.findChild<QLabel*>("TileIcon0")->toolTip(),
+              "The icon of device Lamp is shown blank: it is not a readable PNG image.");
     EXPECT_FALSE(dlg.findChild<QLabel*>("TileIcon3")->pixmap().isNull());
     EXPECT_EQ(dlg.findChild<QLabel*>("TileIcon2")->y(), 2 * 92 + 8);
 }
@@ -102,6 +106,36 @@ TEST(AddFrm, BackgroundClickInScrolledBox) {
     const QPoint inViewport(400, 5 * 92 + 10 - 100);
     QTest::mouseClick(content, Qt::LeftButton, {}, content->mapFrom(box->viewport(), inViewport));
     EXPECT_EQ(dlg.SelectedDevice(), "Dev5");
+}
+
+// A large folder costs what is shown of it: a tile's parts are made when it
+// comes into view, here by turning the mouse wheel over the box.
+TEST(AddFrm, TilesAreMadeAsTheyComeIntoView) {
+    QTemporaryDir dir;
+    for (int i = 0; i < 40; ++i) {
+        QFile ini(dir.filePath(QStringLiteral("Dev%1.ini").arg(i, 2, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[General]\nPartID=Part %1\n").arg(i).toUtf8());
+    }
+    TAddFrm dlg(dir.path());
+    dlg.show();
+    EXPECT_NE(dlg.findChild<QLabel*>("TileTitle4"), nullptr);
+    EXPECT_EQ(dlg.findChild<QLabel*>("TileTitle30"), nullptr);
+
+    auto* box = dlg.findChild<QScrollArea*>("DevicesBox");
+    const QPoint at = box->viewport()->rect().center();
+    for (int notch = 0; notch < 60 && box->verticalScrollBar()->value() < box->verticalScrollBar()->maximum();
+         ++notch) {
+        QWheelEvent wheel(at, box->viewport()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box->viewport(), &wheel);
+    }
+    ASSERT_EQ(box->verticalScrollBar()->value(), box->verticalScrollBar()->maximum());
+    const auto* last = dlg.findChild<QLabel*>("TileTitle39");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->text(), "Part 39");
+    EXPECT_EQ(last->y(), 39 * 92 + 12);
+    EXPECT_TRUE(last->isVisible());
 }
 
 TEST(AddFrm, EnterAddsTheSelectedType) {

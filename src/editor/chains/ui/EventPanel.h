@@ -64,6 +64,8 @@ signals:
     void hintChanged(const QString& text);
 
 protected:
+    // The widget's own show handler stays reachable beside showEvent(device, event).
+    using QWidget::showEvent;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

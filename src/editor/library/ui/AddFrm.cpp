@@ -1,5 +1,7 @@
 #include "editor/library/ui/AddFrm.h"
 
+#include "editor/library/DeviceIcon.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -93,6 +95,9 @@ TAddFrm::TAddFrm(const QString& devicesDir, QWidget* parent)
                        static_cast<QWidget*>(AddBtn), static_cast<QWidget*>(CancelBtn)})
         w->installEventFilter(this);
     DevicesContent->installEventFilter(this);
+    // A tile's definition, icon and widgets are made when it first comes into
+    // view: a folder of hundreds of definitions opens as fast as a few.
+    connect(DevicesBox->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { showTilesInView(); });
 
     BuildTiles();
 }
@@ -121,6 +126,8 @@ void TAddFrm::addTileParts(int index, const DeviceTile& tile) {
     icon->setAlignment(Qt::AlignCenter);
     if (!tile.icon.isNull())
         icon->setPixmap(QPixmap::fromImage(tile.icon));
+    else if (!tile.iconProblem.isEmpty())
+        icon->setToolTip(deviceIconMessage(tile.typeName, tile.iconProblem));
     icon->setAccessibleName(tile.PartID);
 
     auto* title = new QLabel(tile.PartID, DevicesContent);
@@ -162,13 +169,11 @@ void TAddFrm::addTileParts(int index, const DeviceTile& tile) {
 void TAddFrm::BuildTiles() {
     clearTileParts();
     SelectedIndex = -1;
-    Tiles.scan(DevicesDir);
-    for (int k = 0; k < Tiles.count(); ++k)
-        addTileParts(k, Tiles.tile(k));
+    Tiles.scan(DevicesDir, Geometry.scaled(TileGeometry::IconSize));
+    Built.assign(std::size_t(Tiles.count()), false);
 
-    // The box's inside, known before the box is first laid out.
     const int frame = 2 * DevicesBox->frameWidth();
-    const int viewportHeight = DevicesBox->height() - frame;
+    const int viewportHeight = boxInsideHeight();
     const int width = DevicesBox->width() - frame - DevicesBox->verticalScrollBar()->sizeHint().width();
     NoDevLbl->setGeometry(0, 0, width, viewportHeight);
     NoDevLbl->setVisible(Tiles.isEmpty());
@@ -180,13 +185,38 @@ void TAddFrm::BuildTiles() {
     if (!Tiles.isEmpty())
         SelectedIndex = 0;
     ShowSelection();
-    SelShp->raise();
+    showTilesInView();
+}
+
+int TAddFrm::boxInsideHeight() const {
+    // Known from the box's fixed size before it is first laid out.
+    return DevicesBox->height() - 2 * DevicesBox->frameWidth();
+}
+
+void TAddFrm::showTilesInView() {
+    if (Tiles.isEmpty())
+        return;
+    // The tiles in the box's view and one more on either side.
+    const int top = DevicesBox->verticalScrollBar()->value();
+    const int height = boxInsideHeight();
+    const int first = std::max(0, top / Geometry.pitch() - 1);
+    const int last = std::min(Tiles.count() - 1, (top + height) / Geometry.pitch() + 1);
+    bool added = false;
+    for (int k = first; k <= last; ++k) {
+        if (Built[std::size_t(k)])
+            continue;
+        addTileParts(k, Tiles.tile(k));
+        Built[std::size_t(k)] = true;
+        added = true;
+    }
+    if (added)
+        SelShp->raise();
 }
 
 QString TAddFrm::SelectedDevice() const {
     if (SelectedIndex < 0 || SelectedIndex >= Tiles.count())
         return {};
-    return Tiles.tile(SelectedIndex).typeName;
+    return Tiles.typeName(SelectedIndex);
 }
 
 QStringList TAddFrm::chooseDevices() {

@@ -47,6 +47,8 @@ private:
     bool FormKeyDown(int key);
     void clearTileParts();
     void addTileParts(int index, const DeviceTile& tile);
+    void showTilesInView();
+    int boxInsideHeight() const;
     void watchMouse(QWidget* part, int index);
 
     QString DevicesDir;
@@ -62,4 +64,5 @@ private:
     QPushButton* AddBtn;
     QPushButton* CancelBtn;
     std::vector<QPointer<QWidget>> TileParts;
+    std::vector<bool> Built; // per tile: its parts exist
 };

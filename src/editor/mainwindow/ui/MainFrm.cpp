@@ -48,7 +48,6 @@
 namespace {
 
 constexpr int ToolbarGlyph = 64;
-constexpr int PanelGlyph = 32;
 constexpr int SmallGlyph = 16;
 using MainLayout::TopOfPanels;
 const QString Ready = QStringLiteral("Ready");

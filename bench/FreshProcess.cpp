@@ -1,0 +1,141 @@
+#include "FreshProcess.h"
+
+#include "editor/library/ui/LibraryPanel.h"
+#include "editor/mainwindow/ui/MainFrm.h"
+#include "editor/project/Project.h"
+#include "editor/projectfile/ProjectFileCommands.h"
+#include "editor/settings/AppSettings.h"
+#include "workspace/Workspace.h"
+
+#include "../tests/support/FakeFilePrompts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// A field of /proc/self/status in bytes, -1 when it cannot be read.
+qint64 statusBytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// Measures one step: its time and how far the resident memory peaked above
+// what was resident when it started.
+class StepMeter {
+public:
+    StepMeter() {
+        // Writing 5 resets the peak to what is resident now.
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        if (reset.open(QIODevice::WriteOnly))
+            reset.write("5");
+        reset.close();
+        base_ = statusBytes("VmRSS:");
+        timer_.start();
+    }
+    void report(bool ok) const {
+        const double seconds = double(timer_.nsecsElapsed()) / 1e9;
+        const qint64 peak = statusBytes("VmHWM:");
+        std::printf("%s %.9f %lld\n", ok ? "ok" : "failed", seconds,
+                    peak >= 0 && base_ >= 0 ? static_cast<long long>(peak - base_) : 0LL);
+        std::fflush(stdout);
+    }
+
+private:
+    qint64 base_ = -1;
+    QElapsedTimer timer_;
+};
+
+int openOrSave(int argc, char** argv, bool save) {
+    QGuiApplication app(argc, argv);
+    Project project;
+    project.store().setDevicesDir(QString::fromLocal8Bit(argv[3]));
+    AppSettings settings;
+    FakeFilePrompts prompts;
+    ProjectFileCommands commands(project, settings, prompts);
+    const QString file = QString::fromLocal8Bit(argv[4]);
+    if (save) {
+        if (!commands.openFile(file))
+            return 2;
+        project.MarkAsModified();
+        const StepMeter meter;
+        meter.report(commands.SaveProject(false));
+    } else {
+        const StepMeter meter;
+        const bool opened = commands.openFile(file) && project.deviceCount() > 0;
+        meter.report(opened);
+    }
+    return 0;
+}
+
+// From the application's start to the main window shown and painted, and
+// with `add` until the first Add click has shown the add-device dialog.
+int startUp(int argc, char** argv, bool add) {
+    const StepMeter meter;
+    QApplication app(argc, argv);
+    Workspace workspace;
+    workspace.setDevicesDir(QString::fromLocal8Bit(argv[3]));
+    TMainFrm frm(workspace);
+    frm.BeforeAppRun({QStringLiteral("ovira")});
+    frm.show();
+    QApplication::processEvents();
+    bool shown = !add;
+    if (add) {
+        QTimer::singleShot(0, [&shown] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                QApplication::processEvents(); // painted once, as the user sees it
+                shown = true;
+                dialog->reject();
+            }
+        });
+        frm.findChild<LibraryPanel*>()->LibraryAddLblClick();
+    }
+    meter.report(shown);
+    return 0;
+}
+
+} // namespace
+
+FreshResult runFresh(const QStringList& task) {
+    FreshResult result;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--fresh")} + task);
+    if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+        result.error = QStringLiteral("the fresh process failed: ") +
+                       QString::fromLocal8Bit(child.readAllStandardError());
+        return result;
+    }
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+    result.ok = fields.value(0) == "ok";
+    result.seconds = fields.value(1).toDouble();
+    result.peakGrowthBytes = fields.value(2).toDouble();
+    if (!result.ok)
+        result.error = QStringLiteral("the step failed in the fresh process");
+    return result;
+}
+
+int runFreshTask(int argc, char** argv) {
+    if (argc < 4)
+        return 2;
+    const QByteArray task = argv[2];
+    if ((task == "open" || task == "save") && argc >= 5)
+        return openOrSave(argc, argv, task == "save");
+    if (task == "startup" || task == "startup-add")
+        return startUp(argc, argv, task == "startup-add");
+    return 2;
+}

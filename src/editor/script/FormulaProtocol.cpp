@@ -1,0 +1,107 @@
+#include "editor/script/FormulaProtocol.h"
+
+#include <QtEndian>
+
+#include <cerrno>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace FormulaProtocol {
+
+namespace {
+
+QByteArray lengthOf(qint64 n) {
+    QByteArray b(4, 0);
+    qToLittleEndian(quint32(n), b.data());
+    return b;
+}
+
+std::optional<quint32> readLength(int fd, Deadline deadline) {
+    char b[4];
+    if (!readExactly(fd, b, 4, deadline))
+        return std::nullopt;
+    return qFromLittleEndian<quint32>(b);
+}
+
+} // namespace
+
+bool readExactly(int fd, char* out, qint64 n, Deadline deadline) {
+    while (n > 0) {
+        if (deadline) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                *deadline - std::chrono::steady_clock::now());
+            if (left.count() < 0)
+                return false;
+            pollfd p{fd, POLLIN, 0};
+            const int ready = ::poll(&p, 1, int(left.count()));
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0)
+                return false;
+        }
+        const ssize_t got = ::read(fd, out, size_t(n));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        out += got;
+        n -= got;
+    }
+    return true;
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        // A helper that has gone must not take the program with it (SIGPIPE).
+        const ssize_t sent = ::send(fd, data, size_t(left), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        data += sent;
+        left -= sent;
+    }
+    return true;
+}
+
+QByteArray encodeRequest(const QByteArray& utf8) {
+    return lengthOf(utf8.size()) + utf8;
+}
+
+QByteArray encodeReply(const std::optional<QString>& value) {
+    const QByteArray utf8 = value ? value->toUtf8() : QByteArray();
+    if (!value || utf8.size() > MaxValueBytes)
+        return QByteArray(1, NoValue) + lengthOf(0);
+    return QByteArray(1, Value) + lengthOf(utf8.size()) + utf8;
+}
+
+std::optional<QString> readRequest(int fd) {
+    const auto length = readLength(fd, std::nullopt);
+    if (!length || *length > MaxExpressionBytes)
+        return std::nullopt;
+    QByteArray utf8(qsizetype(*length), Qt::Uninitialized);
+    if (!readExactly(fd, utf8.data(), *length))
+        return std::nullopt;
+    return QString::fromUtf8(utf8);
+}
+
+std::optional<std::optional<QString>> readReply(int fd, Deadline deadline) {
+    char status = 0;
+    if (!readExactly(fd, &status, 1, deadline))
+        return std::nullopt;
+    const auto length = readLength(fd, deadline);
+    if (!length || *length > MaxValueBytes || (status != Value && status != NoValue))
+        return std::nullopt;
+    QByteArray utf8(qsizetype(*length), Qt::Uninitialized);
+    if (!readExactly(fd, utf8.data(), *length, deadline))
+        return std::nullopt;
+    if (status == NoValue)
+        return std::optional<QString>();
+    return std::optional<QString>(QString::fromUtf8(utf8));
+}
+
+} // namespace FormulaProtocol
