@@ -278,14 +278,14 @@ GlyphLabel* TMainFrm::addGlyph(const QString& name, char16_t glyph, int size, co
 }
 
 void TMainFrm::createGlyphs() {
-    struct Spec {
+    struct ToolbarButton {
         const char* name;
         char16_t glyph;
         const char* title;
         const char* text;
     };
     // Toolbar, left to right.
-    static const Spec toolbar[] = {
+    static const ToolbarButton toolbar[] = {
         {"NewLbl", 0xF016, "New Project (Ctrl+N)", "Creates a new project."},
         {"OpenLbl", 0xF115, "Open Project (Ctrl+O)", "Opens an existing project."},
         {"SaveLbl", 0xF0C7, "Save Project (Ctrl+S)", "Saves project."},
@@ -299,7 +299,7 @@ void TMainFrm::createGlyphs() {
          "Displays help and some information about this program."},
     };
     int x = 4;
-    for (const Spec& s : toolbar) {
+    for (const ToolbarButton& s : toolbar) {
         GlyphLabel* g = addGlyph(QString::fromLatin1(s.name), s.glyph, ToolbarGlyph,
                                  QString::fromUtf8(s.title), QString::fromUtf8(s.text), ToolbarBvl);
         g->setFixedWidth(56);
