@@ -1,9 +1,8 @@
 #include "link/monitor/MonitorExport.h"
 
 #include "editor/common/Cp1252.h"
+#include "editor/common/WholeFile.h"
 #include "link/monitor/MonitorModel.h"
-
-#include <QSaveFile>
 
 namespace MonitorExport {
 
@@ -51,12 +50,8 @@ QByteArray text(const MonitorModel& model) {
 }
 
 std::optional<QString> write(const MonitorModel& model, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString());
-    const QByteArray bytes = text(model);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString());
+    if (QString error = writeWholeFile(path, text(model)); !error.isEmpty())
+        return error;
     return std::nullopt;
 }
 

@@ -1,10 +1,10 @@
 #include "panelui/buttons/DefinitionTextFile.h"
 
 #include "editor/common/Cp1252.h"
+#include "editor/common/WholeFile.h"
 #include "panelui/script/RawScript.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -82,9 +82,8 @@ QString writeDefinitionFile(const QString& path, const QStringList& lines, Defin
     for (const QString& line : lines)
         text += line + RawScript::LineBreak;
     const QByteArray bytes = encode(text, encoding);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString());
+    if (QString error = writeWholeFile(path, bytes); !error.isEmpty())
+        return error;
     if (written)
         *written = encoding;
     return {};
