@@ -7,6 +7,7 @@
 #include "link/monitor/BusMonitor.h"
 #include "link/monitor/MonitorTestWait.h"
 #include "link/monitor/ui/SendFrm.h"
+#include "support/RevealEye.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
@@ -198,10 +199,7 @@ TEST_F(MonitorFrmTest, TheKeyCanBeShown) {
     auto* show = key->findChild<QAction*>("KeyShowAct");
     ASSERT_NE(show, nullptr);
     frm->show();
-    QToolButton* eye = nullptr;
-    for (QToolButton* b : key->findChildren<QToolButton*>())
-        if (b->defaultAction() == show)
-            eye = b;
+    QToolButton* eye = revealEyeOf(*key);
     ASSERT_NE(eye, nullptr);
     QTest::mouseClick(eye, Qt::LeftButton);
     EXPECT_EQ(key->echoMode(), QLineEdit::Normal);

@@ -3,6 +3,7 @@
 #include "editor/project/Project.h"
 #include "link/programming/ui/ProgramFrm.h"
 #include "link/session/ui/TaskListView.h"
+#include "support/RevealEye.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
@@ -80,10 +81,7 @@ TEST_F(ProgramFrmTest, ChoicesDefaultsAndConnectionControls) {
     // it again.
     QAction* reveal = frm.findChild<QAction*>("KeyShowAct");
     ASSERT_NE(reveal, nullptr);
-    QToolButton* eye = nullptr;
-    for (QToolButton* b : key->findChildren<QToolButton*>())
-        if (b->defaultAction() == reveal)
-            eye = b;
+    QToolButton* eye = revealEyeOf(*key);
     ASSERT_NE(eye, nullptr);
     ASSERT_TRUE(eye->isVisible());
     QTest::mouseClick(eye, Qt::LeftButton);

@@ -1,5 +1,6 @@
 #include "link/LinkRig.h"
 #include "link/RelayTestProject.h"
+#include "support/RevealEye.h"
 
 #include "editor/mainwindow/ui/MainFrm.h"
 #include "link/relays/ui/RelayMFrm.h"
@@ -135,9 +136,11 @@ TEST_F(RelayMFrmTest, TextsHintsAndTheMaskedKey) {
     EXPECT_EQ(key->text(), "0BADCAFE");
     EXPECT_EQ(key->maxLength(), 8);
     EXPECT_EQ(key->echoMode(), QLineEdit::Password);
-    QTest::mouseClick(check("KeyShowChk"), Qt::LeftButton);
+    QToolButton* eye = revealEyeOf(*key);
+    ASSERT_NE(eye, nullptr);
+    QTest::mouseClick(eye, Qt::LeftButton);
     EXPECT_EQ(key->echoMode(), QLineEdit::Normal);
-    QTest::mouseClick(check("KeyShowChk"), Qt::LeftButton);
+    QTest::mouseClick(eye, Qt::LeftButton);
     EXPECT_EQ(key->echoMode(), QLineEdit::Password);
 
     // Every showing offers the address that last worked; the key stays as typed.

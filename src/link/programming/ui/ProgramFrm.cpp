@@ -1,10 +1,10 @@
 #include "link/programming/ui/ProgramFrm.h"
 
-#include "editor/mainwindow/ui/RevealAction.h"
 #include "editor/project/Project.h"
 #include "link/programming/ProgrammerChoices.h"
 #include "link/programming/ProgrammingJob.h"
 #include "link/session/LinkWorker.h"
+#include "link/session/ui/AccessKeyEdit.h"
 #include "link/session/ui/LinkJobDisplay.h"
 #include "workspace/Workspace.h"
 
@@ -56,11 +56,9 @@ TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
 
     // The access key is a secret: typed into a masked edit that shows it
     // only when the user asks, and never logged.
-    KeyEdt = new QLineEdit(this);
+    KeyEdt = new AccessKeyEdit(this);
     KeyEdt->setObjectName(QStringLiteral("KeyEdt"));
-    KeyEdt->setMaxLength(8);
     KeyEdt->setText(workspace_.settings().DefaultAccessKey);
-    addRevealAction(*KeyEdt, QStringLiteral("KeyShowAct"));
     KeyEdt->setToolTip(QStringLiteral("Type network access key."));
     KeyLbl = labelFor(QStringLiteral("tvnt Access Key:"), KeyEdt->toolTip(), KeyEdt, this);
     KeyLbl->setObjectName(QStringLiteral("KeyLbl"));

@@ -2,6 +2,7 @@
 
 #include "link/relays/RelayMaintenanceJob.h"
 #include "link/session/LinkWorker.h"
+#include "link/session/ui/AccessKeyEdit.h"
 #include "link/session/ui/LinkJobDisplay.h"
 #include "workspace/Workspace.h"
 
@@ -41,16 +42,11 @@ TRelayMFrm::TRelayMFrm(Workspace& workspace, QWidget* parent)
     IPLbl->setObjectName(QStringLiteral("IPLbl"));
 
     // The access key is a secret: masked unless the user asks to see it.
-    KeyEdt = new QLineEdit(settings.DefaultAccessKey, this);
+    KeyEdt = new AccessKeyEdit(this);
     KeyEdt->setObjectName(QStringLiteral("KeyEdt"));
-    KeyEdt->setMaxLength(8);
-    KeyEdt->setEchoMode(QLineEdit::Password);
+    KeyEdt->setText(settings.DefaultAccessKey);
     KeyLbl = labelFor(QStringLiteral("tvnt Access Key:"), KeyEdt, this);
     KeyLbl->setObjectName(QStringLiteral("KeyLbl"));
-    KeyShowChk = new QCheckBox(QStringLiteral("Show"), this);
-    KeyShowChk->setObjectName(QStringLiteral("KeyShowChk"));
-    connect(KeyShowChk, &QCheckBox::toggled, KeyEdt,
-            [this](bool shown) { KeyEdt->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
 
     SelectedChk = new QCheckBox(QStringLiteral("Only maintain selected device."), this);
     SelectedChk->setObjectName(QStringLiteral("SelectedChk"));
@@ -70,7 +66,6 @@ TRelayMFrm::TRelayMFrm(Workspace& workspace, QWidget* parent)
     grid->addWidget(IPEdt, 0, 1);
     grid->addWidget(KeyLbl, 0, 2);
     grid->addWidget(KeyEdt, 0, 3);
-    grid->addWidget(KeyShowChk, 0, 4);
     grid->addWidget(SelectedChk, 1, 0, 1, 3);
     grid->addWidget(ProgramBtn, 1, 3, 1, 2);
     Display->place(*grid, 2, 5);
@@ -81,7 +76,6 @@ TRelayMFrm::TRelayMFrm(Workspace& workspace, QWidget* parent)
         {IPEdt, QStringLiteral("Type IP address of connection device.")},
         {KeyLbl, QStringLiteral("Type network access key.")},
         {KeyEdt, QStringLiteral("Type network access key.")},
-        {KeyShowChk, QStringLiteral("Check this box to see the access key as typed.")},
         {SelectedChk, QStringLiteral("Check this box if you want to maintain selected device only.")},
         {ProgramBtn, StartHint},
     };
@@ -147,7 +141,7 @@ void TRelayMFrm::ProgramBtnClick() {
 }
 
 void TRelayMFrm::setControlsEnabled(bool enabled) {
-    for (QWidget* w : std::initializer_list<QWidget*>{IPLbl, IPEdt, KeyLbl, KeyEdt, KeyShowChk, SelectedChk})
+    for (QWidget* w : std::initializer_list<QWidget*>{IPLbl, IPEdt, KeyLbl, KeyEdt, SelectedChk})
         w->setEnabled(enabled);
 }
 

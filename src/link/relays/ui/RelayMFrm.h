@@ -68,7 +68,6 @@ private:
     QLineEdit* IPEdt;
     QLabel* KeyLbl;
     QLineEdit* KeyEdt;
-    QCheckBox* KeyShowChk;
     QCheckBox* SelectedChk;
     QPushButton* ProgramBtn;
     std::optional<LinkJobDisplay> Display; // made in its place in the tab order
