@@ -52,9 +52,9 @@ void fillProject(Project& p, int devices = Devices) {
 
 // A simulated connection device at `address` with `devices` bus devices
 // 1.1.1, 1.1.2, ... carrying the generated IDs.
-ConnectionDeviceSim::Config simulatorWith(const char* address, int devices) {
+ConnectionDeviceSim::Config simulatorWith(const QString& address, int devices) {
     ConnectionDeviceSim::Config config;
-    config.listenAddress = QHostAddress(QString::fromLatin1(address));
+    config.listenAddress = QHostAddress(address);
     for (int d = 0; d < devices; ++d)
         config.devices.push_back(SimBusDevice(idOf(d), {1, 1, quint8(d + 1)}));
     return config;
@@ -75,12 +75,12 @@ ProgrammingOptions optionsFor(const QHostAddress& host, int devices) {
 // The simulator, a listener hub and a link to it from `local`, and a
 // generated project of `devices` devices.
 struct ProgrammingRig {
-    ProgrammingRig(const char* simulator, const char* local, int devices)
+    ProgrammingRig(const QString& simulator, const QString& local, int devices)
         : config(simulatorWith(simulator, devices))
         , sim(config)
         , link(LinkSession::Variant::Full, &hub) {
         started = sim.start();
-        link.setLocalAddress(QHostAddress(QString::fromLatin1(local)));
+        link.setLocalAddress(QHostAddress(local));
         fillProject(project, devices);
     }
 
@@ -118,10 +118,15 @@ bool everyDeviceProgrammed(const ConnectionDeviceSim& sim, const Project& projec
 // POSIX-socket client. Each run of either meets a new simulator, so no
 // registration is left over from an earlier run; both must leave every
 // device programmed. The first job run is in what is still cold.
+// Every run's simulators take addresses of their own: a thousand connections
+// a run, closed first by the simulator, leave its ports waiting out their
+// close for a minute, and a few runs on one address would exhaust them.
 void BM_ProgramFiftyDevicesVsFloor(benchmark::State& state) {
     double jobMs = 0, floorMs = 0, firstMs = -1;
+    int run = 0;
     for (auto _ : state) {
-        ProgrammingRig rig("127.77.2.2", "127.77.2.1", Devices);
+        const QString host = QString::number(2 + run++ % 250);
+        ProgrammingRig rig(QStringLiteral("127.77.2.") + host, QStringLiteral("127.77.2.1"), Devices);
         if (!rig.started) {
             state.SkipWithError("simulator address in use");
             return;
@@ -141,7 +146,8 @@ void BM_ProgramFiftyDevicesVsFloor(benchmark::State& state) {
             firstMs = ms;
         state.SetIterationTime(ms / 1000);
 
-        ProgrammingRig floorRig("127.77.3.2", "127.77.3.9", Devices); // a fresh simulator and its project
+        // A fresh simulator and its project.
+        ProgrammingRig floorRig(QStringLiteral("127.77.3.") + host, QStringLiteral("127.77.3.1"), Devices);
         BareClient client(floorRig.config.listenAddress, floorRig.config.port, QHostAddress("127.77.3.1"));
         if (!floorRig.started || !client.listening()) {
             state.SkipWithError("floor address in use");
@@ -165,7 +171,7 @@ void BM_ProgramFiftyDevicesVsFloor(benchmark::State& state) {
     state.counters["devices/s"] =
         benchmark::Counter(double(Devices), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_ProgramFiftyDevicesVsFloor)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_ProgramFiftyDevicesVsFloor)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 
 // The waits the protocol demands, in ms: after a write before its read-back,
 // further before a bus device's read-back, after a new address before the
@@ -199,7 +205,7 @@ void BM_ProgramFiveDevicesRealWaits(benchmark::State& state) {
     constexpr int Few = 5;
     double elapsedMs = 0, demandedMs = 0;
     for (auto _ : state) {
-        ProgrammingRig rig("127.77.4.2", "127.77.4.1", Few);
+        ProgrammingRig rig(QStringLiteral("127.77.4.2"), QStringLiteral("127.77.4.1"), Few);
         if (!rig.started) {
             state.SkipWithError("simulator address in use");
             return;

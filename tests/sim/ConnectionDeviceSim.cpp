@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QNetworkProxy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -139,6 +140,7 @@ private:
         const Bytes message = Pending.front().second;
         Pending.pop_front();
         auto* socket = new QTcpSocket(this);
+        socket->setProxy(QNetworkProxy::NoProxy); // a device on the bus knows no proxy
         auto* guard = new QTimer(socket);
         guard->setSingleShot(true);
         socket->bind(Sim.Cfg.listenAddress);

@@ -2,33 +2,16 @@
 
 #include "link/frames/LinkFrames.h"
 #include "link/frames/LinkHandshake.h"
+#include "link/session/LinkSocket.h"
 #include "link/session/ListenerHub.h"
 #include "link/session/ListenerMailbox.h"
 
 #include <QDeadlineTimer>
-#include <QTcpSocket>
+#include <QHostInfo>
 
 #include <algorithm>
 
 using namespace LinkFrames;
-
-namespace {
-// Failures that another attempt may mend: the device is busy, away or slow.
-bool worthRetrying(QAbstractSocket::SocketError error) {
-    switch (error) {
-    case QAbstractSocket::ConnectionRefusedError:
-    case QAbstractSocket::RemoteHostClosedError:
-    case QAbstractSocket::SocketTimeoutError:
-    case QAbstractSocket::NetworkError:
-    case QAbstractSocket::TemporaryError:
-    case QAbstractSocket::UnknownSocketError:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 LinkSession::LinkSession(Variant variant, ListenerHub* hub, const LinkTimings& timings, QObject* parent)
     : QObject(parent)
@@ -49,6 +32,30 @@ LinkSession::~LinkSession() {
 void LinkSession::setHost(const QString& host, quint16 port) {
     Host = host.trimmed();
     Port = port;
+    HostAddress.reset();
+}
+
+std::optional<QHostAddress> LinkSession::hostAddress() {
+    if (HostAddress)
+        return HostAddress;
+    QHostAddress literal;
+    if (literal.setAddress(Host)) {
+        HostAddress = literal;
+        return HostAddress;
+    }
+    // A name is looked up once per host; this thread may wait for it. When the
+    // requests leave from a set address, only an address of its family serves.
+    const QList<QHostAddress> found = QHostInfo::fromName(Host).addresses();
+    for (const QHostAddress& a : found) {
+        if (LocalAddress.isNull() ? a.protocol() == QAbstractSocket::IPv4Protocol
+                                  : a.protocol() == LocalAddress.protocol()) {
+            HostAddress = a;
+            return HostAddress;
+        }
+    }
+    if (LocalAddress.isNull() && !found.isEmpty())
+        HostAddress = found.front();
+    return HostAddress;
 }
 
 bool LinkSession::setAccessKeyText(const QString& text) {
@@ -116,63 +123,63 @@ quint8 LinkSession::SendCommand(const Bytes& Buffer, int DataSize) {
         return 0;
     }
 
-    QTcpSocket socket;
-    if (!LocalAddress.isNull() && !socket.bind(LocalAddress)) {
+    const std::optional<QHostAddress> host = hostAddress();
+    if (!host) {
         SocketFailed = true;
         return 0;
     }
+    LinkSocket socket;
     quint8 result = 0;
-    socket.connectToHost(Host, Port);
-    if (socket.waitForConnected(Timings.effectiveTCPTimeOut())) {
-        // Taken now: the device may close the connection as soon as it has replied.
-        const QHostAddress local = socket.localAddress();
-        const QHostAddress peer = socket.peerAddress();
+    switch (socket.connectTo(LocalAddress, *host, Port, QDeadlineTimer(Timings.effectiveTCPTimeOut()))) {
+    case LinkSocket::Connect::Connected:
         if (const auto received = exchange(socket, frame, command))
-            result = decode(*received, local, peer);
-    } else if (!worthRetrying(socket.error())) {
+            result = decode(*received, socket, *host);
+        break;
+    case LinkSocket::Connect::Retry:
+        break;
+    case LinkSocket::Connect::Fatal:
         SocketFailed = true;
+        break;
     }
-    socket.disconnectFromHost();
     processListenerMessages();
     return result;
 }
 
-std::optional<Bytes> LinkSession::exchange(QTcpSocket& socket, const Bytes& frame, const Bytes& command) {
+std::optional<Bytes> LinkSession::exchange(LinkSocket& socket, const Bytes& frame, const Bytes& command) {
     // Writing the frame and reading the whole reply share one time-out: a
     // device that trickles its reply cannot stretch an attempt beyond it.
     const QDeadlineTimer deadline(Timings.effectiveTCPTimeOut());
     const int gap = std::max(0, Timings.ReplyGap);
-    if (socket.write(reinterpret_cast<const char*>(frame.data()), qint64(frame.size())) !=
-            qint64(frame.size()) ||
-        !socket.waitForBytesWritten(int(deadline.remainingTime())))
+    if (!socket.writeAll(frame, deadline))
         return std::nullopt;
     if (Kind == Variant::Full)
         emit logLine(requestLogLine(command));
 
+    // The reply is complete when the device closes or pauses; more than the
+    // link's largest reply is read no further.
+    constexpr size_t Limit = LinkMaxBytes + 1;
     Bytes received;
-    if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(int(deadline.remainingTime()))) {
-        // The reply is complete when the device closes or pauses; more than
-        // the link's largest reply is read no further.
-        for (;;) {
-            const QByteArray chunk = socket.read(LinkMaxBytes + 1 - qint64(received.size()));
-            received.insert(received.end(), chunk.begin(), chunk.end());
-            if (received.size() > size_t(LinkMaxBytes))
-                break;
-            if (socket.bytesAvailable() > 0)
-                continue;
+    if (socket.readSome(received, Limit, int(deadline.remainingTime())) != LinkSocket::Read::Data)
+        return received;
+    while (received.size() < Limit) {
+        const qint64 left = deadline.remainingTime();
+        switch (socket.readSome(received, Limit - received.size(), int(std::min<qint64>(gap, left)))) {
+        case LinkSocket::Read::Data:
+            continue;
+        case LinkSocket::Read::TimedOut:
             // A reply that has not ended by the time-out is no reply.
-            const qint64 left = deadline.remainingTime();
-            if (socket.waitForReadyRead(int(std::min<qint64>(gap, left))))
-                continue;
-            if (left <= gap && socket.state() == QAbstractSocket::ConnectedState)
+            if (left <= gap)
                 return Bytes();
-            break;
+            return received;
+        case LinkSocket::Read::Closed:
+        case LinkSocket::Read::Failed:
+            return received;
         }
     }
     return received;
 }
 
-quint8 LinkSession::decode(const Bytes& received, const QHostAddress& local, const QHostAddress& peer) {
+quint8 LinkSession::decode(const Bytes& received, const LinkSocket& socket, const QHostAddress& peer) {
     const Reply reply = classifyReply(received);
     switch (reply.kind) {
     case ReplyKind::None:
@@ -194,7 +201,7 @@ quint8 LinkSession::decode(const Bytes& received, const QHostAddress& local, con
     if (const auto grant = listenerGrant(Response)) {
         ListenerID = *grant;
         if (ListenerID > 0)
-            startListener(local, peer);
+            startListener(socket.localAddress(), peer);
     }
     return quint8(Response.size());
 }

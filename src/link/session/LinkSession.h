@@ -3,7 +3,7 @@
 // Threading contract: a LinkSession belongs to the one worker thread that runs
 // a job (programming, relay maintenance, the bus monitor's requests). Every
 // operation and every field except StopProg is used on that thread only; each
-// request opens, uses and closes its own blocking QTcpSocket there, so no
+// request opens, uses and closes its own blocking LinkSocket there, so no
 // socket outlives a request or crosses a thread. StopProg is atomic: a window
 // sets it from the GUI thread (requestStop) and the job sees it between steps.
 // logLine and errorMessage are emitted on the worker thread; windows connect
@@ -28,7 +28,7 @@
 
 class ListenerHub;
 class ListenerMailbox;
-class QTcpSocket;
+class LinkSocket;
 
 class LinkSession : public QObject {
     Q_OBJECT
@@ -114,8 +114,10 @@ signals:
 
 private:
     // Sends the frame and reads the reply; nothing when the frame did not go out.
-    std::optional<Bytes> exchange(QTcpSocket& socket, const Bytes& frame, const Bytes& command);
-    quint8 decode(const Bytes& received, const QHostAddress& local, const QHostAddress& peer);
+    std::optional<Bytes> exchange(LinkSocket& socket, const Bytes& frame, const Bytes& command);
+    quint8 decode(const Bytes& received, const LinkSocket& socket, const QHostAddress& peer);
+    // The connection device's address; nothing when the host names none.
+    std::optional<QHostAddress> hostAddress();
     void handleListenerMessage(const Bytes& message);
     quint8 applyStatus(quint8 status);
     void startListener(const QHostAddress& local, const QHostAddress& peer);
@@ -124,6 +126,7 @@ private:
     ListenerHub* const Hub;
     LinkTimings Timings;
     QString Host;
+    std::optional<QHostAddress> HostAddress; // Host read or looked up, once per host
     quint16 Port = LinkPort;
     QHostAddress LocalAddress;
     bool RelayCapture = false;

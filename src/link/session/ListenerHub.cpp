@@ -1,58 +1,105 @@
 #include "link/session/ListenerHub.h"
 
 #include "link/session/ListenerMailbox.h"
+#include "link/session/SocketAddress.h"
+#include "link/session/UniqueFd.h"
 
-#include <QElapsedTimer>
-#include <QMetaObject>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTimer>
-#include <QVariant>
+#include <QThread>
+
+#include <cerrno>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+using Ms = std::chrono::milliseconds;
+
 bool sameAddress(const QHostAddress& a, const QHostAddress& b) {
     return a.isEqual(b, QHostAddress::ConvertV4MappedToIPv4);
 }
 
-const char* const PeerProperty = "listenerPeer";
-
-// Notes each connection's peer as it arrives: a connection that waits its
-// turn may be closed by its peer before it is served, and a closed socket no
-// longer tells where it came from.
-class ListenerTcpServer : public QTcpServer {
-public:
-    using QTcpServer::QTcpServer;
-
-protected:
-    void incomingConnection(qintptr descriptor) override {
-        auto* socket = new QTcpSocket(this);
-        if (!socket->setSocketDescriptor(descriptor)) {
-            delete socket;
-            return;
-        }
-        socket->setReadBufferSize(LinkMaxBytes + 1);
-        socket->setProperty(PeerProperty, QVariant::fromValue(socket->peerAddress()));
-        addPendingConnection(socket);
+// What a failed listen says, in the words the log has always used.
+QString listenError(int error) {
+    switch (error) {
+    case EADDRINUSE:
+        return QStringLiteral("The bound address is already in use");
+    case EADDRNOTAVAIL:
+        return QStringLiteral("The address is not available");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("The address is protected");
+    default:
+        return qt_error_string(error);
     }
-};
-
-QHostAddress peerOf(const QTcpSocket* socket) {
-    return socket->property(PeerProperty).value<QHostAddress>();
 }
+
 } // namespace
 
-// The part of the hub that lives on the hub's thread.
-class ListenerServer : public QObject {
+// The part of the hub that lives on the hub's thread: a loop that waits on the
+// servers, the connections and a wake-up descriptor, and runs the calls that
+// other threads hand it.
+class ListenerServer {
 public:
     ListenerServer(const LinkTimings& timings, quint16 port)
         : Timings(timings)
-        , Port(port) {}
-    ~ListenerServer() override { closeAll(); }
+        , Port(port)
+        , Wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+    // Runs `call` on the hub's thread and waits until it has.
+    void post(std::function<void()> call) {
+        {
+            const std::lock_guard lock(CallsMutex);
+            Calls.push_back(std::move(call));
+        }
+        wake();
+    }
+
+    void run() {
+        std::vector<pollfd> polled;
+        while (!Stopping) {
+            runCalls();
+            if (Stopping)
+                break;
+            fireTimers();
+            serveWaiting();
+            const int servers = collect(polled);
+            const int n = ::poll(polled.data(), nfds_t(polled.size()), timeoutMs());
+            if (n <= 0)
+                continue;
+            if (polled[0].revents != 0)
+                drainWake();
+            // Connections first, then new ones: what they end frees places.
+            for (std::size_t i = 1 + std::size_t(servers); i < polled.size(); ++i) {
+                if (polled[i].revents != 0) {
+                    if (Connection* c = connectionOn(polled[i].fd))
+                        readFrom(*c);
+                }
+            }
+            for (std::size_t i = 1; i <= std::size_t(servers); ++i) {
+                if (polled[i].revents != 0)
+                    acceptFrom(polled[i].fd);
+            }
+        }
+        closeAll();
+    }
+
+    void stop() { Stopping = true; }
+
+    // --- calls on the hub's thread ---------------------------------------------
 
     // One server per local address that a subscriber needs: a registration
     // re-points only its own subscription, so it never stops a server that
@@ -78,7 +125,7 @@ public:
 
     bool isListening() const { return !Servers.empty(); }
     QHostAddress boundAddress() const {
-        return Subscribers.empty() ? QHostAddress() : serverOn(Subscribers.back().bind)->serverAddress();
+        return Subscribers.empty() ? QHostAddress() : Subscribers.back().bind;
     }
     QString lastError() const { return LastError; }
 
@@ -94,71 +141,10 @@ private:
         QHostAddress bind; // the local address its server listens on
     };
 
-    bool fromConnectionDevice(const QHostAddress& peer) const {
-        return std::any_of(Subscribers.begin(), Subscribers.end(),
-                           [&](const Subscriber& s) { return sameAddress(s.peer, peer); });
-    }
-
-    QTcpServer* serverOn(const QHostAddress& bind) const {
-        const auto it = std::find_if(Servers.begin(), Servers.end(), [&](const QTcpServer* server) {
-            return sameAddress(server->serverAddress(), bind);
-        });
-        return it == Servers.end() ? nullptr : *it;
-    }
-
-    bool openServer(const QHostAddress& bind) {
-        auto* server = new ListenerTcpServer(this);
-        if (!server->listen(bind, Port)) {
-            LastError = server->errorString();
-            delete server;
-            return false;
-        }
-        QObject::connect(server, &QTcpServer::newConnection, this, [this, server] { acceptPending(server); });
-        Servers.push_back(server);
-        return true;
-    }
-
-    void closeUnusedServers() {
-        const auto unused =
-            std::stable_partition(Servers.begin(), Servers.end(), [this](const QTcpServer* server) {
-                return std::any_of(Subscribers.begin(), Subscribers.end(), [&](const Subscriber& s) {
-                    return sameAddress(s.bind, server->serverAddress());
-                });
-            });
-        for (auto it = unused; it != Servers.end(); ++it) {
-            // Its open connections end with it, and their messages are dropped.
-            for (std::size_t c = Connections.size(); c-- > 0;) {
-                if (c < Connections.size() && Connections[c]->socket->parent() == *it)
-                    close(*Connections[c]);
-            }
-            (*it)->close();
-            delete *it;
-        }
-        Servers.erase(unused, Servers.end());
-        // The closed connections left their places in the order: the
-        // messages behind them go on.
-        flush();
-    }
-
-    // Connections beyond the limit wait in their server's queue while every
-    // open one is receiving a message: a burst of bus messages is served late,
-    // never dropped.
-    void acceptPending(QTcpServer* server) {
-        while (server->hasPendingConnections() && makeRoom()) {
-            QTcpSocket* socket = server->nextPendingConnection();
-            if (!fromConnectionDevice(peerOf(socket))) {
-                socket->abort();
-                socket->deleteLater();
-                continue;
-            }
-            serve(socket);
-        }
-    }
-
-    void acceptWaiting() {
-        for (QTcpServer* server : Servers)
-            acceptPending(server);
-    }
+    struct Server {
+        UniqueFd fd;
+        QHostAddress bind;
+    };
 
     // One message, kept in the order in which the messages' first bytes
     // arrived until it and every earlier one are finished, so that messages
@@ -173,11 +159,171 @@ private:
     // One accepted connection: idle until a message's first byte, then
     // receiving until the message ends; it may carry one message after another.
     struct Connection {
-        QTcpSocket* socket = nullptr;
-        QTimer* timer = nullptr;          // the idle limit, or the gap that ends a message
+        UniqueFd fd;
+        QHostAddress peer;
+        QHostAddress bind;                // the server's address
         std::shared_ptr<Message> message; // null while idle
-        QElapsedTimer clock;              // since the connection went idle, or the message began
+        Clock::time_point since;          // since the connection went idle, or the message began
+        Clock::time_point due;            // the idle limit, or the gap that ends a message
     };
+
+    // A connection accepted while no place could be made: it waits, unread,
+    // for a place, as it would in the system's queue.
+    struct Waiting {
+        UniqueFd fd;
+        QHostAddress peer;
+        QHostAddress bind;
+    };
+
+    void wake() const {
+        const quint64 one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(Wake.get(), &one, sizeof one);
+    }
+
+    void drainWake() const {
+        quint64 count = 0;
+        [[maybe_unused]] const ssize_t n = ::read(Wake.get(), &count, sizeof count);
+    }
+
+    void runCalls() {
+        std::deque<std::function<void()>> calls;
+        {
+            const std::lock_guard lock(CallsMutex);
+            calls.swap(Calls);
+        }
+        for (auto& call : calls)
+            call();
+    }
+
+    // The descriptors to wait on: the wake-up first, then the servers (while
+    // no connection waits for a place), then the connections. Returns how
+    // many servers there are.
+    int collect(std::vector<pollfd>& polled) const {
+        polled.clear();
+        polled.push_back({Wake.get(), POLLIN, 0});
+        int servers = 0;
+        if (Queue.empty()) {
+            for (const auto& s : Servers) {
+                polled.push_back({s->fd.get(), POLLIN, 0});
+                ++servers;
+            }
+        }
+        for (const auto& c : Connections)
+            polled.push_back({c->fd.get(), POLLIN, 0});
+        return servers;
+    }
+
+    // Until the next connection's limit or gap, or until an idle connection
+    // may make way for one that waits.
+    int timeoutMs() const {
+        std::optional<Clock::time_point> next;
+        auto sooner = [&next](Clock::time_point t) {
+            if (!next || t < *next)
+                next = t;
+        };
+        for (const auto& c : Connections) {
+            sooner(c->due);
+            if (!Queue.empty() && !c->message)
+                sooner(c->since + Ms(gap()));
+        }
+        // Without a wake-up descriptor, calls are looked at every few ms.
+        if (Wake.get() < 0)
+            sooner(Clock::now() + Ms(5));
+        if (!next)
+            return -1;
+        const auto left = std::chrono::ceil<Ms>(*next - Clock::now()).count();
+        return int(std::clamp<decltype(left)>(left, 0, 1 << 30));
+    }
+
+    int gap() const { return std::max(0, Timings.ReplyGap); }
+
+    Connection* connectionOn(int fd) const {
+        const auto it = std::find_if(Connections.begin(), Connections.end(),
+                                     [fd](const auto& c) { return c->fd.get() == fd; });
+        return it == Connections.end() ? nullptr : it->get();
+    }
+
+    bool fromConnectionDevice(const QHostAddress& peer) const {
+        return std::any_of(Subscribers.begin(), Subscribers.end(),
+                           [&](const Subscriber& s) { return sameAddress(s.peer, peer); });
+    }
+
+    Server* serverOn(const QHostAddress& bind) const {
+        const auto it = std::find_if(Servers.begin(), Servers.end(),
+                                     [&](const auto& s) { return sameAddress(s->bind, bind); });
+        return it == Servers.end() ? nullptr : it->get();
+    }
+
+    bool openServer(const QHostAddress& bind) {
+        sockaddr_storage address{};
+        const socklen_t length = toSockaddr(bind, Port, address);
+        if (length == 0) {
+            LastError = QStringLiteral("The address is not available");
+            return false;
+        }
+        UniqueFd fd(::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        const int on = 1;
+        // A port whose last connections are still closing can be listened on again.
+        if (fd.get() < 0 || ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+            ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+            ::listen(fd.get(), 50) != 0) {
+            LastError = listenError(errno);
+            return false;
+        }
+        Servers.push_back(std::make_unique<Server>(Server{std::move(fd), bind}));
+        return true;
+    }
+
+    void closeUnusedServers() {
+        const auto unused = std::stable_partition(Servers.begin(), Servers.end(), [this](const auto& server) {
+            return std::any_of(Subscribers.begin(), Subscribers.end(),
+                               [&](const Subscriber& s) { return sameAddress(s.bind, server->bind); });
+        });
+        for (auto it = unused; it != Servers.end(); ++it) {
+            // Its open connections end with it, and their messages are dropped.
+            const QHostAddress bind = (*it)->bind;
+            for (std::size_t c = Connections.size(); c-- > 0;) {
+                if (c < Connections.size() && sameAddress(Connections[c]->bind, bind))
+                    close(*Connections[c]);
+            }
+            std::erase_if(Queue, [&](const Waiting& w) { return sameAddress(w.bind, bind); });
+        }
+        Servers.erase(unused, Servers.end());
+        // The closed connections left their places in the order: the
+        // messages behind them go on.
+        flush();
+    }
+
+    // Takes every connection the server holds, while there is a place for it.
+    // Connections beyond the limit wait while every open one is receiving a
+    // message: a burst of bus messages is served late, never dropped.
+    void acceptFrom(int serverFd) {
+        const Server* server = nullptr;
+        for (const auto& s : Servers)
+            if (s->fd.get() == serverFd)
+                server = s.get();
+        while (server && Queue.empty()) {
+            sockaddr_storage address{};
+            socklen_t length = sizeof address;
+            UniqueFd fd(::accept4(serverFd, reinterpret_cast<sockaddr*>(&address), &length,
+                                  SOCK_CLOEXEC | SOCK_NONBLOCK));
+            if (fd.get() < 0)
+                return;
+            const QHostAddress peer = fromSockaddr(address);
+            if (!fromConnectionDevice(peer))
+                continue; // closed unread
+            Queue.push_back({std::move(fd), peer, server->bind});
+            serveWaiting();
+        }
+    }
+
+    void serveWaiting() {
+        while (!Queue.empty() && makeRoom()) {
+            Waiting w = std::move(Queue.front());
+            Queue.pop_front();
+            serve(std::move(w));
+        }
+    }
 
     // Room for one more connection: when every place is taken, the one that
     // has been idle longest makes way, so silent connections cannot keep real
@@ -190,21 +336,20 @@ private:
             Connection* oldest = idlest();
             if (!oldest || tries > Connections.size())
                 return false;
-            QTcpSocket* socket = oldest->socket;
-            socket->waitForReadyRead(0); // may begin a message on it, or end it
-            const auto it = std::find_if(Connections.begin(), Connections.end(),
-                                         [socket](const auto& c) { return c->socket == socket; });
-            if (it != Connections.end() && !(*it)->message)
-                close(**it);
+            const int fd = oldest->fd.get();
+            if (readFrom(*oldest)) { // may begin a message on it, or end it
+                if (Connection* still = connectionOn(fd); still && !still->message)
+                    close(*still);
+            }
         }
         return true;
     }
 
     Connection* idlest() const {
+        const auto now = Clock::now();
         Connection* oldest = nullptr;
         for (const auto& c : Connections) {
-            if (!c->message && c->clock.elapsed() >= std::max(0, Timings.ReplyGap) &&
-                (!oldest || c->clock.elapsed() > oldest->clock.elapsed()))
+            if (!c->message && now - c->since >= Ms(gap()) && (!oldest || c->since < oldest->since))
                 oldest = c.get();
         }
         return oldest;
@@ -214,60 +359,70 @@ private:
         return int(Connections.size()) >= LinkTimings::atLeastOne(Timings.ListenerMaxConnections);
     }
 
-    void serve(QTcpSocket* socket) {
-        auto owned = std::make_unique<Connection>();
-        Connection* c = owned.get();
-        c->socket = socket;
-        c->timer = new QTimer(socket);
-        c->timer->setSingleShot(true);
-        Connections.push_back(std::move(owned));
-        QObject::connect(socket, &QTcpSocket::readyRead, this, [this, c] { readSome(*c); });
-        QObject::connect(socket, &QTcpSocket::disconnected, this, [this, c] { peerClosed(*c); });
-        QObject::connect(c->timer, &QTimer::timeout, this, [this, c] { timedOut(*c); });
-        goIdle(*c);
+    void serve(Waiting w) {
+        auto c = std::make_unique<Connection>();
+        c->fd = std::move(w.fd);
+        c->peer = w.peer;
+        c->bind = w.bind;
+        Connection& served = *c;
+        Connections.push_back(std::move(c));
+        goIdle(served);
         // A connection that waited its turn may be complete already.
-        if (socket->state() == QAbstractSocket::UnconnectedState)
-            peerClosed(*c);
-        else
-            readSome(*c);
+        readFrom(served);
     }
 
     void goIdle(Connection& c) {
         c.message.reset();
-        c.clock.start();
-        c.timer->start(Timings.effectiveListenerIdle());
-        // Connections waiting their turn may take this place once it has been
-        // idle for the gap.
-        if (std::any_of(Servers.begin(), Servers.end(),
-                        [](const QTcpServer* server) { return server->hasPendingConnections(); }))
-            QTimer::singleShot(std::max(0, Timings.ReplyGap) + 1, this, [this] { acceptWaiting(); });
+        c.since = Clock::now();
+        c.due = c.since + Ms(Timings.effectiveListenerIdle());
     }
 
     // Takes what has arrived. A message ends after a gap without bytes, as a
-    // reply does, and never outlasts the read time-out. False when this ended
-    // the connection (`c` is gone then).
-    bool readSome(Connection& c) {
-        if (c.socket->bytesAvailable() <= 0)
-            return true;
-        if (!c.message) {
-            c.message = std::make_shared<Message>();
-            c.message->peer = peerOf(c.socket);
-            Order.push_back(c.message);
-            c.clock.start();
+    // reply does, or when the peer closes, and never outlasts the read
+    // time-out. False when this ended the connection (`c` is gone then).
+    bool readFrom(Connection& c) {
+        for (;;) {
+            quint8 buffer[LinkMaxBytes + 1];
+            const std::size_t room = LinkMaxBytes + 1 - (c.message ? c.message->bytes.size() : 0);
+            const ssize_t n = ::recv(c.fd.get(), buffer, room, MSG_DONTWAIT);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return true;
+            if (n <= 0) { // the peer closed (or broke) the connection: what came is the message
+                if (c.message)
+                    endMessage(c, true);
+                close(c);
+                return false;
+            }
+            const auto now = Clock::now();
+            if (!c.message) {
+                c.message = std::make_shared<Message>();
+                c.message->peer = c.peer;
+                Order.push_back(c.message);
+                c.since = now;
+            }
+            Bytes& bytes = c.message->bytes;
+            bytes.insert(bytes.end(), buffer, buffer + n);
+            const auto left =
+                Ms(Timings.effectiveTCPTimeOut()) - std::chrono::duration_cast<Ms>(now - c.since);
+            // Longer than any message, or still coming at the read time-out: a peer
+            // that behaves so is not the connection device speaking.
+            if (bytes.size() > std::size_t(LinkMaxBytes) || left.count() <= 0) {
+                endMessage(c, left.count() <= 0);
+                close(c);
+                return false;
+            }
+            c.due = now + std::min(Ms(gap()), left);
         }
-        Bytes& bytes = c.message->bytes;
-        const QByteArray chunk = c.socket->read(LinkMaxBytes + 1 - qint64(bytes.size()));
-        bytes.insert(bytes.end(), chunk.begin(), chunk.end());
-        const qint64 left = Timings.effectiveTCPTimeOut() - c.clock.elapsed();
-        // Longer than any message, or still coming at the read time-out: a peer
-        // that behaves so is not the connection device speaking.
-        if (bytes.size() > size_t(LinkMaxBytes) || left <= 0) {
-            endMessage(c, left <= 0);
-            close(c);
-            return false;
+    }
+
+    void fireTimers() {
+        const auto now = Clock::now();
+        for (std::size_t i = Connections.size(); i-- > 0;) {
+            if (i < Connections.size() && Connections[i]->due <= now)
+                timedOut(*Connections[i]);
         }
-        c.timer->start(int(std::min<qint64>(std::max(0, Timings.ReplyGap), left)));
-        return true;
     }
 
     void timedOut(Connection& c) {
@@ -275,7 +430,7 @@ private:
             close(c); // idle too long
             return;
         }
-        const bool overdue = c.clock.elapsed() >= Timings.effectiveTCPTimeOut();
+        const bool overdue = Clock::now() - c.since >= Ms(Timings.effectiveTCPTimeOut());
         endMessage(c, true);
         if (overdue)
             close(c);
@@ -283,34 +438,19 @@ private:
             goIdle(c);
     }
 
-    void peerClosed(Connection& c) {
-        if (!readSome(c))
-            return;
-        if (c.message)
-            endMessage(c, true);
-        close(c);
-    }
-
     void endMessage(Connection& c, bool deliverIt) {
         c.message->finished = true;
-        c.message->deliverable = deliverIt && c.message->bytes.size() <= size_t(LinkMaxBytes);
+        c.message->deliverable = deliverIt && c.message->bytes.size() <= std::size_t(LinkMaxBytes);
         c.message.reset();
         flush();
     }
 
     // Ends the connection; a message it was still receiving is dropped.
     void close(Connection& c) {
-        QObject::disconnect(c.socket, nullptr, this, nullptr);
-        QObject::disconnect(c.timer, nullptr, this, nullptr);
         if (c.message)
             c.message->finished = true;
-        c.socket->abort();
-        c.socket->deleteLater();
         std::erase_if(Connections, [&c](const auto& owned) { return owned.get() == &c; });
         flush();
-        // Later, not here: this may run while a server is being closed.
-        QMetaObject::invokeMethod(
-            this, [this] { acceptWaiting(); }, Qt::QueuedConnection);
     }
 
     void flush() {
@@ -327,39 +467,43 @@ private:
 
     LinkTimings Timings;
     const quint16 Port;
-    std::vector<QTcpServer*> Servers; // children of this object, one per local address in use
+    const UniqueFd Wake;
+    std::mutex CallsMutex;
+    std::deque<std::function<void()>> Calls; // guarded by CallsMutex
+    bool Stopping = false;
+    std::vector<std::unique_ptr<Server>> Servers; // one per local address in use
     std::vector<Subscriber> Subscribers;
     std::vector<std::unique_ptr<Connection>> Connections;
+    std::deque<Waiting> Queue;
     std::deque<std::shared_ptr<Message>> Order;
     QString LastError;
 };
 
 template <typename F> auto ListenerHub::onHubThread(F&& f) const {
     using R = std::invoke_result_t<F>;
-    if (QThread::currentThread() == &Thread)
+    if (QThread::currentThread() == Thread.get())
         return f();
-    R result{};
-    QMetaObject::invokeMethod(
-        Server, [&] { result = f(); }, Qt::BlockingQueuedConnection);
-    return result;
+    std::packaged_task<R()> task(std::forward<F>(f));
+    std::future<R> result = task.get_future();
+    Server->post([&task] { task(); });
+    return result.get();
 }
 
 ListenerHub::ListenerHub(const LinkTimings& timings, quint16 port)
-    : Port(port) {
-    Thread.setObjectName(QStringLiteral("ListenerHub"));
-    Server = new ListenerServer(timings, port);
-    Server->moveToThread(&Thread);
-    Thread.start();
+    : Port(port)
+    , Server(std::make_unique<ListenerServer>(timings, port))
+    , Thread(QThread::create([server = Server.get()] { server->run(); })) {
+    Thread->setObjectName(QStringLiteral("ListenerHub"));
+    Thread->start();
 }
 
 ListenerHub::~ListenerHub() {
     onHubThread([this] {
         Server->closeAll();
+        Server->stop();
         return 0;
     });
-    Thread.quit();
-    Thread.wait();
-    delete Server; // its thread has ended: deleting it here races with nothing
+    Thread->wait();
 }
 
 bool ListenerHub::activate(const std::shared_ptr<ListenerMailbox>& mailbox, const QHostAddress& bindAddress,

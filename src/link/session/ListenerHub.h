@@ -2,24 +2,27 @@
 
 // Threading contract: a ListenerHub is created and destroyed on one thread (the
 // GUI thread in the program). It owns a thread of its own on which its server
-// socket and every accepted connection live; nothing else touches them.
-// activate(), deactivate(), isListening() and boundAddress() may be called
-// from any thread except the hub's own: they run on the hub's thread and
-// return when it is done, so a job knows that the listener is up before its
-// next request. Messages go to the subscribed mailboxes (ListenerMailbox::push
-// on the hub's thread). Shut-down: the destructor closes the server and every
-// connection on the hub's thread, then quits that thread and waits for it.
+// sockets and every accepted connection live; nothing else touches them. That
+// thread waits on the sockets itself (no event loop): a message is handed
+// over as soon as it has ended, at the cost of no more than the system calls
+// that receiving it takes. activate(), deactivate(), setTimings(),
+// isListening(), boundAddress() and lastError() may be called from any thread
+// except the hub's own: they run on the hub's thread and return when it is
+// done, so a job knows that the listener is up before its next request.
+// Messages go to the subscribed mailboxes (ListenerMailbox::push on the hub's
+// thread, so a slot connected directly to `arrived` runs there and must not
+// call the hub). Shut-down: the destructor closes the servers and every
+// connection on the hub's thread, then ends that thread and waits for it.
 #include "link/session/LinkTimings.h"
 
 #include <QHostAddress>
-#include <QObject>
 #include <QString>
-#include <QThread>
 
 #include <memory>
 
 class ListenerMailbox;
 class ListenerServer;
+class QThread;
 
 // The program's own listener on port 3187, one for the whole program: the
 // connection device opens connections to it for its bus messages. Every tool
@@ -68,6 +71,6 @@ private:
     template <typename F> auto onHubThread(F&& f) const;
 
     const quint16 Port;
-    QThread Thread;
-    ListenerServer* Server = nullptr; // lives on Thread; deleted after Thread has ended
+    std::unique_ptr<ListenerServer> Server; // used on Thread only, deleted after it has ended
+    std::unique_ptr<QThread> Thread;
 };

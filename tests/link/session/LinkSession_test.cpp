@@ -7,6 +7,8 @@
 
 #include <QElapsedTimer>
 #include <QMutex>
+#include <QNetworkProxy>
+#include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QThread>
 
@@ -464,6 +466,52 @@ TEST_F(SessionTest, DirectMemoryOfTheConnectionDevice) {
     EXPECT_FALSE(
         link->TrySendAndRespect(readOwnCommand(6, 3), {0x80, 0x00, 0x06, 0x00, 0x03, 0xAA, 0xBB, 0xCD}));
     EXPECT_EQ(rig.sim->connectionCount(), 3); // a differing reply is not retried
+}
+
+// A system proxy (here one that does not exist) carries neither the requests
+// nor the connection device's messages: the device is reached directly.
+TEST_F(SessionTest, TheLinkNeverGoesThroughAProxy) {
+    struct ProxyGuard {
+        ProxyGuard() { QNetworkProxy::setApplicationProxy({QNetworkProxy::Socks5Proxy, "127.0.0.1", 1}); }
+        ~ProxyGuard() { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); }
+    } proxy;
+    ASSERT_TRUE(link->EstablishConnection());
+    EXPECT_TRUE(link->TrySendAndRespect(readRequest(2, 0x10, 4), {}));
+}
+
+// The host is an address or a name; a host that names nothing fails at once,
+// without retries, and sends nothing.
+TEST(SessionHost, AnAddressOrANameReachesTheDeviceAndNothingElseIsTried) {
+    ConnectionDeviceSim::Config config = LinkRig::defaultConfig();
+    config.listenAddress = QHostAddress(QHostAddress::LocalHost);
+    std::unique_ptr<ConnectionDeviceSim> sim;
+    for (int attempt = 0; attempt < 50 && !sim; ++attempt) {
+        config.port = quint16(QRandomGenerator::global()->bounded(20000, 60000));
+        auto candidate = std::make_unique<ConnectionDeviceSim>(config);
+        if (candidate->start())
+            sim = std::move(candidate);
+    }
+    ASSERT_TRUE(sim) << "no free port on 127.0.0.1";
+    const struct {
+        QString host;
+        quint8 result;
+        bool socketFailed;
+        int connections;
+    } cases[] = {
+        {QStringLiteral("127.0.0.1"), 1, false, 1},
+        {QStringLiteral("localhost"), 1, false, 1},
+        {QStringLiteral(" localhost "), 1, false, 1},
+        {QString(), 0, true, 0},
+    };
+    for (const auto& c : cases) {
+        LinkSession link(LinkSession::Variant::Full, nullptr, LinkRig::shortTimings());
+        link.setHost(c.host, config.port);
+        link.setAccessKey(ConnectionDeviceSim::DefaultAccessKey);
+        const int before = sim->connectionCount();
+        EXPECT_EQ(link.TrySend({0x03}), c.result) << c.host.toStdString();
+        EXPECT_EQ(link.SocketFailed, c.socketFailed) << c.host.toStdString();
+        EXPECT_EQ(sim->connectionCount() - before, c.connections) << c.host.toStdString();
+    }
 }
 
 // --- the bus monitor's variant ---------------------------------------------
