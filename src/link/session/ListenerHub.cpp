@@ -196,13 +196,13 @@ private:
     }
 
     // The descriptors to wait on: the wake-up first, then the servers (while
-    // no connection waits for a place), then the connections. Returns how
-    // many servers there are.
+    // the waiting line has room), then the connections. Returns how many
+    // servers there are.
     int collect(std::vector<pollfd>& polled) const {
         polled.clear();
         polled.push_back({Wake.get(), POLLIN, 0});
         int servers = 0;
-        if (Queue.empty()) {
+        if (Queue.size() < MaxWaiting && Clock::now() >= AcceptResumes) {
             for (const auto& s : Servers) {
                 polled.push_back({s->fd.get(), POLLIN, 0});
                 ++servers;
@@ -229,6 +229,8 @@ private:
         // Without a wake-up descriptor, calls are looked at every few ms.
         if (Wake.get() < 0)
             sooner(Clock::now() + Ms(5));
+        if (AcceptResumes > Clock::now())
+            sooner(AcceptResumes);
         if (!next)
             return -1;
         const auto left = std::chrono::ceil<Ms>(*next - Clock::now()).count();
@@ -266,7 +268,7 @@ private:
         // A port whose last connections are still closing can be listened on again.
         if (fd.get() < 0 || ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
             ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
-            ::listen(fd.get(), 50) != 0) {
+            ::listen(fd.get(), SOMAXCONN) != 0) {
             LastError = listenError(errno);
             return false;
         }
@@ -294,21 +296,30 @@ private:
         flush();
     }
 
-    // Takes every connection the server holds, while there is a place for it.
-    // Connections beyond the limit wait while every open one is receiving a
-    // message: a burst of bus messages is served late, never dropped.
+    // Takes every connection the server holds. Connections beyond the limit
+    // wait, unread, while every open one is receiving a message: a burst of
+    // bus messages is served late, never dropped. They are taken from the
+    // system at once all the same: its queue is short, and a connection it
+    // turns away is tried again by the device only a second later.
     void acceptFrom(int serverFd) {
         const Server* server = nullptr;
         for (const auto& s : Servers)
             if (s->fd.get() == serverFd)
                 server = s.get();
-        while (server && Queue.empty()) {
+        while (server && Queue.size() < MaxWaiting) {
             sockaddr_storage address{};
             socklen_t length = sizeof address;
             UniqueFd fd(::accept4(serverFd, reinterpret_cast<sockaddr*>(&address), &length,
                                   SOCK_CLOEXEC | SOCK_NONBLOCK));
-            if (fd.get() < 0)
+            if (fd.get() < 0) {
+                if (errno == ECONNABORTED || errno == EINTR)
+                    continue;
+                // Out of descriptors or memory: the connection stays with the
+                // system, and waiting on the server would only spin until then.
+                if (errno != EAGAIN && errno != EWOULDBLOCK)
+                    AcceptResumes = Clock::now() + Ms(100);
                 return;
+            }
             const QHostAddress peer = fromSockaddr(address);
             if (!fromConnectionDevice(peer))
                 continue; // closed unread
@@ -465,6 +476,10 @@ private:
         }
     }
 
+    // Connections from the connection device held unread for a place, at most.
+    // (Each holds a descriptor: well below the usual limit of 1024.)
+    static constexpr std::size_t MaxWaiting = 256;
+
     LinkTimings Timings;
     const quint16 Port;
     const UniqueFd Wake;
@@ -475,6 +490,7 @@ private:
     std::vector<Subscriber> Subscribers;
     std::vector<std::unique_ptr<Connection>> Connections;
     std::deque<Waiting> Queue;
+    Clock::time_point AcceptResumes; // no accepting before, after running out of descriptors
     std::deque<std::shared_ptr<Message>> Order;
     QString LastError;
 };

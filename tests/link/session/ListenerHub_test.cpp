@@ -108,6 +108,33 @@ TEST_F(SlowGapHubTest, ANewConnectionWaitsWhileEveryPlaceIsReceiving) {
     EXPECT_EQ(next(3000), late);
 }
 
+// Far more connections than places while every place is receiving: each is
+// taken from the system at once (none is turned away to try again a second
+// later), waits unread, and its message follows in turn.
+TEST_F(SlowGapHubTest, AHundredWaitingConnectionsAreAllTakenAndServed) {
+    for (int i = 0; i < rig.timings.ListenerMaxConnections; ++i) {
+        kept.push_back(connectFrom(rig.device));
+        kept.back()->write("\x00", 1);
+        kept.back()->waitForBytesWritten(1000);
+    }
+    std::vector<std::unique_ptr<QTcpSocket>> waiting;
+    for (int i = 0; i < 100; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        ASSERT_TRUE(socket->bind(rig.device));
+        socket->connectToHost(rig.local, rig.hub->port());
+        ASSERT_TRUE(socket->waitForConnected(500)) << "connection " << i << " was turned away";
+        const Bytes message{0, 0, 0, 1, 1, 1, 0x80, quint8(i)};
+        socket->write(reinterpret_cast<const char*>(message.data()), qint64(message.size()));
+        socket->waitForBytesWritten(1000);
+        socket->disconnectFromHost();
+        waiting.push_back(std::move(socket));
+    }
+    for (auto& socket : kept)
+        socket->disconnectFromHost(); // one-byte messages: too short to hand over
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(next(3000), (Bytes{0, 0, 0, 1, 1, 1, 0x80, quint8(i)})) << i;
+}
+
 TEST_F(HubTest, DropsMessagesTooShortOrTooLong) {
     send(rig.device, {0, 0, 0, 1});
     send(rig.device, Bytes(256, 0x11));
