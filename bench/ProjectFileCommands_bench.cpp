@@ -76,6 +76,7 @@ BENCHMARK(BM_OpenProject)
     ->Arg(5000)
     ->Arg(10000)
     ->Complexity(benchmark::oN)
+    ->MinTime(2) // several runs even of the largest: one busy moment moves two
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveProject)
     ->Arg(100)
@@ -83,6 +84,7 @@ BENCHMARK(BM_SaveProject)
     ->Arg(5000)
     ->Arg(10000)
     ->Complexity(benchmark::oN)
+    ->MinTime(2) // several runs even of the largest: one busy moment moves two
     ->Unit(benchmark::kMillisecond);
 
 // Each iteration is a new process that opens (or opens, then saves) the
