@@ -191,7 +191,7 @@ BENCHMARK(BM_StartUpFresh)
     ->ArgName("definitions_then_Add")
     ->Arg(0)
     ->Arg(500)
-    ->Iterations(5)
+    ->Iterations(15) // a start-up is short: one busy moment on the machine moves five
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
