@@ -59,7 +59,7 @@ public:
         , Port(port)
         , Wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
-    // Runs `call` on the hub's thread and waits until it has.
+    // Hands `call` to the hub's thread, which runs it before it waits again.
     void post(std::function<void()> call) {
         {
             const std::lock_guard lock(CallsMutex);
