@@ -19,6 +19,9 @@ DeviceIconLoad loadDeviceIcon(const QString& path) {
         return load;
     }
     QImageReader reader(path, "PNG");
+    // An icon is a PNG: asking every image plugin whether it reads PNG too
+    // would load them all on the first icon shown.
+    reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size(); // from the header alone
     if (size.width() > DeviceIcon::MaxSide || size.height() > DeviceIcon::MaxSide) {
         load.problem = tooLarge;

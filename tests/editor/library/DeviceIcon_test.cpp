@@ -60,6 +60,13 @@ TEST(DeviceIcon, IconsBeyondTheBoundsAreRefusedBeforeTheyAreDecoded) {
              return f.open(QIODevice::WriteOnly) && f.write("\x89PNG\r\n\x1a\n broken") > 0;
          },
          QSize(), "it is not a readable PNG image"},
+        {"a JPEG under the icon's name",
+         [](const QString& p) {
+             QImage image(16, 16, QImage::Format_RGB32);
+             image.fill(Qt::red);
+             return image.save(p, "JPEG");
+         },
+         QSize(), "it is not a readable PNG image"},
         {"a folder", [](const QString& p) { return QDir().mkdir(p); }, QSize(), "it is not a file"},
     };
     int n = 0;
