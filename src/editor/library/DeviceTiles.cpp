@@ -6,6 +6,7 @@
 #include "editor/library/DeviceIcon.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <algorithm>
@@ -69,8 +70,14 @@ void DeviceTiles::scan(const QString& devicesDir, int iconBox) {
     IconBox = iconBox;
     if (devicesDir.isEmpty()) // not the working folder
         return;
-    const QDir dir(devicesDir);
-    QStringList names = dir.entryList({QStringLiteral("*") + IniSuffix}, QDir::Files | QDir::CaseSensitive);
+    // The suffix is checked by hand: a wildcard name filter builds a regular
+    // expression, which costs more than the listing on the first Add click.
+    QStringList names;
+    for (QDirIterator it(devicesDir, QDir::Files); it.hasNext();) {
+        QString name = it.nextFileInfo().fileName();
+        if (name.endsWith(IniSuffix))
+            names.push_back(std::move(name));
+    }
     // Directory order differs between file systems; tiles go by name, and
     // names differing only in case keep a fixed order too.
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
@@ -78,7 +85,7 @@ void DeviceTiles::scan(const QString& devicesDir, int iconBox) {
         return c != 0 ? c < 0 : a < b;
     });
     for (const QString& name : names) {
-        if (name.endsWith(IniSuffix) && isValidTypeName(name.left(name.size() - IniSuffix.size())))
+        if (isValidTypeName(name.left(name.size() - IniSuffix.size())))
             FileNames.push_back(name);
     }
     Read.resize(FileNames.size());
