@@ -91,7 +91,7 @@ public:
             }
             for (std::size_t i = 1; i <= std::size_t(servers); ++i) {
                 if (polled[i].revents != 0)
-                    acceptFrom(polled[i].fd);
+                    acceptFrom(*Servers[i - 1]); // collected in their order
             }
         }
         closeAll();
@@ -301,15 +301,11 @@ private:
     // bus messages is served late, never dropped. They are taken from the
     // system at once all the same: its queue is short, and a connection it
     // turns away is tried again by the device only a second later.
-    void acceptFrom(int serverFd) {
-        const Server* server = nullptr;
-        for (const auto& s : Servers)
-            if (s->fd.get() == serverFd)
-                server = s.get();
-        while (server && Queue.size() < MaxWaiting) {
+    void acceptFrom(const Server& server) {
+        while (Queue.size() < MaxWaiting) {
             sockaddr_storage address{};
             socklen_t length = sizeof address;
-            UniqueFd fd(::accept4(serverFd, reinterpret_cast<sockaddr*>(&address), &length,
+            UniqueFd fd(::accept4(server.fd.get(), reinterpret_cast<sockaddr*>(&address), &length,
                                   SOCK_CLOEXEC | SOCK_NONBLOCK));
             if (fd.get() < 0) {
                 if (errno == ECONNABORTED || errno == EINTR)
@@ -323,7 +319,7 @@ private:
             const QHostAddress peer = fromSockaddr(address);
             if (!fromConnectionDevice(peer))
                 continue; // closed unread
-            Queue.push_back({std::move(fd), peer, server->bind});
+            Queue.push_back({std::move(fd), peer, server.bind});
             serveWaiting();
         }
     }
