@@ -79,10 +79,13 @@ TEST(ArchiveExtractor, WritesDefinitionsAndIconsOnly) {
 
 TEST(ArchiveExtractor, RefusedArchivesWriteNothing) {
     const QByteArray good = definition("Good");
-    const QByteArray zeros(8 * 1024 * 1024, '\0');
+    // Past the ratio limit, which holds for entries above its 1 MiB floor.
+    const QByteArray zeros(2 * 1024 * 1024, '\0');
+    // Stored, since a compressor for each of ten thousand entries would cost
+    // seconds under the sanitizers and show nothing more.
     ZipBuilder manyEntries;
     for (int i = 0; i <= ZipLimits().MaxEntries; ++i)
-        manyEntries.file(QStringLiteral("e%1.txt").arg(i), {});
+        manyEntries.file(QStringLiteral("e%1.txt").arg(i), {}, true);
     struct Case {
         const char* what;
         QByteArray zip;

@@ -240,10 +240,9 @@ TEST(ProjectFile, CountsBeyondWhatAFileMayHoldAreRefused) {
     for (int i = 0; i <= ProjectFileFormat::MaxLibraryTypes; ++i)
         manyTypes += QStringLiteral("T%1").arg(i).toLatin1() + hex("00");
     manyTypes += hex("01") + number(0) + noTree + number(1) + hex("0000") + number(0);
-    QByteArray manyGroups = header + hex("01") + number(0);
-    for (int i = 0; i <= ProjectFileFormat::MaxTreeRecords; ++i)
-        manyGroups += hex("0000 FFFF 00");
-    manyGroups += noTree + number(1) + hex("0000") + number(0);
+    const QByteArray manyGroups = header + hex("01") + number(0) +
+                                  hex("0000 FFFF 00").repeated(ProjectFileFormat::MaxTreeRecords + 1) +
+                                  noTree + number(1) + hex("0000") + number(0);
     // Devices of a missing definition would fail anyway: the count alone is refused.
     const QByteArray manyDevices =
         header + hex("01") + number(ProjectFileFormat::MaxDevices + 1) + QByteArray(2 << 20, 'x');

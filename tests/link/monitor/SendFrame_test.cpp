@@ -2,14 +2,11 @@
 
 #include "link/monitor/SendCommandList.h"
 
+#include "support/HexBytes.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-Bytes hexBytes(const char* hex) {
-    const QByteArray b = QByteArray::fromHex(hex);
-    return Bytes(b.begin(), b.end());
-}
 
 TEST(SendFrame, BuildsTheBusFrameOfEachCase) {
     struct Case {

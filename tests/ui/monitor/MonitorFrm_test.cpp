@@ -7,6 +7,7 @@
 #include "link/monitor/BusMonitor.h"
 #include "link/monitor/MonitorTestWait.h"
 #include "link/monitor/ui/SendFrm.h"
+#include "support/ModalAnswer.h"
 #include "support/RevealEye.h"
 #include "workspace/Workspace.h"
 
@@ -31,19 +32,9 @@
 
 namespace {
 
-using monitortest::hexBytes;
 using monitortest::waitUntil;
 
 const QString Key = QString::number(ConnectionDeviceSim::DefaultAccessKey, 16).toUpper();
-
-// Runs `answer` on the modal window that the next call shows.
-void answerModal(std::function<void(QWidget*)> answer) {
-    QTimer::singleShot(0, [answer] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        answer(modal);
-    });
-}
 
 void typeInto(QLineEdit* edit, const QString& text) {
     edit->setFocus();

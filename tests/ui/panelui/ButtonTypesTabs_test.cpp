@@ -1,6 +1,7 @@
 #include "ui/panelui/FCUIFrmFixture.h"
 
 #include "panelui/ui/CreateButtonsTab.h"
+#include "support/FileBytes.h"
 #include "support/ModalAnswer.h"
 
 #include <QCompleter>
@@ -31,11 +32,6 @@ const QStringList Types = {
     "Lower:{ICON}61,{DEVICE_Relay_COMMAND_SwitchOnOffAuto},,,,,,,{DEVICE_relay_COMMAND_GetState}:{STRING_"
     "Title}",
 };
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
 
 void writeAll(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -170,7 +166,7 @@ TEST_F(ButtonTypesTabs, TheDefaultDefinitionsFile) {
     // Saved without asking, each line ending in CR LF.
     writeAll(defaultsFile(), "old");
     clickButton("SaveDefaultDefBtn");
-    EXPECT_EQ(readAll(defaultsFile()), "Mine:{ICON}00,,,,,,,,:{STRING_Title}\r\nOther:x\r\n");
+    EXPECT_EQ(fileBytes(defaultsFile()), "Mine:{ICON}00,,,,,,,,:{STRING_Title}\r\nOther:x\r\n");
     EXPECT_TRUE(prompts.asked.isEmpty());
 
     // A file without a mark is read in the 8-bit code page.
@@ -207,7 +203,7 @@ TEST_F(ButtonTypesTabs, CustomDefinitionFilesThroughTheDialogs) {
             closeIfOpen(modal);
         });
         clickButton("SaveDefBtn");
-        EXPECT_EQ(readAll(dir.filePath(n.saved)), "A:1\r\n") << n.typed;
+        EXPECT_EQ(fileBytes(dir.filePath(n.saved)), "A:1\r\n") << n.typed;
     }
     EXPECT_TRUE(prompts.asked.isEmpty());
 
@@ -217,7 +213,7 @@ TEST_F(ButtonTypesTabs, CustomDefinitionFilesThroughTheDialogs) {
     answerModal([&](QWidget* modal) {
         enterFileName(modal, dir.filePath("Types.TXT"));
         EXPECT_TRUE(modal->isVisible());
-        EXPECT_EQ(readAll(dir.filePath("Types.txt")), "A:1\r\n");
+        EXPECT_EQ(fileBytes(dir.filePath("Types.txt")), "A:1\r\n");
         prompts.answer = true;
         enterFileName(modal, dir.filePath("Types.TXT"));
         closeIfOpen(modal);
@@ -226,7 +222,7 @@ TEST_F(ButtonTypesTabs, CustomDefinitionFilesThroughTheDialogs) {
     const QString question =
         "\"" + dir.filePath("Types.txt") + "\" already exists.\nDo you want to replace it?";
     EXPECT_EQ(prompts.asked, QStringList({question, question}));
-    EXPECT_EQ(readAll(dir.filePath("Types.txt")), "B:2\r\n");
+    EXPECT_EQ(fileBytes(dir.filePath("Types.txt")), "B:2\r\n");
 
     // Loading: a UTF-8 file with its mark; cancelling changes nothing.
     writeAll(dir.filePath("Marked.txt"), "\xEF\xBB\xBF"
@@ -247,7 +243,7 @@ TEST_F(ButtonTypesTabs, CustomDefinitionFilesThroughTheDialogs) {
         closeIfOpen(modal);
     });
     clickButton("SaveDefBtn");
-    EXPECT_EQ(readAll(dir.filePath("Copy.txt")), readAll(dir.filePath("Marked.txt")));
+    EXPECT_EQ(fileBytes(dir.filePath("Copy.txt")), fileBytes(dir.filePath("Marked.txt")));
     EXPECT_TRUE(prompts.warnings.isEmpty()) << prompts.warnings.join('\n').toStdString();
 }
 
