@@ -73,11 +73,11 @@ MadeButton make(const Project& project, const DeviceChoiceList& choices, const Q
     if (!found)
         return refused(ButtonTypes::InvalidData);
     const QString& templ = *found;
-    const QStringList roles = ButtonTemplate::roles(templ);
-    const QStringList variables = ButtonTemplate::variables(templ);
-    const QString limit = ButtonTemplate::limitProblem(roles, variables);
-    if (!limit.isEmpty())
-        return refused(limit);
+    // Only the roles and variables that have a row are filled in.
+    const QStringList allRoles = ButtonTemplate::roles(templ);
+    const QStringList allVariables = ButtonTemplate::variables(templ);
+    const QStringList roles = allRoles.mid(0, ButtonTemplate::MaxRoles);
+    const QStringList variables = allVariables.mid(0, ButtonTemplate::MaxVariables);
     if (request.icon < 0 || request.icon >= RawEditor::IconCount || request.group < 0 ||
         request.group >= int(ScriptLayout::ButtonGroups.size()))
         return refused(QStringLiteral("Choose an icon and a button group."));
@@ -110,6 +110,8 @@ MadeButton make(const Project& project, const DeviceChoiceList& choices, const Q
     }
     made.line = fillIcon(made.line, request.icon);
     made.group = request.group;
+    made.rolesBeyondRows = allRoles.mid(roles.size());
+    made.variablesBeyondRows = allVariables.mid(variables.size());
     made.unexpanded = unexpandedMacros(made.line);
     return made;
 }

@@ -49,6 +49,31 @@ QString rowLabel(const QString& name) {
     return name + QLatin1Char(':');
 }
 
+QString quotedList(const QStringList& names) {
+    return QLatin1Char('"') + names.join(QStringLiteral("\", \"")) + QLatin1Char('"');
+}
+
+// Names the macros still in a made line, and the roles and variables of the
+// type that have no row, whose macros stay for that reason.
+QString unexpandedWarning(const MadeButton& made) {
+    QString text = QStringLiteral("The button line still holds macros that were not expanded:\n%1\n"
+                                  "It is inserted as it is.")
+                       .arg(made.unexpanded.join(QLatin1Char('\n')));
+    QStringList beyond;
+    if (!made.rolesBeyondRows.isEmpty())
+        beyond << QStringLiteral("roles %1").arg(quotedList(made.rolesBeyondRows));
+    if (!made.variablesBeyondRows.isEmpty())
+        beyond << QStringLiteral("variables %1").arg(quotedList(made.variablesBeyondRows));
+    if (!beyond.isEmpty())
+        text +=
+            QStringLiteral("\nThe button type has more roles or variables than there are rows; these have "
+                           "none: %1.")
+                .arg(beyond.join(QStringLiteral(", ")));
+    return text +
+           QStringLiteral("\nCheck the letter case of the roles in the button type and what the chosen "
+                          "devices define.");
+}
+
 } // namespace
 
 CreateButtonsTab::CreateButtonsTab(UiMaker& maker, ToolWindow& window, EditorPrompts& prompts,
@@ -249,16 +274,9 @@ void CreateButtonsTab::ShowSchemeFields() {
         prompts_->error(ButtonTypes::InvalidData);
         return;
     }
-    const QStringList roles = ButtonTemplate::roles(*templ);
-    const QStringList variables = ButtonTemplate::variables(*templ);
-    const QString limit = ButtonTemplate::limitProblem(roles, variables);
-    if (!limit.isEmpty()) {
-        prompts_->error(limit);
-        return;
-    }
     SchemeValid = true;
-    SchemeDevLst = roles;
-    SchemeVarLst = variables;
+    SchemeDevLst = ButtonTemplate::roles(*templ);
+    SchemeVarLst = ButtonTemplate::variables(*templ);
     for (int i = 0; i < shownRoles(); ++i) {
         BtnDevLbl[i]->setText(rowLabel(SchemeDevLst[i]));
         const QSignalBlocker block(BtnDevCmb[i]);
@@ -284,10 +302,7 @@ void CreateButtonsTab::ButtonMakeBtnClick() {
         return;
     }
     if (!made.unexpanded.isEmpty())
-        prompts_->warn(QStringLiteral("The button line still holds macros that were not expanded:\n%1\n"
-                                      "It is inserted as it is; check the letter case of the roles in the "
-                                      "button type and what the chosen devices define.")
-                           .arg(made.unexpanded.join(QLatin1Char('\n'))));
+        prompts_->warn(unexpandedWarning(made));
     maker_.insertButton(made);
     IntentLbl->show();
     IntentTim->start();

@@ -1,5 +1,7 @@
 #include "editor/definitions/DefinitionText.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,10 +25,15 @@ const QStringList Lines = decodeDefinitionLines(QByteArray("top=before any heade
                                                            "Later=second block\n"));
 
 struct Case {
+    const char* name;
     const char* section;
     const char* key;
     const char* expected; // nullptr: the default
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.section << '/' << c.key;
+}
 
 class LineScanTest : public ::testing::TestWithParam<Case> {};
 
@@ -40,20 +47,21 @@ TEST_P(LineScanTest, FindsValueOrDefault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, LineScanTest,
-    ::testing::Values(Case{"General", "Name", "First"},          // first of two keys wins
-                      Case{"General", "Spaced", nullptr},        // blank before "="
-                      Case{"General", "name", "lower"},          // keys are case-sensitive
-                      Case{"General", "NAME", nullptr},          //
-                      Case{"general", "Name", nullptr},          // sections too
-                      Case{"General", "Trail", "5 "},            // values are untrimmed
-                      Case{"General", "Formula", "[Value]*2=x"}, // only the first "=" separates
-                      Case{"General", "Lead", nullptr},          // blank at line start
-                      Case{"General", "Later", nullptr},         // second block is never read
-                      Case{"General", "top", nullptr},           // lines before any header
-                      Case{"Blank", "Key", nullptr},             // "[Blank] " names "Blank]"
-                      Case{"Blank]", "Key", "in blank"},         //
-                      Case{"NoClos", "Key", "in noclos"},        // header without "]" loses its last letter
-                      Case{"Missing", "Key", nullptr}));
+    ::testing::Values(Case{"FirstOfTwoKeysWins", "General", "Name", "First"},
+                      Case{"BlankBeforeEqualsIsNoKey", "General", "Spaced", nullptr},
+                      Case{"KeysAreCaseSensitive", "General", "name", "lower"},
+                      Case{"KeyInOtherCaseIsMissing", "General", "NAME", nullptr},
+                      Case{"SectionsAreCaseSensitive", "general", "Name", nullptr},
+                      Case{"ValuesAreUntrimmed", "General", "Trail", "5 "},
+                      Case{"OnlyTheFirstEqualsSeparates", "General", "Formula", "[Value]*2=x"},
+                      Case{"BlankAtLineStartIsNoKey", "General", "Lead", nullptr},
+                      Case{"SecondBlockIsNeverRead", "General", "Later", nullptr},
+                      Case{"LinesBeforeAnyHeaderBelongToNone", "General", "top", nullptr},
+                      Case{"HeaderWithTrailingBlankDoesNotNameItsWord", "Blank", "Key", nullptr},
+                      Case{"HeaderWithTrailingBlankKeepsTheBracketInItsName", "Blank]", "Key", "in blank"},
+                      Case{"HeaderWithoutBracketLosesItsLastLetter", "NoClos", "Key", "in noclos"},
+                      Case{"MissingSection", "Missing", "Key", nullptr}),
+    CaseName());
 
 TEST(DefinitionText, DecodesBomsAndCodePage) {
     EXPECT_EQ(decodeDefinitionLines(QByteArray("\xEF\xBB\xBFK=\xC3\xA9")),

@@ -265,8 +265,8 @@ TEST_F(MonitorFrmTest, SendDialogFromTheMonitorIsModelessPreselectsNothingAndSen
         items << command->itemText(i);
     const QStringList broadcasts{"BROADCAST::" + workspace.project().broadcastNames().value(0),
                                  "BROADCAST::" + workspace.project().broadcastNames().value(1)};
-    EXPECT_EQ(items, (QStringList{broadcasts[0], broadcasts[1], name(1, 32), name(1, 33), name(2, 16),
-                                  name(2, 17), name(2, 18)}));
+    EXPECT_EQ(items, (QStringList{broadcasts[0], broadcasts[1], name(1, 32), name(1, 33), name(2, 80),
+                                  name(2, 81), name(2, 82)}));
 
     // Connected: the monitor's address is shown and used, with its key.
     auto* ip = find<QLineEdit>(&send, "IPEdt");
@@ -291,6 +291,42 @@ TEST_F(MonitorFrmTest, SendDialogFromTheMonitorIsModelessPreselectsNothingAndSen
     send.hide();
     EXPECT_EQ(command->count(), 0);
     EXPECT_TRUE(send.entries().empty());
+}
+
+// A relay board's "Switch On" is a command, not a broadcast: the bus device
+// answers it, and the monitor shows both.
+TEST_F(MonitorFrmTest, ARelayBoardsSwitchOnIsACommandThatTheDeviceAnswers) {
+    frm->show();
+    ASSERT_TRUE(connectByClick());
+    QTest::mouseClick(find<QPushButton>("SendBtn"), Qt::LeftButton);
+    TSendFrm& send = frm->sendFrm();
+    auto* command = find<QComboBox>(&send, "CommandCmb");
+    const QString relay = workspace.addressToText(1, 1, 2);
+    QString switchOn;
+    for (int i = 0; i < command->count(); ++i) {
+        if (command->itemText(i).startsWith(relay) && command->itemText(i).endsWith("::Switch On"))
+            switchOn = command->itemText(i);
+    }
+    ASSERT_FALSE(switchOn.isEmpty());
+    command->setFocus();
+    QTest::keyClicks(command->lineEdit(), switchOn);
+    typeInto(find<QLineEdit>(&send, "DataEdt"), "01");
+    QTest::mouseClick(find<QPushButton>(&send, "SendBtn"), Qt::LeftButton);
+
+    auto* grid = find<QTableView>("MessagesGrd");
+    ASSERT_TRUE(waitUntil([&] { return grid->model()->rowCount() == 2; }))
+        << "rows: " << grid->model()->rowCount();
+    const auto cell = [&](int r, int c) {
+        return grid->model()->index(r, c).data().toString();
+    };
+    EXPECT_EQ(cell(0, 1), relay);
+    EXPECT_EQ(cell(0, 2), "Command");
+    EXPECT_TRUE(cell(0, 3).endsWith("Switch On")) << cell(0, 3).toStdString();
+    EXPECT_EQ(cell(0, 4), "01");
+    EXPECT_EQ(cell(1, 0), relay);
+    EXPECT_EQ(cell(1, 2), "Response");
+    EXPECT_EQ(cell(1, 3), cell(0, 3));
+    send.hide();
 }
 
 TEST_F(MonitorFrmTest, NotConnectedTheDialogSendsToTheAddressSettingWithTheKeyTypedInTheMonitor) {
@@ -326,13 +362,13 @@ TEST_F(MonitorFrmTest, NotConnectedTheDialogSendsToTheAddressSettingWithTheKeyTy
 }
 
 TEST_F(MonitorFrmTest, SendDialogFromTheCommandPanelIsModalWithThePreparedCommand) {
-    workspace.project().setCurrentCmd2Exec(name(2, 17).toUpper());
+    workspace.project().setCurrentCmd2Exec(name(2, 81).toUpper());
     TSendFrm& send = frm->sendFrm();
     bool checked = false;
     answerModal([&](QWidget* modal) {
         EXPECT_EQ(modal, &send);
         auto* command = find<QComboBox>(&send, "CommandCmb");
-        EXPECT_EQ(command->currentText(), name(2, 17));
+        EXPECT_EQ(command->currentText(), name(2, 81));
         // Not connected: the address setting and the key typed here.
         auto* ip = find<QLineEdit>(&send, "IPEdt");
         EXPECT_TRUE(ip->isEnabled());

@@ -1,5 +1,6 @@
 #include "ui/panelui/FCUIFrmFixture.h"
 
+#include "panelui/export/UidExport.h"
 #include "panelui/ui/CreateButtonsTab.h"
 #include "support/FileBytes.h"
 #include "support/ModalAnswer.h"
@@ -300,23 +301,64 @@ TEST_F(ButtonTypesTabs, MakingAHeatingButtonWithTwoRoles) {
 
 TEST_F(ButtonTypesTabs, ABrokenTypeShowsTheMessageAndNoRows) {
     showWindow();
-    QString nineRoles = "Nine:{ICON}00,";
-    for (int i = 0; i < 9; ++i)
-        nineRoles += QString("{DEVICE_R%1_ID}").arg(i);
-    typeDefinitions(Types + QStringList{nineRoles + ",,,,,,,:"});
+    typeDefinitions(Types);
     showTab("ButtonTab");
     chooseIcon(0);
     choose(find<QComboBox>("ButtonGroupCmb"), 0);
     choose(find<QComboBox>("ButtonSchemeCmb"), 2);
     EXPECT_EQ(prompts.warnings, QStringList{"Button type data is not valid."});
+    EXPECT_TRUE(shownRows("BtnDevLbl", 8).isEmpty());
     EXPECT_TRUE(shownRows("BtnVarLbl", 10).isEmpty());
     EXPECT_FALSE(canGenerate());
+}
 
+// Nine roles and eleven variables: the first 8 and 10 get rows, the button
+// is made from them, and the line keeps the macros of the rest, which the
+// warning names and the export lists.
+TEST_F(ButtonTypesTabs, ATypeWithMoreRolesAndVariablesThanRowsIsMadeFromTheFirst) {
+    addBoards(1);
+    showWindow();
+    QString big = "Big:{ICON}00,";
+    for (int i = 0; i < 9; ++i)
+        big += QString("{DEVICE_R%1_ADDRESS}").arg(i);
+    big += ",,,,,,,,:";
+    for (int i = 0; i < 11; ++i)
+        big += QString("{STRING_V%1}").arg(i);
+    typeDefinitions(Types + QStringList{big});
+    showTab("ButtonTab");
+    chooseIcon(1);
+    choose(find<QComboBox>("ButtonGroupCmb"), 0); // Rooms
     choose(find<QComboBox>("ButtonSchemeCmb"), 4);
-    ASSERT_EQ(prompts.warnings.size(), 2);
-    EXPECT_TRUE(prompts.warnings[1].startsWith("Button type data is not valid.\n"));
-    EXPECT_TRUE(shownRows("BtnDevLbl", 8).isEmpty());
-    EXPECT_FALSE(canGenerate());
+    EXPECT_TRUE(prompts.warnings.isEmpty()) << prompts.warnings.join('\n').toStdString();
+    QStringList roleRows, variableRows;
+    for (int i = 0; i < 8; ++i)
+        roleRows << QString("R%1:").arg(i);
+    for (int i = 0; i < 10; ++i)
+        variableRows << QString("V%1:").arg(i);
+    EXPECT_EQ(shownRows("BtnDevLbl", 8), roleRows);
+    EXPECT_EQ(shownRows("BtnVarLbl", 10), variableRows);
+
+    for (int i = 0; i < 8; ++i)
+        choose(deviceChoice(i), 1); // Board 1, Relay A
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_FALSE(canGenerate());
+        variableEdit(i)->setFocus();
+        QTest::keyClicks(variableEdit(i), QString::number(i));
+    }
+    ASSERT_TRUE(canGenerate());
+    clickButton("ButtonMakeBtn");
+
+    const QString line =
+        "0100," + busAddressOf(0).repeated(8) + "{DEVICE_R8_ADDRESS},,,,,,,,:0123456789{STRING_V10}";
+    EXPECT_EQ(lines().mid(2), QStringList({"Rooms", line, "EndRooms"}));
+    ASSERT_EQ(prompts.warnings.size(), 1);
+    const QString& warning = prompts.warnings[0];
+    for (const char* named : {"{DEVICE_R8_ADDRESS}", "{STRING_V10}", "roles \"R8\"", "variables \"V10\""})
+        EXPECT_TRUE(warning.contains(named)) << named << " in " << warning.toStdString();
+
+    const UidExport file =
+        exportUid(RawScript::fromText(project().rawUiScript()), project(), {UidFormat::Lumeno44, false, 0});
+    EXPECT_EQ(file.macros.found(), QStringList({"line 4: {DEVICE_R8_ADDRESS}", "line 4: {STRING_V10}"}));
 }
 
 TEST_F(ButtonTypesTabs, ALowerCaseRoleIsWarnedAboutBeforeTheLineGoesIn) {

@@ -310,7 +310,7 @@ TEST_F(SelectionPanelTest, PushButtonsGetNamesAndCommands) {
     const QModelIndex index = frm.objectTreePanel()->model()->indexOf(command);
     tree->scrollTo(index);
     QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualRect(index).center());
-    EXPECT_EQ(bytes(d, 54, 4), Bytes({1, 1, 1, 16}));
+    EXPECT_EQ(bytes(d, 54, 4), Bytes({1, 1, 1, 0x50}));
     auto* commandEdt = find<QLineEdit>("ControlButtonCmdEdt");
     EXPECT_FALSE(commandEdt->text().isEmpty());
     EXPECT_EQ(frm.objectTreePanel()->selectedNode(), button);
@@ -334,7 +334,7 @@ TEST_F(SelectionPanelTest, PushButtonsGetNamesAndCommands) {
 
     // Del in the command edit clears it as well.
     QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualRect(index).center());
-    ASSERT_EQ(bytes(d, 54, 4), Bytes({1, 1, 1, 16}));
+    ASSERT_EQ(bytes(d, 54, 4), Bytes({1, 1, 1, 0x50}));
     QTest::keyClick(commandEdt, Qt::Key_Delete);
     EXPECT_EQ(bytes(d, 54, 4), Bytes(4, 0));
 }
