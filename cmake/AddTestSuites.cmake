@@ -3,49 +3,43 @@
 # case of its suite in one process. GoogleTest's own output names each case
 # that fails, and CTest prints it (--output-on-failure).
 #
-# Inputs: TEST_EXECUTABLE, CTEST_FILE, TIMEOUT, and optionally SLOW_SUITES, a
-# list of "suite=seconds" pairs for suites that need a longer time-out.
+# Inputs: TEST_EXECUTABLE, CTEST_FILE and TIMEOUT (seconds for one suite).
 cmake_minimum_required(VERSION 3.22)
 
+set(_json "${CTEST_FILE}.json")
 execute_process(
-  COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
-  OUTPUT_VARIABLE _listing
+  COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests "--gtest_output=json:${_json}"
+  OUTPUT_QUIET
   ERROR_VARIABLE _errors
   RESULT_VARIABLE _result
   TIMEOUT 120)
-if(NOT _result EQUAL 0)
+if(NOT _result EQUAL 0 OR NOT EXISTS "${_json}")
   message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE} failed (${_result}):\n${_errors}")
 endif()
 
+# The listing as JSON: a case's printed parameter may hold any character,
+# which the plain listing would hand to CMake's list syntax.
+file(READ "${_json}" _listing)
+file(REMOVE "${_json}")
 get_filename_component(_program "${TEST_EXECUTABLE}" NAME)
-set(_suites "")
-set(_cases 0)
-string(REPLACE "\n" ";" _lines "${_listing}")
-foreach(_line IN LISTS _lines)
-  # A suite line starts in the first column and ends with "." (a comment on
-  # the parameter type may follow); its cases are indented below it.
-  if(_line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
-    list(APPEND _suites "${CMAKE_MATCH_1}")
-  elseif(_line MATCHES "^  [^ ]")
-    math(EXPR _cases "${_cases} + 1")
-  endif()
-endforeach()
-if(_suites STREQUAL "")
+string(JSON _cases GET "${_listing}" tests)
+string(JSON _count LENGTH "${_listing}" testsuites)
+if(_count EQUAL 0)
   message(FATAL_ERROR "${TEST_EXECUTABLE} lists no tests")
 endif()
+set(_suites "")
+math(EXPR _last "${_count} - 1")
+foreach(_i RANGE ${_last})
+  string(JSON _suite GET "${_listing}" testsuites ${_i} name)
+  list(APPEND _suites "${_suite}")
+endforeach()
 
 set(_out "# Generated from ${_program} --gtest_list_tests: ${_cases} cases.\n")
 foreach(_suite IN LISTS _suites)
-  set(_timeout ${TIMEOUT})
-  foreach(_pair IN LISTS SLOW_SUITES)
-    if(_pair MATCHES "^(.+)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL _suite)
-      set(_timeout ${CMAKE_MATCH_2})
-    endif()
-  endforeach()
   set(_name "${_program}:${_suite}")
   string(APPEND _out
     "add_test([=[${_name}]=] [=[${TEST_EXECUTABLE}]=] [=[--gtest_filter=${_suite}.*]=])\n"
-    "set_tests_properties([=[${_name}]=] PROPERTIES TIMEOUT ${_timeout} "
+    "set_tests_properties([=[${_name}]=] PROPERTIES TIMEOUT ${TIMEOUT} "
     "ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS ${_program})\n")
 endforeach()
 
