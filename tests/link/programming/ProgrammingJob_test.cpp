@@ -192,6 +192,34 @@ TEST(ProgrammingJob, RejectedKeyStopsAtTheConnection) {
     EXPECT_FALSE(f.p.isModified());
 }
 
+// "Establishing Connection" that fails leaves one line in the log with the
+// reason, whichever it is.
+TEST(ProgrammingJob, AFailedConnectionSaysWhyInOneLogLine) {
+    const struct {
+        const char* what;
+        ConnectionDeviceSim::Fault fault;
+        QString reason; // %1: the device's address
+    } cases[] = {
+        {"refused", ConnectionDeviceSim::Fault::RefusedConnections, "%1 refused the connection"},
+        {"no answer", ConnectionDeviceSim::Fault::Silent, "no answer from %1"},
+        {"wrong key", ConnectionDeviceSim::Fault::WrongKey, "the access key is not correct"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetJob f(busDevices({SimBusDevice(IdA, {1, 1, 1})}));
+        ASSERT_TRUE(f.rig.sim);
+        addDefinition(f.p, "Lamp", 10, "Protocols=tvnw1");
+        addDevice(f.p, "Lamp", 10, {1, 1, 1});
+        f.rig.sim->setFault(c.fault);
+        QStringList log;
+        const QStringList tasks = f.run(f.options(), [&](ProgrammingJob& job) {
+            QObject::connect(&job, &ProgrammingJob::logLine, [&](const QString& l) { log << l; });
+        });
+        EXPECT_EQ(tasks.value(0), "Establishing Connection   [FAILED]");
+        EXPECT_EQ(log, QStringList{"Connection failed: " + c.reason.arg(f.rig.device.toString()) + "."});
+    }
+}
+
 TEST(ProgrammingJob, FailedCompileFailsPreparingDataAndWritesNothing) {
     NetJob f(busDevices({SimBusDevice(IdA, {1, 1, 1})}));
     ASSERT_TRUE(f.rig.sim);
