@@ -281,8 +281,9 @@ TEST_F(RelayMFrmTest, ReachedFromTheToolsMenuAsAWindowOfItsOwn) {
     ASSERT_NE(tool, nullptr);
     EXPECT_TRUE(tool->isVisible());
     EXPECT_FALSE(tool->isModal());
-    EXPECT_EQ(tool->parentWidget(), nullptr);
-    EXPECT_TRUE(tool->windowFlags().testFlag(Qt::Window));
+    EXPECT_EQ(tool->parentWidget(), &main);
+    EXPECT_TRUE(tool->isWindow());
+    EXPECT_EQ(tool->windowType(), Qt::Window);
 
     auto* button = tool->findChild<QPushButton*>("ProgramBtn");
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)));
