@@ -386,7 +386,9 @@ TEST_F(SelectionPanelTest, PushButtonsGetNamesAndCommands) {
     ASSERT_EQ(project.tree().text(command), "Switch On");
     const QModelIndex index = frm.objectTreePanel()->model()->indexOf(command);
     tree->scrollTo(index);
-    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualRect(index).center());
+    // On the command's icon and text, where the user points.
+    const QRect item = tree->visualRect(index);
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, QPoint(item.left() + 20, item.center().y()));
     EXPECT_EQ(bytes(d, 54, 4), Bytes({1, 1, 1, 16}));
     auto* commandEdt = find<QLineEdit>("ControlButtonCmdEdt");
     EXPECT_FALSE(commandEdt->text().isEmpty());
@@ -410,7 +412,8 @@ TEST_F(SelectionPanelTest, PushButtonsGetNamesAndCommands) {
     ASSERT_TRUE(select(button));
 
     // Del in the command edit clears it as well.
-    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualRect(index).center());
+    const QRect again = tree->visualRect(index);
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, QPoint(again.left() + 20, again.center().y()));
     ASSERT_EQ(bytes(d, 54, 4), Bytes({1, 1, 1, 16}));
     QTest::keyClick(commandEdt, Qt::Key_Delete);
     EXPECT_EQ(bytes(d, 54, 4), Bytes(4, 0));
