@@ -51,13 +51,16 @@ bool LinkSocket::waitFor(short events, const QDeadlineTimer& deadline) const {
 
 LinkSocket::Connect LinkSocket::connectTo(const QHostAddress& local, const QHostAddress& peer, quint16 port,
                                           const QDeadlineTimer& deadline) {
+    ConnectError = EINVAL;
     sockaddr_storage to{};
     const socklen_t toLength = toSockaddr(peer, port, to);
     if (Fd.valid() || toLength == 0)
         return Connect::Fatal;
     Fd.reset(::socket(to.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (!Fd.valid())
+    if (!Fd.valid()) {
+        ConnectError = errno;
         return Connect::Fatal;
+    }
     // A request is written at once, whole: it must not wait for more.
     const int on = 1;
     ::setsockopt(Fd.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -68,20 +71,32 @@ LinkSocket::Connect LinkSocket::connectTo(const QHostAddress& local, const QHost
         ::setsockopt(Fd.get(), IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &on, sizeof on);
         sockaddr_storage from{};
         const socklen_t fromLength = toSockaddr(local, 0, from);
-        if (fromLength == 0 || from.ss_family != to.ss_family ||
-            ::bind(Fd.get(), reinterpret_cast<const sockaddr*>(&from), fromLength) != 0)
+        if (fromLength == 0 || from.ss_family != to.ss_family)
             return Connect::Fatal;
+        if (::bind(Fd.get(), reinterpret_cast<const sockaddr*>(&from), fromLength) != 0) {
+            ConnectError = errno;
+            return Connect::Fatal;
+        }
     }
-    if (::connect(Fd.get(), reinterpret_cast<const sockaddr*>(&to), toLength) == 0)
+    if (::connect(Fd.get(), reinterpret_cast<const sockaddr*>(&to), toLength) == 0) {
+        ConnectError = 0;
         return Connect::Connected;
-    if (errno != EINPROGRESS && errno != EINTR)
+    }
+    if (errno != EINPROGRESS && errno != EINTR) {
+        ConnectError = errno;
         return connectFailure(errno);
-    if (!waitFor(POLLOUT, deadline))
-        return Connect::Retry; // timed out
+    }
+    if (!waitFor(POLLOUT, deadline)) {
+        ConnectError = ETIMEDOUT;
+        return Connect::Retry;
+    }
     int error = 0;
     socklen_t length = sizeof error;
-    if (::getsockopt(Fd.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+    if (::getsockopt(Fd.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
+        ConnectError = errno;
         return Connect::Retry;
+    }
+    ConnectError = error;
     return error == 0 ? Connect::Connected : connectFailure(error);
 }
 

@@ -30,10 +30,14 @@ public:
     Read readSome(Bytes& out, size_t max, int waitMs);
     // The address this end of the connection has.
     QHostAddress localAddress() const;
+    // The system's error code of the last connect that failed (ETIMEDOUT
+    // when the deadline passed first); 0 after one that succeeded.
+    int connectError() const { return ConnectError; }
 
 private:
     // Whether the socket became ready for `events` before the deadline.
     bool waitFor(short events, const QDeadlineTimer& deadline) const;
 
     UniqueFd Fd;
+    int ConnectError = 0;
 };

@@ -28,17 +28,36 @@ MadeButton refused(const QString& problem) {
 } // namespace
 
 bool ready(const ButtonRequest& r, int roleRows, int variableRows) {
-    if (r.icon < 0 || r.group < 0 || r.type < 0)
-        return false;
-    for (int i = 0; i < roleRows; ++i) {
+    return missing(r, QStringList(roleRows, QString()), QStringList(variableRows, QString())).isEmpty();
+}
+
+QStringList missing(const ButtonRequest& r, const QStringList& roleNames, const QStringList& variableNames) {
+    QStringList wanted;
+    if (r.icon < 0)
+        wanted << QStringLiteral("an icon");
+    if (r.group < 0)
+        wanted << QStringLiteral("a group");
+    if (r.type < 0)
+        wanted << QStringLiteral("a button type");
+    for (int i = 0; i < roleNames.size(); ++i) {
         if (r.devices.value(i, -1) < 0)
-            return false;
+            wanted << QStringLiteral("a device for ") + roleNames[i];
     }
-    for (int i = 0; i < variableRows; ++i) {
+    for (int i = 0; i < variableNames.size(); ++i) {
         if (r.texts.value(i).isEmpty())
-            return false;
+            wanted << QStringLiteral("a text for ") + variableNames[i];
     }
-    return true;
+    return wanted;
+}
+
+QString generateHint(const QStringList& missing) {
+    const QString does = QStringLiteral("Creates the button.");
+    if (missing.isEmpty())
+        return does;
+    QString list = missing.last();
+    if (missing.size() > 1)
+        list = missing.mid(0, missing.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + list;
+    return does + QStringLiteral(" Still missing: ") + list + QLatin1Char('.');
 }
 
 QString fillVariables(QString text, const QStringList& names, const QStringList& texts) {

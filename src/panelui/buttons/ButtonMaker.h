@@ -35,6 +35,13 @@ namespace ButtonMaker {
 // chosen, each of the first `roleRows` roles has a device and each of the
 // first `variableRows` variables a text.
 bool ready(const ButtonRequest& request, int roleRows, int variableRows);
+// What "Generate Button" still waits for, in the order of the tab: "an
+// icon", "a group", "a button type", then "a device for " + role and "a text
+// for " + variable for each shown row without one. Empty when ready().
+QStringList missing(const ButtonRequest& request, const QStringList& roleNames,
+                    const QStringList& variableNames);
+// The button's hint: what it does, and while it cannot yet, what is missing.
+QString generateHint(const QStringList& missing);
 
 // Reads the type's template from `definitions`, puts in the variable texts,
 // expands the device macros of each role for its chosen device, then puts

@@ -80,6 +80,7 @@ CreateButtonsTab::CreateButtonsTab(UiMaker& maker, ToolWindow& window, EditorPro
                                    QAbstractItemModel& choices, QWidget* parent)
     : QWidget(parent)
     , maker_(maker)
+    , Window(window)
     , prompts_(&prompts)
     , ButtonIconCmb(new GridCombo(this))
     , ButtonGroupCmb(new QComboBox(this))
@@ -98,7 +99,8 @@ CreateButtonsTab::CreateButtonsTab(UiMaker& maker, ToolWindow& window, EditorPro
     hinted(ButtonIconCmb, "ButtonIconCmb", QStringLiteral("Specifies the button icon."));
     hinted(ButtonGroupCmb, "ButtonGroupCmb", QStringLiteral("Specifies the button group."));
     hinted(ButtonSchemeCmb, "ButtonSchemeCmb", QString());
-    hinted(ButtonMakeBtn, "ButtonMakeBtn", QStringLiteral("Creates the button."));
+    // Its hint (set below with the button's state) says what is missing.
+    ButtonMakeBtn->setObjectName(QStringLiteral("ButtonMakeBtn"));
 
     // Entry i shows icon i, without a caption; a screen reader names it.
     ButtonIconCmb->setIconSize(QSize(ButtonIcons::Size, ButtonIcons::Size));
@@ -251,7 +253,15 @@ ButtonRequest CreateButtonsTab::request() const {
 }
 
 void CreateButtonsTab::ButtonSchemeCmbChange() {
-    ButtonMakeBtn->setEnabled(SchemeValid && ButtonMaker::ready(request(), shownRoles(), shownVariables()));
+    QStringList wanted = ButtonMaker::missing(request(), SchemeDevLst.mid(0, shownRoles()),
+                                              SchemeVarLst.mid(0, shownVariables()));
+    // A type is chosen, but its definition could not be read.
+    if (ButtonSchemeCmb->currentIndex() >= 0 && !SchemeValid)
+        wanted << QStringLiteral("a button type whose definition can be read");
+    ButtonMakeBtn->setEnabled(wanted.isEmpty());
+    const QString hint = ButtonMaker::generateHint(wanted);
+    ButtonMakeBtn->setToolTip(hint);
+    Window.hintOnHover(ButtonMakeBtn, hint);
 }
 
 void CreateButtonsTab::ShowSchemeFields() {

@@ -253,19 +253,29 @@ TEST_F(ButtonTypesTabs, MakingAHeatingButtonWithTwoRoles) {
     showWindow();
     typeDefinitions(Types);
     showTab("ButtonTab");
+    // While it cannot make the button, its hint says what is missing.
+    const auto hint = [&] {
+        return find<QPushButton>("ButtonMakeBtn")->toolTip();
+    };
+    EXPECT_EQ(hint(), "Creates the button. Still missing: an icon, a group and a button type.");
     chooseIcon(10);
     choose(find<QComboBox>("ButtonGroupCmb"), 2); // Heating
+    EXPECT_EQ(hint(), "Creates the button. Still missing: a button type.");
     choose(find<QComboBox>("ButtonSchemeCmb"), 1);
     EXPECT_EQ(deviceChoice(0)->currentIndex(), -1);
     EXPECT_EQ(deviceChoice(1)->currentIndex(), -1);
     EXPECT_FALSE(canGenerate());
+    EXPECT_EQ(hint(), "Creates the button. Still missing: a device for Relay, a device for Sensor and a text "
+                      "for Title.");
     choose(deviceChoice(0), 1); // Board 1, Relay A
     EXPECT_FALSE(canGenerate());
     choose(deviceChoice(1), 5); // Board 2, Relay B
     EXPECT_FALSE(canGenerate()) << "the title is still empty";
+    EXPECT_EQ(hint(), "Creates the button. Still missing: a text for Title.");
     variableEdit(0)->setFocus();
     QTest::keyClicks(variableEdit(0), "Warm");
     ASSERT_TRUE(canGenerate());
+    EXPECT_EQ(hint(), "Creates the button.");
 
     project().clearModified();
     clickButton("ButtonMakeBtn");
