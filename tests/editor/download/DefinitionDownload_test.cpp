@@ -115,6 +115,31 @@ TEST(DefinitionDownload, ListsEveryRepositoryInOrder) {
     EXPECT_TRUE(rig.download.isIdle());
 }
 
+// A repository that trickles its list is given up at the list's deadline;
+// the others are listed.
+TEST(DefinitionDownload, AListHasADeadlineOfItsOwn) {
+    DownloadRig rig;
+    DownloadTimings t = rig.timings();
+    t.Read = 10s; // far more than any pause between two bytes
+    t.ListDeadline = 1s;
+    t.ArchiveDeadline = 1h;
+    rig.download.setTimings(t);
+    HttpRoute trickle;
+    trickle.Body = "Slow,1,0,http://a.test/s.zip\r\n";
+    trickle.Answer = HttpRoute::Mode::Trickle;
+    trickle.TrickleMs = 20;
+    trickle.DeclareLength = false;
+    rig.server.route(QStringLiteral("/slow.ovx"), trickle);
+    rig.server.serve(QStringLiteral("/b.ovx"), "Relay8,41,0,http://b.test/r8.zip\n");
+
+    const ListsOutcome o = rig.fetchLists(rig.urls({"/slow.ovx", "/b.ovx"}));
+    ASSERT_EQ(o.Entries.size(), 1u);
+    EXPECT_EQ(o.Entries[0].Text, QStringLiteral("Relay8  [41KB]"));
+    ASSERT_EQ(o.Failures.size(), 1);
+    EXPECT_TRUE(o.Failures[0].endsWith(QLatin1String("/slow.ovx: the download did not end within 1 s")))
+        << o.Failures[0].toStdString();
+}
+
 TEST(DefinitionDownload, UnpacksEachArchiveInTurn) {
     DownloadRig rig;
     for (const char* name : {"Lamp", "Pump"})
