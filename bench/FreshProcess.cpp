@@ -1,4 +1,5 @@
 #include "FreshProcess.h"
+#include "MakerScripts.h"
 
 #include "editor/library/ui/LibraryPanel.h"
 #include "editor/mainwindow/ui/MainFrm.h"
@@ -14,8 +15,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -106,6 +111,24 @@ int startUp(int argc, char** argv, bool add) {
     return 0;
 }
 
+// Opens the maker on the raw script in the file, as the user does once the
+// project is open; argv[3] is the editor's expected line count.
+int openMaker(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QTemporaryDir devices;
+    Workspace workspace;
+    workspace.setDevicesDir(devices.path() + QLatin1Char('/'));
+    QFile file(QString::fromLocal8Bit(argv[4]));
+    if (!file.open(QIODevice::ReadOnly))
+        return 2;
+    workspace.project().setRawUiScript(QString::fromUtf8(file.readAll()));
+    file.close();
+    const StepMeter meter;
+    const int shown = openMakerOnRawTab(workspace);
+    meter.report(shown == QByteArray(argv[3]).toInt());
+    return 0;
+}
+
 } // namespace
 
 FreshResult runFresh(const QStringList& task) {
@@ -129,6 +152,23 @@ FreshResult runFresh(const QStringList& task) {
     return result;
 }
 
+std::optional<FreshRuns> measureFreshRuns(benchmark::State& state, const QStringList& task) {
+    FreshRuns runs;
+    double total = 0;
+    for (auto _ : state) {
+        const FreshResult r = runFresh(task);
+        if (!r.ok) {
+            state.SkipWithError(qPrintable(r.error));
+            return std::nullopt;
+        }
+        state.SetIterationTime(r.seconds);
+        total += r.seconds;
+        runs.peakGrowthBytes = std::max(runs.peakGrowthBytes, r.peakGrowthBytes);
+    }
+    runs.meanSeconds = total / double(state.iterations());
+    return runs;
+}
+
 int runFreshTask(int argc, char** argv) {
     if (argc < 4)
         return 2;
@@ -137,5 +177,7 @@ int runFreshTask(int argc, char** argv) {
         return openOrSave(argc, argv, task == "save");
     if (task == "startup" || task == "startup-add")
         return startUp(argc, argv, task == "startup-add");
+    if (task == "maker" && argc >= 5)
+        return openMaker(argc, argv);
     return 2;
 }

@@ -7,6 +7,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+namespace benchmark {
+class State;
+}
+
 struct FreshResult {
     bool ok = false;
     double seconds = 0;         // the measured step
@@ -16,6 +22,15 @@ struct FreshResult {
 
 // Runs `task` (its name and arguments) in a new process and waits for it.
 FreshResult runFresh(const QStringList& task);
+
+// Runs `task` fresh once per iteration of `state`, each run's time the
+// iteration's own. The mean time and the highest peak growth; none when a
+// run failed, which skips the benchmark with its error.
+struct FreshRuns {
+    double meanSeconds = 0;
+    double peakGrowthBytes = 0;
+};
+std::optional<FreshRuns> measureFreshRuns(benchmark::State& state, const QStringList& task);
 
 // In the new process: the task named after "--fresh". Returns the exit code.
 int runFreshTask(int argc, char** argv);

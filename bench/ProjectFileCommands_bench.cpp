@@ -95,20 +95,13 @@ void measureFresh(benchmark::State& state, const char* task) {
         state.SkipWithError("the project could not be made");
         return;
     }
-    double total = 0, peak = 0;
-    for (auto _ : state) {
-        const FreshResult r = runFresh({QLatin1String(task), p.devicesDir, p.file});
-        if (!r.ok) {
-            state.SkipWithError(qPrintable(r.error));
-            return;
-        }
-        state.SetIterationTime(r.seconds);
-        total += r.seconds;
-        peak = std::max(peak, r.peakGrowthBytes);
-    }
+    const std::optional<FreshRuns> runs =
+        measureFreshRuns(state, {QLatin1String(task), p.devicesDir, p.file});
+    if (!runs)
+        return;
     state.SetComplexityN(state.range(0));
-    state.counters["peak_vs_file"] = peak / double(p.bytes);
-    reportGrowth(state, QLatin1String(task) + QStringLiteral("-fresh"), total / double(state.iterations()));
+    state.counters["peak_vs_file"] = runs->peakGrowthBytes / double(p.bytes);
+    reportGrowth(state, QLatin1String(task) + QStringLiteral("-fresh"), runs->meanSeconds);
 }
 
 void BM_OpenProjectFresh(benchmark::State& state) {

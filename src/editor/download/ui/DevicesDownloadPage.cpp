@@ -128,9 +128,9 @@ void DevicesDownloadPage::DownloadBtnClick() {
         break;
     }
     case CancelDownload:
-        // The archive under way completes; until the walk has ended the
+        // The archive under way is abandoned; until the walk has ended the
         // button cannot start another.
-        Download.stopAfterCurrent();
+        Download.cancel();
         showReposMem();
         setState(FetchLists);
         DownloadBtn->setEnabled(Download.isIdle());
