@@ -34,6 +34,25 @@ function(ovira_precompile target)
   endif()
 endfunction()
 
+# With OVIRA_UNITY, the sources of one folder are compiled as one unit: a new
+# source joins only its own folder's unit, so two files of different folders
+# never meet, whatever is added elsewhere.
+function(ovira_unity_by_folder target)
+  if(NOT OVIRA_UNITY)
+    return()
+  endif()
+  get_target_property(_sources ${target} SOURCES)
+  foreach(_source IN LISTS _sources)
+    if(_source MATCHES "\\.cpp$")
+      get_filename_component(_folder "${_source}" DIRECTORY)
+      file(RELATIVE_PATH _folder "${PROJECT_SOURCE_DIR}" "${_folder}")
+      string(REPLACE "/" "_" _folder "${_folder}")
+      set_source_files_properties(${_source} PROPERTIES UNITY_GROUP "${_folder}")
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
 # A configure run (new or removed files change the globs) must make moc look
 # at every header again; with Ninja the autogen step otherwise keeps its old
 # result and a new Q_OBJECT class links without its meta-object code.
@@ -50,6 +69,7 @@ function(ovira_model_library name dir)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml ${ARGN})
   ovira_precompile(${name} ${OVIRA_PCH_MODEL})
+  ovira_unity_by_folder(${name})
 endfunction()
 
 # One GoogleTest executable per test folder. CTest runs it once per suite
@@ -61,6 +81,7 @@ function(ovira_test name dir)
   add_executable(${name} ${_src} ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
   ovira_refresh_autogen(${name})
   set_property(GLOBAL APPEND PROPERTY OVIRA_TEST_TARGETS ${name})
+  ovira_unity_by_folder(${name})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${ARGN})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # Every test source sees the printers of the Qt types; a precompiled header

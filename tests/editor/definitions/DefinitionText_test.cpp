@@ -24,21 +24,21 @@ const QStringList Lines = decodeDefinitionLines(QByteArray("top=before any heade
                                                            "[General]\n"
                                                            "Later=second block\n"));
 
-struct Case {
+struct ScanCase {
     const char* name;
     const char* section;
     const char* key;
     const char* expected; // nullptr: the default
 };
 
-void PrintTo(const Case& c, std::ostream* os) {
+void PrintTo(const ScanCase& c, std::ostream* os) {
     *os << c.section << '/' << c.key;
 }
 
-class LineScanTest : public ::testing::TestWithParam<Case> {};
+class LineScanTest : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(LineScanTest, FindsValueOrDefault) {
-    const Case c = GetParam();
+    const ScanCase c = GetParam();
     const QString got = scanDefinitionValue(Lines, QString::fromUtf8(c.section), QString::fromUtf8(c.key),
                                             QStringLiteral("<def>"));
     EXPECT_EQ(got, c.expected ? QString::fromUtf8(c.expected) : QStringLiteral("<def>"))
@@ -47,20 +47,21 @@ TEST_P(LineScanTest, FindsValueOrDefault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, LineScanTest,
-    ::testing::Values(Case{"FirstOfTwoKeysWins", "General", "Name", "First"},
-                      Case{"BlankBeforeEqualsIsNoKey", "General", "Spaced", nullptr},
-                      Case{"KeysAreCaseSensitive", "General", "name", "lower"},
-                      Case{"KeyInOtherCaseIsMissing", "General", "NAME", nullptr},
-                      Case{"SectionsAreCaseSensitive", "general", "Name", nullptr},
-                      Case{"ValuesAreUntrimmed", "General", "Trail", "5 "},
-                      Case{"OnlyTheFirstEqualsSeparates", "General", "Formula", "[Value]*2=x"},
-                      Case{"BlankAtLineStartIsNoKey", "General", "Lead", nullptr},
-                      Case{"SecondBlockIsNeverRead", "General", "Later", nullptr},
-                      Case{"LinesBeforeAnyHeaderBelongToNone", "General", "top", nullptr},
-                      Case{"HeaderWithTrailingBlankDoesNotNameItsWord", "Blank", "Key", nullptr},
-                      Case{"HeaderWithTrailingBlankKeepsTheBracketInItsName", "Blank]", "Key", "in blank"},
-                      Case{"HeaderWithoutBracketLosesItsLastLetter", "NoClos", "Key", "in noclos"},
-                      Case{"MissingSection", "Missing", "Key", nullptr}),
+    ::testing::Values(ScanCase{"FirstOfTwoKeysWins", "General", "Name", "First"},
+                      ScanCase{"BlankBeforeEqualsIsNoKey", "General", "Spaced", nullptr},
+                      ScanCase{"KeysAreCaseSensitive", "General", "name", "lower"},
+                      ScanCase{"KeyInOtherCaseIsMissing", "General", "NAME", nullptr},
+                      ScanCase{"SectionsAreCaseSensitive", "general", "Name", nullptr},
+                      ScanCase{"ValuesAreUntrimmed", "General", "Trail", "5 "},
+                      ScanCase{"OnlyTheFirstEqualsSeparates", "General", "Formula", "[Value]*2=x"},
+                      ScanCase{"BlankAtLineStartIsNoKey", "General", "Lead", nullptr},
+                      ScanCase{"SecondBlockIsNeverRead", "General", "Later", nullptr},
+                      ScanCase{"LinesBeforeAnyHeaderBelongToNone", "General", "top", nullptr},
+                      ScanCase{"HeaderWithTrailingBlankDoesNotNameItsWord", "Blank", "Key", nullptr},
+                      ScanCase{"HeaderWithTrailingBlankKeepsTheBracketInItsName", "Blank]", "Key",
+                               "in blank"},
+                      ScanCase{"HeaderWithoutBracketLosesItsLastLetter", "NoClos", "Key", "in noclos"},
+                      ScanCase{"MissingSection", "Missing", "Key", nullptr}),
     CaseName());
 
 TEST(DefinitionText, DecodesBomsAndCodePage) {
