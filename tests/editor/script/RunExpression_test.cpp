@@ -30,6 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunExpressionResults,
                                            ExpressionCase{"nosuchname * 2", ""},
                                            ExpressionCase{"throw 5", ""}, ExpressionCase{"undefined", ""},
                                            ExpressionCase{"null", ""}, ExpressionCase{"", ""},
+                                           ExpressionCase{" \n ", ""},
                                            // No extensions: nothing beyond the language itself.
                                            ExpressionCase{"typeof console + typeof qsTr + typeof print",
                                                           "undefinedundefinedundefined"}));
