@@ -37,41 +37,94 @@ QString popupText(const PropertyField& field, const QString& hint) {
     return field.isAvailable() ? field.texts().Desc : hint;
 }
 
-// The caption left of an edit or a row of lists. The room ends where the
-// controls begin; a longer caption is cut there, and its pop-up then shows
-// the whole caption above the description.
-class RowLabel : public QLabel {
+// A caption of this many characters is wider than a label's room (each
+// character takes a pixel at least); a longer one is measured by its start
+// alone.
+constexpr qsizetype MeasuredCharacters = PropertyEditor::ControlLeft;
+
+// A control that shows a text of the definition (a caption). Showing
+// thousands of them must not lay out every text in full nor wrap every
+// description: the control's size is measured once on the start of its text
+// (the height of one line does not depend on its length), again only when
+// its font or style changes, and its pop-up is wrapped when it is first
+// asked for. Screen readers get the pop-up's text unwrapped at once.
+template <typename Base> class CaptionControl : public Base {
 public:
-    RowLabel(const PropertyField& field, const QString& typeName, const QString& hint, QWidget* panel,
-             QWidget* buddy)
-        : QLabel(field.texts().Name + QLatin1Char(':'), panel)
-        , Popup(popupText(field, hint)) {
-        setObjectName(controlName(typeName, field.index(), "Lbl"));
-        setStatusTip(Popup);
-        setBuddy(buddy);
+    // `captionInPopup`: a caption cut where the room ends heads its pop-up.
+    CaptionControl(const QString& caption, const QString& popup, bool captionInPopup, QWidget* panel)
+        : Base(caption, panel)
+        , Popup(popup)
+        , CaptionInPopup(captionInPopup) {
+        this->setStatusTip(Popup);
+        this->setAccessibleDescription(Popup);
     }
-    int place(int top) {
-        const bool cut = sizeHint().width() > PropertyEditor::LabelWidth;
-        setGeometry(PropertyEditor::Margin, top + 3, std::min(sizeHint().width(), PropertyEditor::LabelWidth),
-                    sizeHint().height());
-        const QString whole = cut ? text() : QString();
-        const QString popup = popupHint(Popup, parentWidget());
-        setToolTip(whole.isEmpty() || popup.isEmpty() ? whole + popup : whole + QLatin1Char('\n') + popup);
-        return geometry().bottom();
+
+    // The size the whole text would take (its width measured on its start).
+    QSize naturalSize() {
+        if (!Natural.isValid()) {
+            const QString whole = this->text();
+            if (whole.size() <= MeasuredCharacters) {
+                Natural = this->sizeHint();
+            } else {
+                this->setText(whole.left(MeasuredCharacters));
+                Natural = this->sizeHint();
+                this->setText(whole);
+            }
+        }
+        return Natural;
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip && !PopupMade) {
+            PopupMade = true;
+            const QString caption = CaptionInPopup && naturalSize().width() > PropertyEditor::LabelWidth
+                                        ? this->text()
+                                        : QString();
+            const QString popup = popupHint(Popup, this);
+            this->setToolTip(caption.isEmpty() || popup.isEmpty() ? caption + popup
+                                                                  : caption + QLatin1Char('\n') + popup);
+        } else if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            Natural = QSize();
+            PopupMade = false;
+        }
+        return Base::event(event);
     }
 
 private:
     QString Popup;
+    bool CaptionInPopup;
+    QSize Natural;
+    bool PopupMade = false;
+};
+
+// The caption left of an edit or a row of lists. The room ends where the
+// controls begin; a longer caption is cut there, and its pop-up then shows
+// the whole caption above the description.
+class RowLabel : public CaptionControl<QLabel> {
+public:
+    RowLabel(const PropertyField& field, const QString& typeName, const QString& hint, QWidget* panel,
+             QWidget* buddy)
+        : CaptionControl(field.texts().Name + QLatin1Char(':'), popupText(field, hint), true, panel) {
+        // The caption as the definition writes it, never read as markup.
+        setTextFormat(Qt::PlainText);
+        setObjectName(controlName(typeName, field.index(), "Lbl"));
+        setBuddy(buddy);
+    }
+    int place(int top) {
+        const QSize natural = naturalSize();
+        setGeometry(PropertyEditor::Margin, top + 3, std::min(natural.width(), PropertyEditor::LabelWidth),
+                    natural.height());
+        return geometry().bottom();
+    }
 };
 
 class CheckEditor : public PropertyEditor {
 public:
     CheckEditor(const PropertyField& field, const QString& typeName, const QString& hint, QWidget* panel)
         : PropertyEditor(field, hint, panel)
-        , Box(new QCheckBox(field.texts().Name, panel)) {
+        , Box(new CaptionControl<QCheckBox>(field.texts().Name, popupText(field, hint), false, panel)) {
         Box->setObjectName(controlName(typeName, field.index(), "Chk"));
-        Box->setToolTip(popupHint(popupText(field, hint), panel));
-        Box->setStatusTip(popupText(field, hint));
         Box->setEnabled(field.isAvailable());
         connect(Box, &QCheckBox::clicked, this, [this] { emit commitRequested(this, false); });
         watchFocus(Box, true);
@@ -84,13 +137,13 @@ public:
         return v;
     }
     int place(int top, int panelWidth) override {
-        Box->setGeometry(Margin, top, std::max(0, panelWidth - 2 * Margin), Box->sizeHint().height());
+        Box->setGeometry(Margin, top, std::max(0, panelWidth - 2 * Margin), Box->naturalSize().height());
         return Box->geometry().bottom();
     }
     int rowShift() const override { return -4; }
 
 private:
-    QCheckBox* Box;
+    CaptionControl<QCheckBox>* Box;
 };
 
 class ComboSetEditor : public PropertyEditor {
@@ -170,8 +223,11 @@ public:
         v.text = Edit->text();
         return v;
     }
-    QString typedText() const override { return Edit->text(); }
     bool isEdit() const override { return true; }
+    void setHint(const QString& hint) override {
+        PropertyEditor::setHint(hint);
+        Edit->setStatusTip(hint);
+    }
     int place(int top, int panelWidth) override {
         Edit->setGeometry(ControlLeft, top, std::max(0, MainLayout::stretchedWidth(panelWidth, ControlLeft)),
                           Edit->sizeHint().height());
