@@ -234,7 +234,9 @@ TEST_F(InlineTypePanel, VeryLongCaptionsAreCutLikeShortOnes) {
          "Prp2SAdr=22|1\nPrp2Rang=Bool1\nPrp2Name=Short\n");
     auto* label = control<QLabel>("DevOddProp0Lbl");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), QString::fromLatin1(name + ":"));
+    // It shows what its room can hold; screen readers get all of it.
+    EXPECT_TRUE(QString::fromLatin1(name + ":").startsWith(label->text()));
+    EXPECT_EQ(label->accessibleName(), QString::fromLatin1(name + ":"));
     EXPECT_LE(label->geometry().right(), 128);
     QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(label, &tip);

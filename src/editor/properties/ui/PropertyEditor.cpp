@@ -38,38 +38,50 @@ QString popupText(const PropertyField& field, const QString& hint) {
 }
 
 // A caption of this many characters is wider than a label's room (each
-// character takes a pixel at least); a longer one is measured by its start
-// alone.
+// character takes a pixel at least): a label shows no more of it, and a
+// longer caption is measured by its start alone. Most are wider already
+// after the first few characters.
 constexpr qsizetype MeasuredCharacters = PropertyEditor::ControlLeft;
+constexpr qsizetype FirstMeasuredCharacters = 32;
 
-// A control that shows a text of the definition (a caption). Showing
-// thousands of them must not lay out every text in full nor wrap every
-// description: the control's size is measured once on the start of its text
-// (the height of one line does not depend on its length), again only when
-// its font or style changes, and its pop-up is wrapped when it is first
-// asked for. Screen readers get the pop-up's text unwrapped at once.
+// A control that shows a caption of the definition. Showing thousands of
+// them must not lay out every caption in full nor wrap every description:
+// the control's size is measured once on the start of its text (the height
+// of one line does not depend on its length), again only when its font or
+// style changes, and its pop-up is wrapped when it is first asked for.
+// Screen readers get the whole caption and the pop-up's text at once.
 template <typename Base> class CaptionControl : public Base {
 public:
-    // `captionInPopup`: a caption cut where the room ends heads its pop-up.
-    CaptionControl(const QString& caption, const QString& popup, bool captionInPopup, QWidget* panel)
-        : Base(caption, panel)
+    // The control shows the caption's first `shownLength` characters.
+    // `captionInPopup`: a caption cut where the room ends heads the pop-up.
+    CaptionControl(const QString& caption, qsizetype shownLength, const QString& popup, bool captionInPopup,
+                   QWidget* panel)
+        : Base(caption.left(shownLength), panel)
+        , Caption(caption)
         , Popup(popup)
         , CaptionInPopup(captionInPopup) {
+        if (Caption.size() > shownLength)
+            this->setAccessibleName(Caption);
         this->setStatusTip(Popup);
         this->setAccessibleDescription(Popup);
     }
 
-    // The size the whole text would take (its width measured on its start).
+    // The size the shown text would take, its width measured on its start
+    // as far as the room of a label needs.
     QSize naturalSize() {
-        if (!Natural.isValid()) {
-            const QString whole = this->text();
-            if (whole.size() <= MeasuredCharacters) {
+        if (Natural.isValid())
+            return Natural;
+        const QString shown = this->text();
+        for (const qsizetype length : {FirstMeasuredCharacters, MeasuredCharacters}) {
+            if (shown.size() <= length) {
                 Natural = this->sizeHint();
-            } else {
-                this->setText(whole.left(MeasuredCharacters));
-                Natural = this->sizeHint();
-                this->setText(whole);
+                break;
             }
+            this->setText(shown.left(length));
+            Natural = this->sizeHint();
+            this->setText(shown);
+            if (Natural.width() > PropertyEditor::LabelWidth)
+                break;
         }
         return Natural;
     }
@@ -78,9 +90,9 @@ protected:
     bool event(QEvent* event) override {
         if (event->type() == QEvent::ToolTip && !PopupMade) {
             PopupMade = true;
-            const QString caption = CaptionInPopup && naturalSize().width() > PropertyEditor::LabelWidth
-                                        ? this->text()
-                                        : QString();
+            const bool cut =
+                Caption.size() > this->text().size() || naturalSize().width() > PropertyEditor::LabelWidth;
+            const QString caption = CaptionInPopup && cut ? Caption : QString();
             const QString popup = popupHint(Popup, this);
             this->setToolTip(caption.isEmpty() || popup.isEmpty() ? caption + popup
                                                                   : caption + QLatin1Char('\n') + popup);
@@ -92,6 +104,7 @@ protected:
     }
 
 private:
+    QString Caption;
     QString Popup;
     bool CaptionInPopup;
     QSize Natural;
@@ -105,7 +118,8 @@ class RowLabel : public CaptionControl<QLabel> {
 public:
     RowLabel(const PropertyField& field, const QString& typeName, const QString& hint, QWidget* panel,
              QWidget* buddy)
-        : CaptionControl(field.texts().Name + QLatin1Char(':'), popupText(field, hint), true, panel) {
+        : CaptionControl(field.texts().Name + QLatin1Char(':'), MeasuredCharacters, popupText(field, hint),
+                         true, panel) {
         // The caption as the definition writes it, never read as markup.
         setTextFormat(Qt::PlainText);
         setObjectName(controlName(typeName, field.index(), "Lbl"));
@@ -123,7 +137,8 @@ class CheckEditor : public PropertyEditor {
 public:
     CheckEditor(const PropertyField& field, const QString& typeName, const QString& hint, QWidget* panel)
         : PropertyEditor(field, hint, panel)
-        , Box(new CaptionControl<QCheckBox>(field.texts().Name, popupText(field, hint), false, panel)) {
+        , Box(new CaptionControl<QCheckBox>(field.texts().Name, field.texts().Name.size(),
+                                            popupText(field, hint), false, panel)) {
         Box->setObjectName(controlName(typeName, field.index(), "Chk"));
         Box->setEnabled(field.isAvailable());
         connect(Box, &QCheckBox::clicked, this, [this] { emit commitRequested(this, false); });
