@@ -4,6 +4,8 @@
 #include "editor/properties/ui/PropertyPanelStack.h"
 #include "editor/script/RunExpression.h"
 
+#include "../../support/CraftedDefinitions.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -243,6 +245,24 @@ TEST_F(InlineTypePanel, VeryLongCaptionsAreCutLikeShortOnes) {
     QToolTip::hideText();
     EXPECT_EQ(label->toolTip(), QString::fromLatin1(name + ":\nLong."));
     EXPECT_EQ(control<QCheckBox>("DevOddProp1Chk")->height(), control<QCheckBox>("DevOddProp2Chk")->height());
+}
+
+// Storing a value has a formula budget of its own: SetF stores the typed
+// value, and the slow GetF that would show it again is cut short and said so.
+TEST_F(InlineTypePanel, StoringAValueHasAFormulaBudget) {
+    show("Count=1\nPrp0SAdr=20|1\nPrp0GetF=" + CraftedDefinitions::slowFormula(250) +
+         "\nPrp0SetF=" + CraftedDefinitions::slowFormula(100) + "\nPrp0Rang=0-99\nPrp0Name=Slow\n");
+    QSignalSpy cut(&stack, &PropertyPanelStack::formulasCutShort);
+    auto* edit = control<QLineEdit>("DevOddProp0Edt");
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, "42");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(project.device(device).EEPROM[20], 42);
+    EXPECT_EQ(edit->text(), QString());
+    ASSERT_EQ(cut.count(), 1);
+    EXPECT_TRUE(cut.first().at(0).toString().contains(QLatin1String("Odd")));
 }
 
 TEST_F(PropertyPanelTest, ACommitAfterTheDeviceListChangedWritesNothing) {
