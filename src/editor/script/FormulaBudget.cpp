@@ -5,7 +5,8 @@
 FormulaBudget::FormulaBudget(ScriptHost& host, std::chrono::milliseconds total)
     : Host(host)
     , Outer(host.Budget)
-    , Total(total) {
+    , Total(total)
+    , Deadline(Clock::now() + total) {
     if (!Outer)
         Host.Budget = this;
 }
@@ -13,11 +14,6 @@ FormulaBudget::FormulaBudget(ScriptHost& host, std::chrono::milliseconds total)
 FormulaBudget::~FormulaBudget() {
     if (!Outer)
         Host.Budget = nullptr;
-}
-
-FormulaBudget::Clock::duration FormulaBudget::left() const {
-    const FormulaBudget& r = root();
-    return std::max<Clock::duration>(Clock::duration::zero(), r.Total - r.Spent);
 }
 
 QString FormulaBudget::cutShortMessage(const QString& typeName) const {

@@ -110,7 +110,7 @@ void ScriptHost::reapStopped(bool wait) {
 }
 
 ScriptHost::Readiness ScriptHost::helperReady(std::optional<Clock::time_point> budgetEnd,
-                                              Clock::duration& uncharged) {
+                                              Clock::duration& excused) {
     if (Unavailable)
         return Readiness::Unavailable;
     if (Ready) {
@@ -137,7 +137,7 @@ ScriptHost::Readiness ScriptHost::helperReady(std::optional<Clock::time_point> b
     char ready = 0;
     const bool started = FormulaProtocol::readExactly(Channel, &ready, 1, deadline);
     if (first)
-        uncharged = Clock::now() - waitStart;
+        excused = Clock::now() - waitStart;
     if (!started && budgetFirst && Clock::now() >= deadline)
         return Readiness::NotYet; // still starting; the next formula may find it ready
     if (!started || ready != FormulaProtocol::Ready) {
@@ -158,20 +158,18 @@ QString ScriptHost::RunExpression(const QString& expression) {
     const QByteArray utf8 = expression.toUtf8();
     if (utf8.size() > FormulaProtocol::MaxExpressionBytes)
         return QString();
-    const Clock::time_point start = Clock::now();
     std::optional<Clock::time_point> budgetEnd;
     if (Budget) {
-        const Clock::duration left = Budget->left();
-        if (left <= Clock::duration::zero()) {
+        if (Clock::now() >= Budget->deadline()) {
             Budget->markCut();
             return QString();
         }
-        budgetEnd = start + left;
+        budgetEnd = Budget->deadline();
     }
-    Clock::duration uncharged{};
+    Clock::duration excused{};
     QString value;
     bool cut = false;
-    switch (helperReady(budgetEnd, uncharged)) {
+    switch (helperReady(budgetEnd, excused)) {
     case Readiness::Unavailable:
         break;
     case Readiness::NotYet:
@@ -180,7 +178,7 @@ QString ScriptHost::RunExpression(const QString& expression) {
     case Readiness::Ready: {
         Clock::time_point deadline = Clock::now() + TimeLimit + FormulaProtocol::AnswerGrace;
         if (budgetEnd)
-            *budgetEnd += uncharged;
+            *budgetEnd += excused;
         const bool budgetFirst = budgetEnd && *budgetEnd < deadline;
         if (budgetFirst)
             deadline = *budgetEnd;
@@ -199,7 +197,7 @@ QString ScriptHost::RunExpression(const QString& expression) {
     }
     }
     if (Budget) {
-        Budget->charge(Clock::now() - start - uncharged);
+        Budget->excuse(excused);
         if (cut)
             Budget->markCut();
     }

@@ -18,8 +18,8 @@ class FormulaBudget;
 // is started at the first formula and kept running, so an evaluation costs a
 // round trip; one that has not answered shortly after the time limit is
 // stopped and a new one started, and its formula gives nothing. While a
-// FormulaBudget is open on the host, the formulas are charged to it and give
-// nothing once it is spent.
+// FormulaBudget is open on the host, formulas give nothing once it is spent,
+// and one that runs past it is stopped there.
 //
 // Threading: construct, call and destroy on one thread (the GUI thread).
 class ScriptHost {
@@ -56,8 +56,8 @@ private:
     // The helper is running and ready for a request; one that has gone since
     // the last formula is replaced. A replacement is waited for until
     // `budgetEnd` (NotYet after it), the first helper until it has started;
-    // `uncharged` gets the time spent waiting for the first one.
-    Readiness helperReady(std::optional<Clock::time_point> budgetEnd, Clock::duration& uncharged);
+    // `excused` gets the time spent waiting for the first one.
+    Readiness helperReady(std::optional<Clock::time_point> budgetEnd, Clock::duration& excused);
     // Collects the stopped helpers that have ended; with `wait`, waits for
     // every one of them (when the host goes).
     void reapStopped(bool wait);

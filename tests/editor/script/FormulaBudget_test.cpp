@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QThread>
 
 namespace {
 
@@ -46,8 +47,8 @@ TEST(FormulaBudget, OrdinaryFormulasAreNotCutShort) {
 }
 
 // Hostile formulas: each one alone ends at its own limit, but many of them
-// end together with the budget. A formula that ended its helper is charged
-// with the wait for the next one, so only a few helpers are started.
+// end together with the budget. The wait for the helper that replaces one a
+// formula ended counts, so only a few helpers are started.
 TEST(FormulaBudget, HostileFormulasEndWithTheBudget) {
     ScriptHost host;
     ASSERT_EQ(host.RunExpression(QStringLiteral("6*7")), QStringLiteral("42"));
@@ -91,8 +92,19 @@ TEST(FormulaBudget, NestedBudgetsShareOneTotal) {
     EXPECT_TRUE(outer.cutShortMessage(QStringLiteral("Relay4")).contains(QLatin1String("Relay4")));
 }
 
+// The budget runs from the start of the action: time spent beside the
+// formulas (building controls) counts.
+TEST(FormulaBudget, TimeBesideTheFormulasCounts) {
+    ScriptHost host;
+    ASSERT_EQ(host.RunExpression(QStringLiteral("6*7")), QStringLiteral("42"));
+    const FormulaBudget budget(host, 100ms);
+    QThread::msleep(150);
+    EXPECT_EQ(host.RunExpression(QStringLiteral("6*7")), QString());
+    EXPECT_TRUE(budget.cutShort());
+}
+
 // Starting the first helper is the program's own cost, not the formulas'.
-TEST(FormulaBudget, TheFirstHelperStartIsNotCharged) {
+TEST(FormulaBudget, TheFirstHelperStartDoesNotCount) {
     ScriptHost host;
     const FormulaBudget budget(host, 200ms);
     EXPECT_EQ(host.RunExpression(QStringLiteral("6*7")), QStringLiteral("42"));

@@ -247,19 +247,22 @@ TEST_F(InlineTypePanel, VeryLongCaptionsAreCutLikeShortOnes) {
     EXPECT_EQ(control<QCheckBox>("DevOddProp1Chk")->height(), control<QCheckBox>("DevOddProp2Chk")->height());
 }
 
-// Storing a value has a formula budget of its own: SetF stores the typed
-// value, and the slow GetF that would show it again is cut short and said so.
+// Storing a value has a formula budget of its own. A value outside the range
+// runs SetF, then GetF of both bounds for the note and GetF again to show
+// what is stored: at 150 ms each that is more than the budget, so SetF
+// stores the clamped value and the formulas after the budget give nothing.
 TEST_F(InlineTypePanel, StoringAValueHasAFormulaBudget) {
-    show("Count=1\nPrp0SAdr=20|1\nPrp0GetF=" + CraftedDefinitions::slowFormula(250) +
-         "\nPrp0SetF=" + CraftedDefinitions::slowFormula(100) + "\nPrp0Rang=0-99\nPrp0Name=Slow\n");
+    const QByteArray slow = CraftedDefinitions::slowFormula(150);
+    show("Count=1\nPrp0SAdr=20|1\nPrp0GetF=" + slow + "\nPrp0SetF=" + slow +
+         "\nPrp0Rang=0-99\nPrp0Name=Slow\n");
     QSignalSpy cut(&stack, &PropertyPanelStack::formulasCutShort);
     auto* edit = control<QLineEdit>("DevOddProp0Edt");
     ASSERT_NE(edit, nullptr);
     QTest::mouseClick(edit, Qt::LeftButton);
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, "42");
+    QTest::keyClicks(edit, "500");
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(project.device(device).EEPROM[20], 42);
+    EXPECT_EQ(project.device(device).EEPROM[20], 99);
     EXPECT_EQ(edit->text(), QString());
     ASSERT_EQ(cut.count(), 1);
     EXPECT_TRUE(cut.first().at(0).toString().contains(QLatin1String("Odd")));
