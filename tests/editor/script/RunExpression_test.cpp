@@ -37,6 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExpressionCase{"UndefinedGivesNothing", "undefined", ""},
                       ExpressionCase{"NullGivesNothing", "null", ""},
                       ExpressionCase{"EmptyGivesNothing", "", ""},
+                      ExpressionCase{"BlanksGiveNothing", " \n ", ""},
                       // No extensions: nothing beyond the language itself.
                       ExpressionCase{"NoExtensions", "typeof console + typeof qsTr + typeof print",
                                      "undefinedundefinedundefined"}),

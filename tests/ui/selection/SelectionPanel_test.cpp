@@ -11,14 +11,20 @@
 #include "support/ModalAnswer.h"
 #include "workspace/Workspace.h"
 
+#include "../../support/CraftedDefinitions.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
@@ -461,6 +467,44 @@ TEST_F(SelectionPanelTest, ItemPanelsShowTheirItemsAndHearRightClicks) {
     EXPECT_TRUE(commands.Widget.isHidden());
     // Removed again before it goes out of scope.
     frm.selectionPanel()->setItemPanel(ItemPanelKind::Command, nullptr);
+}
+
+// A definition whose formulas take far longer in all than the window waits
+// for: selecting its sub-item shows the first values, leaves the later
+// fields empty and says so in the status line.
+TEST_F(SelectionPanelTest, FormulasOfOnePanelShareOneBudget) {
+    constexpr int Count = 12; // 100 ms each: well over the budget
+    QTemporaryDir devices;
+    QFile ini(devices.filePath(QStringLiteral("Slow.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(CraftedDefinitions::definition(
+        {Count, [](int) { return CraftedDefinitions::slowFormula(100); }, 0, 0}));
+    ini.close();
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::gray);
+    ASSERT_TRUE(icon.save(devices.filePath(QStringLiteral("Slow.png")), "PNG"));
+    project.store().setDevicesDir(devices.path());
+    const int d = addDevice(QStringLiteral("Slow"));
+    ASSERT_GE(d, 0);
+    project.device(d).EEPROM[9] = 5;
+
+    QTreeView* tree = frm.objectTreePanel()->tree();
+    const QModelIndex sub = frm.objectTreePanel()->model()->indexOf(child(project.device(d).TreeNode, {0}));
+    tree->scrollTo(sub);
+    const QRect row = tree->visualRect(sub);
+    ASSERT_FALSE(row.isEmpty());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_NE(stack().shownPanel(), nullptr);
+
+    const auto value = [this](int i) {
+        auto* edit = frm.findChild<QLineEdit*>(QStringLiteral("DevSlowProp%1Edt").arg(i));
+        return edit ? edit->text() : QStringLiteral("(none)");
+    };
+    EXPECT_EQ(value(0), QStringLiteral("5"));
+    EXPECT_EQ(value(Count - 1), QString());
+    EXPECT_TRUE(frm.statusBar()->currentMessage().contains(QLatin1String("cut short")))
+        << frm.statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(frm.statusBar()->currentMessage().contains(QLatin1String("Slow")));
 }
 
 } // namespace

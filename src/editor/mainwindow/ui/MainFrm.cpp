@@ -469,6 +469,8 @@ void TMainFrm::createSelectionPanel() {
     ObjectsPnl->setSelectionGuard([this] { return Selection->ObjectsTreChanging(); });
     connect(Selection->propertyPanels(), &PropertyPanelStack::propertyChangingChanged, ObjectsPnl,
             &ObjectTreePanel::holdSelection);
+    connect(Selection->propertyPanels(), &PropertyPanelStack::formulasCutShort, statusBar(),
+            [this](const QString& message) { statusBar()->showMessage(message); });
     connect(ObjectsPnl, &ObjectTreePanel::selectionChanged, Selection, &SelectionPanel::ObjectsTreChange);
     connect(ObjectsPnl, &ObjectTreePanel::objectCreated, Selection, &SelectionPanel::focusName);
     connect(ObjectsPnl, &ObjectTreePanel::nodeRightClicked, Selection, &SelectionPanel::ObjectsTreMouseDown);
