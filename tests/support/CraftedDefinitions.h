@@ -34,13 +34,6 @@ inline QByteArray hostileFormula(Hostile kind) {
     return {};
 }
 
-// A slow but harmless formula: it gives its value after a busy wait of
-// `milliseconds`, within the helper's time limit.
-inline QByteArray slowFormula(int milliseconds) {
-    return "(function(){var t=Date.now()+" + QByteArray::number(milliseconds) +
-           ";while(Date.now()<t){}return [Value]})()";
-}
-
 struct Shape {
     int properties = 1;
     // Property i gets formulas(i) as GetF and SetF; "[Value]" when empty.

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 
 namespace {
@@ -17,25 +19,30 @@ QString formula(const QByteArray& text, int value) {
     return QString::fromLatin1(text).replace(QStringLiteral("[Value]"), QString::number(value));
 }
 
-// Ten formulas of 100 ms each against a budget of 300 ms: the first ones
-// give their values, the rest nothing, and the budget says it cut them.
+// Quick formulas, then formulas that never end. Each endless one runs into
+// its own 200 ms limit at the least, so ten of them spend a budget of one
+// second however fast the machine is, while the quick ones fit in it however
+// slow it is: the quick ones give their values, the endless ones nothing, and
+// the budget says it cut them.
 TEST(FormulaBudget, OnceSpentTheRemainingFormulasGiveNothing) {
     ScriptHost host;
     ASSERT_EQ(host.RunExpression(QStringLiteral("6*7")), QStringLiteral("42"));
+    const QByteArray endless = CraftedDefinitions::hostileFormula(Hostile::Loop);
     QStringList results;
     bool cut = false;
     {
-        const FormulaBudget budget(host, 300ms);
+        const FormulaBudget budget(host, 1s);
+        results.append(host.RunExpression(QStringLiteral("1*1")));
+        results.append(host.RunExpression(QStringLiteral("2*1")));
         for (int i = 0; i < 10; ++i)
-            results.append(host.RunExpression(formula(CraftedDefinitions::slowFormula(100), i + 1)));
+            results.append(host.RunExpression(formula(endless, i)));
         cut = budget.cutShort();
     }
     EXPECT_TRUE(cut);
-    EXPECT_EQ(results.first(), QStringLiteral("1"));
-    EXPECT_EQ(results.last(), QString());
-    EXPECT_GT(results.count(QString()), 5) << results.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(results.mid(0, 2), QStringList({"1", "2"}));
+    EXPECT_EQ(results.count(QString()), 10) << results.join(QLatin1Char(',')).toStdString();
     // Without a budget the host works as before.
-    EXPECT_EQ(host.RunExpression(formula(CraftedDefinitions::slowFormula(100), 7)), QStringLiteral("7"));
+    EXPECT_EQ(host.RunExpression(QStringLiteral("7*1")), QStringLiteral("7"));
 }
 
 TEST(FormulaBudget, OrdinaryFormulasAreNotCutShort) {
@@ -76,16 +83,18 @@ TEST(FormulaBudget, HostileFormulasEndWithTheBudget) {
 TEST(FormulaBudget, NestedBudgetsShareOneTotal) {
     ScriptHost host;
     ASSERT_EQ(host.RunExpression(QStringLiteral("6*7")), QStringLiteral("42"));
-    const FormulaBudget outer(host, 250ms);
+    const FormulaBudget outer(host, 1s);
     {
         const FormulaBudget inner(host, 10s);
-        EXPECT_EQ(host.RunExpression(formula(CraftedDefinitions::slowFormula(100), 1)), QStringLiteral("1"));
-        EXPECT_EQ(inner.total(), 250ms);
+        EXPECT_EQ(host.RunExpression(QStringLiteral("1*1")), QStringLiteral("1"));
+        EXPECT_EQ(inner.total(), 1s);
     }
     EXPECT_FALSE(outer.cutShort());
     {
         const FormulaBudget inner(host, 10s);
-        EXPECT_EQ(host.RunExpression(formula(CraftedDefinitions::slowFormula(190), 2)), QString());
+        const QByteArray endless = CraftedDefinitions::hostileFormula(Hostile::Loop);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(host.RunExpression(formula(endless, i)), QString());
         EXPECT_TRUE(inner.cutShort());
     }
     EXPECT_TRUE(outer.cutShort());
@@ -103,10 +112,20 @@ TEST(FormulaBudget, TimeBesideTheFormulasCounts) {
     EXPECT_TRUE(budget.cutShort());
 }
 
-// Starting the first helper is the program's own cost, not the formulas'.
+// Starting the first helper is the program's own cost, not the formulas':
+// a helper that takes a second to start leaves the whole budget of half a
+// second to the formula.
 TEST(FormulaBudget, TheFirstHelperStartDoesNotCount) {
-    ScriptHost host;
-    const FormulaBudget budget(host, 200ms);
+    QTemporaryDir dir;
+    const QString slowStart = dir.filePath(QStringLiteral("slow-helper"));
+    QFile script(slowStart);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nsleep 1\nexec '" + ScriptHost::formulaHelperPath().toUtf8() + "' \"$@\"\n");
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    ScriptHost host(ScriptHost::DefaultTimeLimit, slowStart);
+    const FormulaBudget budget(host, 500ms);
     EXPECT_EQ(host.RunExpression(QStringLiteral("6*7")), QStringLiteral("42"));
     EXPECT_FALSE(budget.cutShort());
     EXPECT_EQ(host.helperStarts(), 1);

@@ -252,9 +252,10 @@ TEST_F(InlineTypePanel, VeryLongCaptionsAreCutLikeShortOnes) {
 // what is stored: at 150 ms each that is more than the budget, so SetF
 // stores the clamped value and the formulas after the budget give nothing.
 TEST_F(InlineTypePanel, StoringAValueHasAFormulaBudget) {
-    const QByteArray slow = CraftedDefinitions::slowFormula(150);
-    show("Count=1\nPrp0SAdr=20|1\nPrp0GetF=" + slow + "\nPrp0SetF=" + slow +
-         "\nPrp0Rang=0-99\nPrp0Name=Slow\n");
+    // The value is stored at once; the formula that shows it never ends.
+    const QByteArray endless = CraftedDefinitions::hostileFormula(CraftedDefinitions::Hostile::Loop);
+    show("Count=1\nPrp0SAdr=20|1\nPrp0GetF=" + endless +
+         "\nPrp0SetF=[Value]\nPrp0Rang=0-99\nPrp0Name=Slow\n");
     QSignalSpy cut(&stack, &PropertyPanelStack::formulasCutShort);
     auto* edit = control<QLineEdit>("DevOddProp0Edt");
     ASSERT_NE(edit, nullptr);

@@ -470,15 +470,20 @@ TEST_F(SelectionPanelTest, ItemPanelsShowTheirItemsAndHearRightClicks) {
 }
 
 // A definition whose formulas take far longer in all than the window waits
-// for: selecting its sub-item shows the first values, leaves the later
-// fields empty and says so in the status line.
+// for: selecting its sub-item shows the value that needs no formula, leaves
+// the fields of endless formulas empty and says so in the status line.
 TEST_F(SelectionPanelTest, FormulasOfOnePanelShareOneBudget) {
-    constexpr int Count = 12; // 100 ms each: well over the budget
+    constexpr int Count = 12; // each endless one takes its 200 ms limit at the least
     QTemporaryDir devices;
     QFile ini(devices.filePath(QStringLiteral("Slow.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(CraftedDefinitions::definition(
-        {Count, [](int) { return CraftedDefinitions::slowFormula(100); }, 0, 0}));
+    ini.write(CraftedDefinitions::definition({Count,
+                                              [](int i) {
+                                                  return i == 0 ? QByteArray("[Value]")
+                                                                : CraftedDefinitions::hostileFormula(
+                                                                      CraftedDefinitions::Hostile::Loop);
+                                              },
+                                              0, 0}));
     ini.close();
     QImage icon(16, 16, QImage::Format_ARGB32);
     icon.fill(Qt::gray);
