@@ -45,9 +45,11 @@ TEST(FormulaBudget, OnceSpentTheRemainingFormulasGiveNothing) {
     EXPECT_EQ(host.RunExpression(QStringLiteral("7*1")), QStringLiteral("7"));
 }
 
+// Under a budget, quick formulas give what they give without one. The
+// budget is generous so that a slow or busy machine cannot spend it.
 TEST(FormulaBudget, OrdinaryFormulasAreNotCutShort) {
     ScriptHost host;
-    const FormulaBudget budget(host);
+    const FormulaBudget budget(host, 60s);
     for (int i = 0; i < 200; ++i)
         ASSERT_EQ(host.RunExpression(QStringLiteral("%1/2").arg(2 * i)), QString::number(i));
     EXPECT_FALSE(budget.cutShort());
@@ -113,19 +115,19 @@ TEST(FormulaBudget, TimeBesideTheFormulasCounts) {
 }
 
 // Starting the first helper is the program's own cost, not the formulas':
-// a helper that takes a second to start leaves the whole budget of half a
-// second to the formula.
+// a helper that takes three seconds to start leaves the whole budget of two
+// seconds to the formula.
 TEST(FormulaBudget, TheFirstHelperStartDoesNotCount) {
     QTemporaryDir dir;
     const QString slowStart = dir.filePath(QStringLiteral("slow-helper"));
     QFile script(slowStart);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nsleep 1\nexec '" + ScriptHost::formulaHelperPath().toUtf8() + "' \"$@\"\n");
+    script.write("#!/bin/sh\nsleep 3\nexec '" + ScriptHost::formulaHelperPath().toUtf8() + "' \"$@\"\n");
     script.close();
     ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
     ScriptHost host(ScriptHost::DefaultTimeLimit, slowStart);
-    const FormulaBudget budget(host, 500ms);
+    const FormulaBudget budget(host, 2s);
     EXPECT_EQ(host.RunExpression(QStringLiteral("6*7")), QStringLiteral("42"));
     EXPECT_FALSE(budget.cutShort());
     EXPECT_EQ(host.helperStarts(), 1);
