@@ -63,6 +63,8 @@ struct Installation {
     bool ready = false;
 };
 
+template <typename F> bool serveUntil(F done, int limitMs = 60'000);
+
 // The monitor window, shown.
 struct ShownMonitor {
     explicit ShownMonitor(Workspace& workspace)
@@ -72,8 +74,7 @@ struct ShownMonitor {
         // Open and drawn before the bus gets busy, as the user has it.
         QElapsedTimer settle;
         settle.start();
-        while (settle.elapsed() < 100)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        serveUntil([&settle] { return settle.elapsed() >= 100; });
     }
 
     // The grid holds `count` messages ending in `last`, the newest selected
@@ -119,13 +120,17 @@ inline double elapsedMs(const QElapsedTimer& clock) {
 }
 
 // Runs the GUI thread's events until `done` holds; false after `limitMs`.
-template <typename F> bool serveUntil(F done, int limitMs = 60'000) {
+// The thread sleeps while no event comes, and looks at `done` at least every
+// few ms: waiting, it must not take a core from the threads it waits for.
+template <typename F> bool serveUntil(F done, int limitMs) {
     QElapsedTimer clock;
     clock.start();
+    QTimer look;
+    look.start(2);
     while (!done()) {
         if (clock.elapsed() > limitMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

@@ -14,7 +14,9 @@ int main(int argc, char* argv[]) {
     const QStringList args = QCoreApplication::arguments();
     QMainWindow window;
     window.statusBar()->showMessage(QStringLiteral("Ready"));
-    window.resize(args.value(1, QStringLiteral("700")).toInt(), args.value(2, QStringLiteral("600")).toInt());
+    // A size that is no number would leave the window without a frame to draw.
+    const int width = args.value(1).toInt(), height = args.value(2).toInt();
+    window.resize(width > 0 ? width : 700, height > 0 ? height : 600);
     const FirstPaint paint(window, [](long long ns) {
         std::printf("painted %lld\n", ns);
         std::fflush(stdout);
