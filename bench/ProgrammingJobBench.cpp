@@ -137,7 +137,8 @@ void BM_ProgramAgainstTheFloor(benchmark::State& state) {
         state.SkipWithError("no responder, or its address is in use");
         return;
     }
-    double jobMs = 0, floorMs = 0, firstMs = -1;
+    std::vector<double> jobRuns, floorRuns, ratios;
+    double firstMs = -1;
     bool jobFirst = true;
     for (auto _ : state) {
         double ms = 0, floor = 0;
@@ -162,19 +163,26 @@ void BM_ProgramAgainstTheFloor(benchmark::State& state) {
         }
         if (firstMs < 0)
             firstMs = ms;
-        jobMs += ms;
-        floorMs += floor;
+        jobRuns.push_back(ms);
+        floorRuns.push_back(floor);
+        ratios.push_back(ms / floor);
         state.SetIterationTime(ms / 1000);
     }
     state.counters["first_ms"] = firstMs;
-    state.counters["floor_ms"] = floorMs / double(state.iterations());
-    state.counters["job_vs_floor"] = jobMs / floorMs;
-    BenchTable::add(BenchTable::compare(
-        QStringLiteral("programming %1 devices, no waits").arg(count(devices)),
-        jobMs / double(state.iterations()), floorMs / double(state.iterations()), QStringLiteral("ms"),
-        QStringLiteral("bare client, same responder"), FloorTarget));
+    state.counters["floor_ms"] = median(floorRuns);
+    // Each run against the floor's run beside it: a busy moment of the
+    // machine moves both.
+    state.counters["job_vs_floor"] = median(ratios);
+    BenchTable::Row row = BenchTable::compare(
+        QStringLiteral("programming %1 devices, no waits").arg(count(devices)), median(jobRuns),
+        median(floorRuns), QStringLiteral("ms"), QStringLiteral("bare client, same responder"), FloorTarget);
+    row.ratio = median(ratios);
+    row.note = QStringLiteral("the ratio is the median of each run over the floor's run beside it; the first "
+                              "run in this process took %1")
+                   .arg(BenchTable::figure(firstMs, QStringLiteral("ms")));
+    BenchTable::add(row);
 }
-BENCHMARK(BM_ProgramAgainstTheFloor)->Arg(50)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramAgainstTheFloor)->Arg(50)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // With the real waits the job costs little beyond the waits the protocol
 // demands for the same requests.
