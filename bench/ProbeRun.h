@@ -12,13 +12,14 @@ struct ProbeRun {
     QString error;
     double paintedMs = 0; // from before the process started to the main window's first frame
     int width = 0, height = 0;
-    int devices = 0;      // in the project when the frame was drawn
-    int treeRows = 0;     // top-level rows of the object tree
-    double rssBytes = 0;  // resident before the project was opened
-    double peakBytes = 0; // the most resident from then to the first frame
-    double stepMs = 0;    // the task after the first frame
-    double stepBytes = 0; // what the task wrote
-    double wholeMs = 0;   // from before the process started to the task's end
+    int devices = 0;        // in the project when the frame was drawn
+    int treeRows = 0;       // top-level rows of the object tree
+    double rssBytes = 0;    // resident before the project was opened
+    double openedBytes = 0; // the most resident from then until the open returned
+    double peakBytes = 0;   // the most resident from then to the first frame
+    double stepMs = 0;      // the task after the first frame
+    double stepBytes = 0;   // what the task wrote
+    double wholeMs = 0;     // from before the process started to the task's end
 };
 
 // `task`: "startup" (nothing after the first frame), "add", "export" or

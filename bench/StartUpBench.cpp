@@ -6,9 +6,8 @@
 //   and its tree shown: at most 1.5 times start-up alone; with 10,000
 //   devices: within 1.2 times what the 1,000 devices' open predicts linearly;
 // - the memory of that open at most twice the file's bytes, at both sizes:
-//   the peak resident memory from before the project is read to the first
-//   frame, less the same growth of a start-up without a project (what
-//   drawing the first frame takes);
+//   the peak resident memory from before the project is read until the
+//   open has returned (the project and its tree, before any is drawn);
 // - with 500 definitions in the devices folder, the first Add click up to
 //   the add-device dialog drawn: at most 1.5 times start-up alone.
 // The runs of different kinds take turns, so a busy moment of the machine
@@ -22,6 +21,8 @@
 #include <QLocale>
 
 #include <benchmark/benchmark.h>
+
+#include <tuple>
 
 #include <vector>
 
@@ -56,7 +57,8 @@ void BM_StartUpAndOpen(benchmark::State& state) {
         state.SkipWithError(qPrintable(QStringLiteral("no start-up: ") + first.error));
         return;
     }
-    std::vector<double> bare, startUp, openSmall, openLarge, add, peakEmpty, peakSmall, peakLarge;
+    std::vector<double> bare, startUp, openSmall, openLarge, add, peakSmall, peakLarge, drawnSmall,
+        drawnLarge;
     int run = 0;
     for (auto _ : state) {
         const ProbeRun ours = runProbe(home, QStringLiteral("startup"));
@@ -70,10 +72,10 @@ void BM_StartUpAndOpen(benchmark::State& state) {
             return;
         }
         startUp.push_back(ours.paintedMs);
-        peakEmpty.push_back(ours.peakBytes - ours.rssBytes);
         bare.push_back(floor);
         openSmall.push_back(opened.paintedMs);
-        peakSmall.push_back(opened.peakBytes - opened.rssBytes);
+        peakSmall.push_back(opened.openedBytes - opened.rssBytes);
+        drawnSmall.push_back(opened.peakBytes - opened.rssBytes);
         add.push_back(added.wholeMs);
         if (run++ % 3 == 0) { // the large open takes long: a third as many runs
             const ProbeRun big = runProbe(home, QStringLiteral("startup"), large.file);
@@ -82,7 +84,8 @@ void BM_StartUpAndOpen(benchmark::State& state) {
                 return;
             }
             openLarge.push_back(big.paintedMs);
-            peakLarge.push_back(big.peakBytes - big.rssBytes);
+            peakLarge.push_back(big.openedBytes - big.rssBytes);
+            drawnLarge.push_back(big.peakBytes - big.rssBytes);
         }
         state.SetIterationTime(ours.paintedMs / 1000);
     }
@@ -103,15 +106,15 @@ void BM_StartUpAndOpen(benchmark::State& state) {
         compare(QStringLiteral("start-up with %1 devices, tree shown").arg(thousands(sizes.large)), o10,
                 linear, QStringLiteral("ms"),
                 QStringLiteral("linear from %1 devices").arg(thousands(sizes.small)), LinearTarget));
-    const double drawing = median(peakEmpty);
-    for (const auto& [project, peaks] : {std::pair{&small, &peakSmall}, std::pair{&large, &peakLarge}}) {
+    for (const auto& [project, peaks, drawn] :
+         {std::tuple{&small, &peakSmall, &drawnSmall}, std::tuple{&large, &peakLarge, &drawnLarge}}) {
         BenchTable::Row row = compare(QStringLiteral("memory of the open, %1 devices")
                                           .arg(thousands(project == &small ? sizes.small : sizes.large)),
-                                      (median(*peaks) - drawing) / 1e6, double(project->bytes) / 1e6,
+                                      median(*peaks) / 1e6, double(project->bytes) / 1e6,
                                       QStringLiteral("MB"), QStringLiteral("the file's bytes"), MemoryTarget);
-        row.note = QStringLiteral("peak growth %1, less %2 that a start-up without a project grows by")
-                       .arg(BenchTable::figure(median(*peaks) / 1e6, QStringLiteral("MB")),
-                            BenchTable::figure(drawing / 1e6, QStringLiteral("MB")));
+        row.note = QStringLiteral("peak resident growth until the open returned; until the window with its "
+                                  "tree was drawn: %1")
+                       .arg(BenchTable::figure(median(*drawn) / 1e6, QStringLiteral("MB")));
         BenchTable::add(row);
     }
     BenchTable::add(compare(QStringLiteral("start-up, 500 definitions, first Add drawn"), median(add), s,

@@ -4,10 +4,11 @@
 // and the devices folder come from the environment, as they do for the
 // program), opens PROJECT as "ovira PROJECT" does, and reports on the
 // system's monotonic clock:
-//   painted NS WIDTH HEIGHT DEVICES TREEROWS RSS PEAK
+//   painted NS WIDTH HEIGHT DEVICES TREEROWS RSS OPENED DRAWN
 // once the main window's first frame is drawn (RSS: resident bytes before
-// the project was opened; PEAK: the highest resident bytes from then to the
-// frame), then for the task after it:
+// the project was opened; OPENED: the highest resident bytes from then until
+// the open returned; DRAWN: the same until the frame), then for the task
+// after it:
 //   add:    "step T0 T1 0", from the Add click to the add-device dialog drawn;
 //   export: "step T0 T1 BYTES", the project's user-interface file written to OUT;
 //   report: "step T0 T1 BYTES", the project's report written to OUT.
@@ -126,12 +127,13 @@ int main(int argc, char* argv[]) {
     if (!project.isEmpty())
         arguments << project;
     mainFrm.BeforeAppRun(arguments);
+    const long long opened = statusBytes("VmHWM:");
     const FirstPaint paint(mainFrm, [&](long long ns) {
         say("painted " + QByteArray::number(ns) + ' ' + QByteArray::number(mainFrm.width()) + ' ' +
             QByteArray::number(mainFrm.height()) + ' ' +
             QByteArray::number(workspace.project().deviceCount()) + ' ' +
             QByteArray::number(treeRows(mainFrm)) + ' ' + QByteArray::number(rss) + ' ' +
-            QByteArray::number(statusBytes("VmHWM:")));
+            QByteArray::number(opened) + ' ' + QByteArray::number(statusBytes("VmHWM:")));
         QTimer::singleShot(0, [&] { runTask(task, mainFrm, workspace, out); });
     });
     showWithPlacement(mainFrm, workspace.settings());
