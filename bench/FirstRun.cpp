@@ -9,9 +9,12 @@
 
 #include <vector>
 
+namespace {
+
+constexpr int WarmRunsBeside = 5;
+
+// The median ms of `runs` runs of `step`; negative when one failed.
 double warmMs(const std::function<bool()>& step, int runs) {
-    if (!step()) // once unmeasured: now it is warm
-        return -1;
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer clock;
@@ -23,28 +26,35 @@ double warmMs(const std::function<bool()>& step, int runs) {
     return median(ms);
 }
 
+} // namespace
+
 void measureFirstRun(benchmark::State& state, const BenchHome& home, const QString& task,
-                     const QString& project, qint64 expectedBytes, double warm, const QString& road,
-                     double target, const QString& note) {
-    if (warm < 0 || expectedBytes < 0) {
+                     const QString& project, const std::function<bool()>& warmStep,
+                     const std::function<qint64()>& expectedBytes, const QString& road, double target,
+                     const QString& note) {
+    if (!warmStep()) { // once unmeasured: from now on it is warm
         state.SkipWithError("the warm step failed");
         return;
     }
-    std::vector<double> first, whole;
+    std::vector<double> first, warm, ratios, whole;
     for (auto _ : state) {
         const ProbeRun run = runProbe(home, task, project, home.file(QStringLiteral("first.out")));
-        if (!run.ok || run.stepBytes != double(expectedBytes)) {
+        const double beside = warmMs(warmStep, WarmRunsBeside);
+        if (!run.ok || beside < 0 || run.stepBytes != double(expectedBytes())) {
             state.SkipWithError(qPrintable(QStringLiteral("the first run failed: ") + run.error));
             return;
         }
         first.push_back(run.stepMs);
+        warm.push_back(beside);
+        ratios.push_back(run.stepMs / beside);
         whole.push_back(run.wholeMs);
         state.SetIterationTime(run.stepMs / 1000);
     }
-    state.counters["warm_ms"] = warm;
+    state.counters["warm_ms"] = median(warm);
     state.counters["whole_process_ms"] = median(whole);
-    BenchTable::Row row = BenchTable::compare(road, median(first), warm, QStringLiteral("ms"),
+    BenchTable::Row row = BenchTable::compare(road, median(first), median(warm), QStringLiteral("ms"),
                                               QStringLiteral("warm, in one process"), target);
+    row.ratio = median(ratios);
     row.note = (note.isEmpty() ? QString() : note + QStringLiteral("; ")) +
                QStringLiteral("the whole process, from before it started to the file written: ") +
                BenchTable::figure(median(whole), QStringLiteral("ms"));

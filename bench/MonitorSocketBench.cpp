@@ -134,7 +134,7 @@ void BM_MonitorOnTheSocket(benchmark::State& state) {
         state.SkipWithError("the monitor did not connect");
         return;
     }
-    std::vector<double> ours, bare;
+    std::vector<double> ours, bare, ratios;
     qint64 stall = 0, idleStall = 0;
     bool bareFirst = true;
     for (auto _ : state) {
@@ -154,6 +154,7 @@ void BM_MonitorOnTheSocket(benchmark::State& state) {
         }
         bare.push_back(a.rate);
         ours.push_back(b.rate);
+        ratios.push_back(b.rate / a.rate);
         idleStall = std::max(idleStall, a.stallMs);
         stall = std::max(stall, b.stallMs);
         state.SetIterationTime(count / b.rate);
@@ -164,14 +165,18 @@ void BM_MonitorOnTheSocket(benchmark::State& state) {
     const double rate = median(ours), floor = median(bare);
     state.counters["msgs_per_s"] = rate;
     state.counters["bare_msgs_per_s"] = floor;
-    state.counters["rate_ratio"] = rate / floor;
+    state.counters["rate_ratio"] = median(ratios);
     state.counters["stall_ms"] = double(stall);
     state.counters["idle_stall_ms"] = double(idleStall);
     const QString size = QLocale(QLocale::English).toString(count);
-    BenchTable::add(
+    // Each round against the bare round beside it: a busy moment of the
+    // machine moves both.
+    BenchTable::Row rateRow =
         BenchTable::compare(QStringLiteral("bus monitor, %1 messages through the socket").arg(size), rate,
                             floor, QStringLiteral("msg/s"), QStringLiteral("bare POSIX receiver"), RateTarget,
-                            BenchTable::Bound::AtLeast));
+                            BenchTable::Bound::AtLeast);
+    rateRow.ratio = median(ratios);
+    BenchTable::add(rateRow);
     BenchTable::Row row = BenchTable::compare(
         QStringLiteral("bus monitor, %1 messages: longest stall").arg(size), double(stall), StallLimitMs,
         QStringLiteral("ms"), QStringLiteral("the limit"), 1.0, BenchTable::Bound::Below);
@@ -179,7 +184,7 @@ void BM_MonitorOnTheSocket(benchmark::State& state) {
                    .arg(idleStall);
     BenchTable::add(row);
 }
-BENCHMARK(BM_MonitorOnTheSocket)->Arg(10'000)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonitorOnTheSocket)->Arg(10'000)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonitorOnTheSocket)->Arg(100'000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -292,7 +292,7 @@ BENCHMARK(BM_ProgramThroughTheSimulator)
     ->Arg(SimulatorSizes[1])
     ->Arg(SimulatorSizes[2])
     ->Arg(SimulatorSizes[3])
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseManualTime()
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);

@@ -114,11 +114,12 @@ void BM_ReportFirstInNewProcess(benchmark::State& state) {
         state.SkipWithError("the project could not be made");
         return;
     }
-    const double warm = warmMs([&] { return saveProjectReport(project, file).isEmpty(); });
-    measureFirstRun(state, home, QStringLiteral("report"), p.file, QFileInfo(file).size(), warm,
-                    QStringLiteral("report of %1 devices, first in a new process")
-                        .arg(QLocale(QLocale::English).toString(devices)),
-                    FirstTarget);
+    measureFirstRun(
+        state, home, QStringLiteral("report"), p.file,
+        [&] { return saveProjectReport(project, file).isEmpty(); }, [&] { return QFileInfo(file).size(); },
+        QStringLiteral("report of %1 devices, first in a new process")
+            .arg(QLocale(QLocale::English).toString(devices)),
+        FirstTarget);
 }
 BENCHMARK(BM_ReportFirstInNewProcess)
     ->Arg(1000)

@@ -122,16 +122,17 @@ void BM_UidExportFirstInNewProcess(benchmark::State& state) {
     const QString file = dir.filePath(QStringLiteral("warm.uid"));
     // As the export button does it: the script from the project, the file written.
     qsizetype bytes = -1;
-    const double warm = warmMs([&] {
-        const UiMaker& maker = workspace.uiMaker();
-        const UidExport result =
-            exportUid(maker.script(), maker.project(), {UidFormat::Lumeno44, true, maker.addGetChecks()});
-        bytes = result.bytes.size();
-        return checkExport(s, result) && writeWholeFile(file, result.bytes).isEmpty();
-    });
-    measureFirstRun(state, home, QStringLiteral("export"), p.file, bytes, warm,
-                    QStringLiteral("user-interface export, first in a new process"), FirstTarget,
-                    QStringLiteral("%1 buttons").arg(10 * state.range(0)));
+    measureFirstRun(
+        state, home, QStringLiteral("export"), p.file,
+        [&] {
+            const UiMaker& maker = workspace.uiMaker();
+            const UidExport result =
+                exportUid(maker.script(), maker.project(), {UidFormat::Lumeno44, true, maker.addGetChecks()});
+            bytes = result.bytes.size();
+            return checkExport(s, result) && writeWholeFile(file, result.bytes).isEmpty();
+        },
+        [&] { return qint64(bytes); }, QStringLiteral("user-interface export, first in a new process"),
+        FirstTarget, QStringLiteral("%1 buttons").arg(10 * state.range(0)));
 }
 BENCHMARK(BM_UidExportFirstInNewProcess)
     ->Arg(500)
