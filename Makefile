@@ -5,7 +5,8 @@ JOBS ?= $(shell nproc)
 DEVICES_DIR ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/Tessivo/Ovira/Devices
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run sim test sanitize fuzz bench clean format
+.PHONY: all deps configure build run sim test-configure test-build test sanitize-configure sanitize-build \
+  sanitize fuzz bench clean format
 
 all: build
 
@@ -32,9 +33,16 @@ run: build
 sim: build
 	@$(BUILD_DIR)/tests/sim/ovira-sim $(ARGS)
 
-# CI runs this (.ci/run): a new compiler warning fails the build.
-test: CMAKE_FLAGS += -DOVIRA_WERROR=ON
-test: build
+# CI runs these two (.ci/run). Each is split into phases that can be run and
+# timed on their own (scripts/ci-timing); each phase runs the ones before it.
+# A new compiler warning fails the build.
+test-configure: CMAKE_FLAGS += -DOVIRA_WERROR=ON
+test-configure: configure
+
+test-build: test-configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: test-build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer:
@@ -44,9 +52,16 @@ SANITIZE_ENV = QT_QPA_PLATFORM=offscreen \
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-sanitize: deps
-	@cmake -S . -B $(BUILD_DIR)-sanitize -G Ninja -DOVIRA_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD_DIR)-sanitize -j $(JOBS)
+# clang compiles the instrumented build in about half the time GCC takes.
+sanitize-configure: deps
+	@cmake -S . -B $(BUILD_DIR)-sanitize -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+	  -DOVIRA_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+
+# Only what the tests run: the program itself is not built here.
+sanitize-build: sanitize-configure
+	@cmake --build $(BUILD_DIR)-sanitize -j $(JOBS) --target ovira_tests
+
+sanitize: sanitize-build
 	@cd $(BUILD_DIR)-sanitize && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
 # Each libFuzzer target of fuzz/ for FUZZ_SECONDS, from its kept inputs. An
@@ -56,7 +71,7 @@ FUZZ_SECONDS ?= 30
 FUZZ_TARGETS := $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
 
 fuzz: deps
-	@cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	@cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
 	  -DOVIRA_BUILD_FUZZ=ON -DOVIRA_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD_DIR)-fuzz -j $(JOBS)
 	@set -e; for t in $(FUZZ_TARGETS); do \

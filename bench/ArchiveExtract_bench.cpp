@@ -1,10 +1,10 @@
 // Unpacking a downloaded archive of device definitions: 125, 250 and 500
 // definitions, each a 3 KB definition and a 100 KB icon (about 50 MB for
-// 500). Ours checks the archive whole, then places every file through a
-// temporary file. BM_UnpackDefinitions times it in this process at each
-// size (it grows linearly); BM_UnpackAgainstBsdtar sets it beside bsdtar as
-// whole processes on both sides (ovira-bench-unpack maps the archive file,
-// as a download holds it in memory, and unpacks it as the program does),
+// 500). Ours reads the archive file (a download lands in one), checks it
+// whole, then places every file through a temporary file.
+// BM_UnpackDefinitions times it in this process at each size (it grows
+// linearly); BM_UnpackAgainstBsdtar sets it beside bsdtar as whole processes
+// on both sides (ovira-bench-unpack unpacks the file as the program does),
 // each into a new folder, turn about: at most 1.2 times bsdtar.
 #include "BenchTable.h"
 #include "Median.h"
@@ -89,22 +89,12 @@ bool unpackedWhole(const QString& dir, int definitions) {
                    .size() >= 3000;
 }
 
-// Our unpacking of the archive file into `dir`; the seconds it took, or a
-// negative number when it failed. The file is mapped, not copied: in the
-// program the archive is already in memory when it is unpacked, and on
-// machines where fresh pages are dear a 50 MB copy would cost more than the
-// unpacking itself.
+// Our unpacking of the archive file into `dir`, as the program unpacks a
+// downloaded one; the seconds it took, or a negative number when it failed.
 double unpackOurs(const ArchiveFile& archive, const QString& dir) {
     QElapsedTimer clock;
     clock.start();
-    QFile file(archive.path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const uchar* mapped = file.map(0, file.size());
-    if (!mapped)
-        return -1;
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size());
-    const ExtractResult result = extractArchive(bytes, dir);
+    const ExtractResult result = extractArchiveFile(archive.path, dir);
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     return result.ok() ? seconds : -1;
 }

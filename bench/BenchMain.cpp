@@ -3,8 +3,11 @@
 // table of every road's figure against its floor (BenchTable.h) with the
 // machine's load average. With "--table" only the table goes to the standard
 // output; each benchmark's name goes to the error output as it starts, and
-// Google Benchmark's own report to the file that --benchmark_out names.
+// Google Benchmark's own report to the file that --benchmark_out names. Run
+// with "--fresh" and a task, the program measures that one task in this new
+// process instead (see FreshProcess.h).
 #include "BenchTable.h"
+#include "FreshProcess.h"
 
 #include <QApplication>
 #include <QFile>
@@ -59,6 +62,8 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QSt
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 1 && std::strcmp(argv[1], "--fresh") == 0)
+        return runFreshTask(argc, argv);
     bool tableOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--table") == 0) {

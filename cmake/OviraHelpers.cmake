@@ -20,6 +20,39 @@ function(ovira_window_sources out dir)
   set(${out} ${_src} PARENT_SCOPE)
 endfunction()
 
+# The headers nearly every source of a kind includes, parsed once per target
+# instead of once per source (OVIRA_PCH).
+set(OVIRA_PCH_MODEL
+  <QByteArray> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QObject> <QString> <QStringList> <QTimer>
+  <QVariant> <algorithm> <array> <cstdint> <functional> <memory> <optional> <vector>)
+set(OVIRA_PCH_WINDOWS ${OVIRA_PCH_MODEL}
+  <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QGridLayout> <QHBoxLayout> <QLabel>
+  <QLineEdit> <QMessageBox> <QPlainTextEdit> <QPushButton> <QVBoxLayout> <QWidget>)
+function(ovira_precompile target)
+  if(OVIRA_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+# With OVIRA_UNITY, the sources of one folder are compiled as one unit: a new
+# source joins only its own folder's unit, so two files of different folders
+# never meet, whatever is added elsewhere.
+function(ovira_unity_by_folder target)
+  if(NOT OVIRA_UNITY)
+    return()
+  endif()
+  get_target_property(_sources ${target} SOURCES)
+  foreach(_source IN LISTS _sources)
+    if(_source MATCHES "\\.cpp$")
+      get_filename_component(_folder "${_source}" DIRECTORY)
+      file(RELATIVE_PATH _folder "${PROJECT_SOURCE_DIR}" "${_folder}")
+      string(REPLACE "/" "_" _folder "${_folder}")
+      set_source_files_properties(${_source} PROPERTIES UNITY_GROUP "${_folder}")
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
 # A configure run (new or removed files change the globs) must make moc look
 # at every header again; with Ninja the autogen step otherwise keeps its old
 # result and a new Q_OBJECT class links without its meta-object code.
@@ -35,25 +68,49 @@ function(ovira_model_library name dir)
   ovira_refresh_autogen(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml ${ARGN})
+  ovira_precompile(${name} ${OVIRA_PCH_MODEL})
+  ovira_unity_by_folder(${name})
 endfunction()
 
-# One GoogleTest executable per test folder, each case registered with CTest,
-# run offscreen and with a time-out.
+# One GoogleTest executable per test folder. CTest runs it once per suite
+# (cmake/AddTestSuites.cmake), so that one process runs many cases; each suite
+# gets a generous time-out, since CI may run on one or two busy cores.
+set(OVIRA_SUITE_TIMEOUT 600 CACHE STRING "Seconds one test suite may take")
 function(ovira_test name dir)
   ovira_sources(_src ${dir})
   add_executable(${name} ${_src} ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
   ovira_refresh_autogen(${name})
+  set_property(GLOBAL APPEND PROPERTY OVIRA_TEST_TARGETS ${name})
+  ovira_unity_by_folder(${name})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${ARGN})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/QtPrinters.h)
-  if(TARGET Qt6::Widgets AND "${ARGN}" MATCHES "ovira_ui")
+  # Every test source sees the printers of the Qt types; a precompiled header
+  # must come first, so they go into it when there is one.
+  if("${ARGN}" MATCHES "ovira_ui")
     target_compile_definitions(${name} PRIVATE OVIRA_WIDGET_TESTS)
+    set(_pch ${OVIRA_PCH_WINDOWS})
+  else()
+    set(_pch ${OVIRA_PCH_MODEL})
+  endif()
+  if(OVIRA_PCH)
+    ovira_precompile(${name} ${_pch} <gtest/gtest.h> <gmock/gmock.h> ${PROJECT_SOURCE_DIR}/tests/QtPrinters.h)
+  else()
+    target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/QtPrinters.h)
   endif()
   target_compile_definitions(${name} PRIVATE
     OVIRA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     OVIRA_SAMPLES="${PROJECT_SOURCE_DIR}/resources/samples")
-  include(GoogleTest)
-  gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 60
-    DISCOVERY_TIMEOUT 60)
+
+  set(_suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+      ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${name}> -D CTEST_FILE=${_suites}
+      -D TIMEOUT=${OVIRA_SUITE_TIMEOUT} -P ${PROJECT_SOURCE_DIR}/cmake/AddTestSuites.cmake
+    VERBATIM)
+  # Until the program is built, CTest shows one failing test in its place.
+  set(_include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${_include}
+    "if(EXISTS \"${_suites}\")\n  include(\"${_suites}\")\nelse()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()

@@ -21,8 +21,6 @@ int main(int argc, char* argv[]) {
 
     // Written once, at the end of a run that ended normally, while the tools
     // that keep settings of their own are still there to write them.
-    storePlacement(mainFrm, workspace.settings());
-    mainFrm.storeSettings();
-    workspace.saveSettings();
+    mainFrm.endRun();
     return result;
 }

@@ -7,6 +7,7 @@
 #include "editor/project/Project.h"
 #include "link/programming/ProgrammingJob.h"
 #include "link/session/LinkSession.h"
+#include "support/HexBytes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -48,11 +49,6 @@ inline int addDevice(Project& p, const QString& type, int size, std::array<quint
 inline void runOffline(ProgrammingJob& job) {
     LinkSession link(LinkSession::Variant::Full, nullptr);
     job.run(link);
-}
-
-inline Bytes hexBytes(const char* hex) {
-    const QByteArray b = QByteArray::fromHex(hex);
-    return Bytes(b.begin(), b.end());
 }
 
 // The command bytes of every request the simulator received, in order.

@@ -442,7 +442,18 @@ Bytes ConnectionDeviceSim::dispatch(quint32 key, const Bytes& command, const QHo
         if (!found && Cfg.adoptUnknownIds) {
             std::array<quint8, 6> id{};
             std::copy(args.begin(), args.begin() + 6, id.begin());
-            Cfg.devices.push_back(SimBusDevice(id, {args[6], args[7], args[8]}, AdoptedDeviceSize));
+            const std::array<quint8, 3> address{args[6], args[7], args[8]};
+            // The simulator's own device at that address is the one installed
+            // there: it takes the ID, so that one device answers, not two.
+            const auto there = std::find_if(Cfg.devices.begin(), Cfg.devices.end(),
+                                            [&](const SimBusDevice& d) { return d.address() == address; });
+            if (there == Cfg.devices.end()) {
+                Cfg.devices.push_back(SimBusDevice(id, address, AdoptedDeviceSize));
+            } else {
+                std::copy(id.begin(), id.end(), there->eeprom.begin());
+                if (there->eeprom.size() < size_t(AdoptedDeviceSize))
+                    there->eeprom.resize(size_t(AdoptedDeviceSize), 0xFF);
+            }
         }
         return {Accepted};
     }

@@ -65,7 +65,9 @@ public:
         std::vector<SimBusDevice> devices;
         // A set-address request for an ID that no device has brings a new
         // device with that ID onto the bus, as installing one would; the
-        // program turns this on so any project can be tried.
+        // program turns this on so any project can be tried. Where a device
+        // of the simulator already has that address, that device takes the
+        // ID (and the memory a new one would have) instead.
         bool adoptUnknownIds = false;
     };
 

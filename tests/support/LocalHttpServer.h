@@ -3,8 +3,9 @@
 // A small HTTP server on 127.0.0.1 (a fresh port each time) for the download
 // tests. Each path has a route that says how to answer, so every failure a
 // real server can produce is made exactly: an error status, a body cut off
-// before its declared length, a body that stops half-way, no answer at all,
-// a redirect. Every connection is closed after its answer.
+// before its declared length, a body that stops half-way, a body without a
+// declared length, one that trickles in a byte at a time and never ends, no
+// answer at all, a redirect. Every connection is closed after its answer.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -26,6 +28,7 @@ struct HttpRoute {
         Answer,    // status line, headers with Content-Length, the whole body
         Truncated, // the whole body's Content-Length, then only CutAt bytes, then the connection closes
         Stall,     // headers and CutAt bytes of the body, then nothing more; the connection stays open
+        Trickle,   // headers, then one byte of the body every TrickleMs, over and over, never ending
         Silent,    // reads the request and never answers
     };
     int Status = 200;
@@ -34,6 +37,9 @@ struct HttpRoute {
     QList<std::pair<QByteArray, QByteArray>> Headers;
     Mode Answer = Mode::Answer;
     qsizetype CutAt = 0;
+    // Without a Content-Length the body ends when the connection closes.
+    bool DeclareLength = true;
+    int TrickleMs = 50;
     // Runs when the request has arrived, before the answer goes out.
     std::function<void()> OnRequest;
 };
@@ -120,7 +126,8 @@ private:
             return;
 
         QByteArray head = "HTTP/1.1 " + QByteArray::number(route.Status) + ' ' + route.Reason + "\r\n";
-        head += "Content-Length: " + QByteArray::number(route.Body.size()) + "\r\n";
+        if (route.DeclareLength)
+            head += "Content-Length: " + QByteArray::number(route.Body.size()) + "\r\n";
         head += "Connection: close\r\n";
         for (const auto& [name, value] : route.Headers)
             head += name + ": " + value + "\r\n";
@@ -138,6 +145,17 @@ private:
         case HttpRoute::Mode::Stall:
             socket->write(route.Body.left(route.CutAt));
             break;
+        case HttpRoute::Mode::Trickle: {
+            auto* drip = new QTimer(socket);
+            QObject::connect(
+                drip, &QTimer::timeout, socket, [socket, body = route.Body, at = qsizetype(0)]() mutable {
+                    socket->write(
+                        body.mid(at % std::max<qsizetype>(1, body.size()), 1).leftJustified(1, 'x'));
+                    ++at;
+                });
+            drip->start(route.TrickleMs);
+            break;
+        }
         case HttpRoute::Mode::Silent:
             break;
         }

@@ -44,12 +44,18 @@ QCalcFormulas read(const SettingsStore& store) {
         return formulas;
     const int n = std::clamp(count.value, 0, MaxFormulas);
     formulas.reserve(std::size_t(n));
+    // A missing value reads as empty; one of the wrong type ends the reading
+    // before its pair, so names and formulas stay paired.
+    const auto unreadable = [](const SettingsStore::Read<QString>& r) {
+        return r.status == SettingsStore::Status::WrongType;
+    };
     for (int i = 0; i < n; ++i) {
         const auto formula = store.readString(formulaKey(i));
         const auto name = store.readString(nameKey(i));
-        if (formula.status != SettingsStore::Status::Ok || name.status != SettingsStore::Status::Ok)
+        if (unreadable(formula) || unreadable(name))
             break;
-        formulas.push_back({name.value, formula.value});
+        formulas.push_back({name.status == SettingsStore::Status::Ok ? name.value : QString(),
+                            formula.status == SettingsStore::Status::Ok ? formula.value : QString()});
     }
     return formulas;
 }

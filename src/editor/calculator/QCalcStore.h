@@ -17,9 +17,9 @@ inline constexpr int MaxFormulas = 1000;
 // The formulas at start-up. Without the key (none of "Count", "Formula0"
 // and "Name0" is there): the built-in ones. With it:
 // as many as "Count" says (none when it is missing or unreadable, at most
-// MaxFormulas), each name read together with its formula; the first pair of
-// which either value is missing or unreadable ends the reading there, so
-// names and formulas always pair up.
+// MaxFormulas), each name read together with its formula. A name or formula
+// that is missing reads as empty; the first pair with a value of the wrong
+// type ends the reading there, so names and formulas always pair up.
 QCalcFormulas read(const SettingsStore& store);
 
 // Writes the formulas back at exit. Failures are silent; the values written

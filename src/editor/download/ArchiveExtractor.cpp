@@ -69,14 +69,20 @@ bool openTemporary(const QDir& folder, const QString& name, QFile& file) {
     return false;
 }
 
-// Unpacks one planned file into `out`, holding it to its declared size.
-QString unpack(zip_t* archive, const PlannedFile& planned, QFile& out, QByteArray& buffer) {
+bool cancelled(const std::atomic<bool>* cancel) {
+    return cancel && cancel->load(std::memory_order_relaxed);
+}
+
+// Unpacks one planned file into `out`, holding it to its declared size; an
+// empty text when a cancel stops it too (the caller sees the flag).
+QString unpack(zip_t* archive, const PlannedFile& planned, QFile& out, QByteArray& buffer,
+               const std::atomic<bool>* cancel) {
     ZipFile in(zip_fopen_index(archive, planned.Index, 0));
     if (!in)
         return QStringLiteral("the entry \"%1\" cannot be read (%2)")
             .arg(planned.Name, QString::fromUtf8(zip_strerror(archive)));
     qint64 done = 0;
-    for (;;) {
+    while (!cancelled(cancel)) {
         // One byte more than declared is enough to catch an entry that lies.
         const qint64 want = std::min<qint64>(buffer.size(), planned.Size - done + 1);
         const zip_int64_t got = zip_fread(in.get(), buffer.data(), zip_uint64_t(want));
@@ -91,16 +97,14 @@ QString unpack(zip_t* archive, const PlannedFile& planned, QFile& out, QByteArra
         if (out.write(buffer.constData(), got) != got)
             return QStringLiteral("\"%1\" cannot be written (%2)").arg(planned.Name, out.errorString());
     }
-    if (done != planned.Size)
+    if (done != planned.Size && !cancelled(cancel))
         return QStringLiteral("the entry \"%1\" holds less data than it declares").arg(planned.Name);
     return {};
 }
 
-} // namespace
-
-ExtractResult extractArchive(const QByteArray& bytes, const QString& dir, const ZipLimits& limits) {
+ExtractResult extractFrom(const ZipReader& reader, const QString& dir, const ZipLimits& limits,
+                          const std::atomic<bool>* cancel) {
     ExtractResult result;
-    const ZipReader reader(bytes);
     const ArchivePlan plan = planArchive(reader, limits);
     if (!plan.ok()) {
         result.Error = plan.Error;
@@ -125,13 +129,28 @@ ExtractResult extractArchive(const QByteArray& bytes, const QString& dir, const 
             return result;
         }
         staged.add(out.fileName(), folder.filePath(planned.Name));
-        result.Error = unpack(reader.handle(), planned, out, buffer);
+        result.Error = unpack(reader.handle(), planned, out, buffer, cancel);
         if (result.Error.isEmpty() && !out.flush())
             result.Error =
                 QStringLiteral("\"%1\" cannot be written (%2)").arg(planned.Name, out.errorString());
         if (!result.Error.isEmpty())
             return result;
+        if (cancelled(cancel)) {
+            result.Cancelled = true;
+            return result;
+        }
     }
     result.Error = staged.commit(result.Written);
     return result;
+}
+
+} // namespace
+
+ExtractResult extractArchive(const QByteArray& bytes, const QString& dir, const ZipLimits& limits) {
+    return extractFrom(ZipReader(bytes), dir, limits, nullptr);
+}
+
+ExtractResult extractArchiveFile(const QString& path, const QString& dir, const ZipLimits& limits,
+                                 const std::atomic<bool>* cancel) {
+    return extractFrom(ZipReader::fromFile(path), dir, limits, cancel);
 }

@@ -6,11 +6,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 // What unpacking one archive did.
 struct ExtractResult {
-    QString Error;       // why the archive was refused, empty when it was unpacked
-    QStringList Written; // file names now in the folder, in the order they were placed
-    bool ok() const { return Error.isEmpty(); }
+    QString Error;          // why the archive was refused, empty when it was unpacked
+    QStringList Written;    // file names now in the folder, in the order they were placed
+    bool Cancelled = false; // a cancel stopped it before anything was placed
+    bool ok() const { return Error.isEmpty() && !Cancelled; }
 };
 
 // Unpacks a downloaded archive into the (flat) devices folder `dir`.
@@ -22,3 +25,8 @@ struct ExtractResult {
 // leaves the folder as it was, and no file is ever seen half-written.
 // Entries that are not definitions or icons are not written.
 ExtractResult extractArchive(const QByteArray& archive, const QString& dir, const ZipLimits& limits = {});
+// The same for the archive file at `path`, which is read as it is unpacked.
+// Setting `cancel` (from any thread) stops the unpacking before the files
+// are placed; what was unpacked so far is removed.
+ExtractResult extractArchiveFile(const QString& path, const QString& dir, const ZipLimits& limits = {},
+                                 const std::atomic<bool>* cancel = nullptr);

@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QThread>
+#include <QTimer>
 
 DefinitionDownload::DefinitionDownload(QObject* parent)
     : QObject(parent) {}
@@ -14,15 +16,22 @@ DefinitionDownload::~DefinitionDownload() {
     delete Fetch.data();
     if (Unpacker) {
         Unpacker->disconnect(this);
+        StopUnpacking->store(true);
         Unpacker->wait();
     }
 }
 
-void DefinitionDownload::startFetch(const QString& url, qint64 maxBytes,
-                                    void (DefinitionDownload::*then)(const FetchResult&)) {
+void DefinitionDownload::startFetch(const QString& url, qint64 maxBytes, std::chrono::milliseconds deadline,
+                                    QIODevice* sink, void (DefinitionDownload::*then)(const FetchResult&)) {
     Fetch = new HttpFetch(Network, Timings, this);
     connect(Fetch, &HttpFetch::done, this, then);
-    Fetch->start(QUrl(url), maxBytes);
+    Fetch->start(QUrl(url), maxBytes, deadline, sink);
+}
+
+void DefinitionDownload::dropFetch() {
+    if (Fetch)
+        Fetch->deleteLater();
+    Fetch.clear();
 }
 
 bool DefinitionDownload::fetchLists(const QStringList& repositories, const QString& devicesDir) {
@@ -47,11 +56,13 @@ void DefinitionDownload::nextList() {
         emit listsFetched(Lists);
         return;
     }
-    startFetch(Repositories[Position], MaxListBytes, &DefinitionDownload::onList);
+    // A list is small: it is kept in memory.
+    startFetch(Repositories[Position], MaxListBytes, Timings.ListDeadline, nullptr,
+               &DefinitionDownload::onList);
 }
 
 void DefinitionDownload::onList(const FetchResult& result) {
-    Fetch->deleteLater();
+    dropFetch();
     if (!result.ok()) {
         Lists.Failures.append(Repositories[Position] + QStringLiteral(": ") + result.Error);
     } else {
@@ -75,7 +86,6 @@ bool DefinitionDownload::downloadArchives(const QStringList& urls, const QString
     Archives = urls;
     Walk = {};
     Position = 0;
-    StopRequested = false;
     nextArchive();
     return true;
 }
@@ -85,27 +95,40 @@ void DefinitionDownload::nextArchive() {
         endWalk();
         return;
     }
-    if (StopRequested) {
-        Walk.Stopped = true;
-        endWalk();
+    emit archiveStarted(Position);
+    // Hidden once it has a name, so that no listing of the folder offers it;
+    // removed with the object.
+    ArchiveFile =
+        std::make_unique<QTemporaryFile>(QDir(DevicesDir).filePath(QStringLiteral(".download-XXXXXX.part")));
+    if (!ArchiveFile->open()) {
+        Walk.FailedAt = Position;
+        Walk.Error = QStringLiteral("the download cannot be stored (%1)").arg(ArchiveFile->errorString());
+        ArchiveFile.reset();
+        endWalkLater();
         return;
     }
-    emit archiveStarted(Position);
-    startFetch(Archives[Position], MaxArchiveBytes, &DefinitionDownload::onArchive);
+    startFetch(Archives[Position], Limits.MaxArchiveSize, Timings.ArchiveDeadline, ArchiveFile.get(),
+               &DefinitionDownload::onArchive);
 }
 
 void DefinitionDownload::onArchive(const FetchResult& result) {
-    Fetch->deleteLater();
-    if (!result.ok()) {
+    dropFetch();
+    QString error = result.Error;
+    if (error.isEmpty() && !ArchiveFile->flush())
+        error = QStringLiteral("the download cannot be stored (%1)").arg(ArchiveFile->errorString());
+    if (!error.isEmpty()) {
+        ArchiveFile.reset();
         Walk.FailedAt = Position;
-        Walk.Error = result.Error;
+        Walk.Error = error;
         endWalk();
         return;
     }
     // Unpacking a large archive takes a moment: the window stays usable.
     Unpacked = std::make_shared<ExtractResult>();
-    Unpacker.reset(QThread::create([archive = result.Body, dir = DevicesDir, limits = Limits,
-                                    out = Unpacked] { *out = extractArchive(archive, dir, limits); }));
+    StopUnpacking = std::make_shared<std::atomic<bool>>(false);
+    Unpacker.reset(QThread::create(
+        [archive = ArchiveFile->fileName(), dir = DevicesDir, limits = Limits, out = Unpacked,
+         stop = StopUnpacking] { *out = extractArchiveFile(archive, dir, limits, stop.get()); }));
     connect(Unpacker.get(), &QThread::finished, this, &DefinitionDownload::onUnpacked);
     Unpacker->start();
 }
@@ -113,18 +136,43 @@ void DefinitionDownload::onArchive(const FetchResult& result) {
 void DefinitionDownload::onUnpacked() {
     Unpacker->wait(); // finished comes just before the thread's very end
     Unpacker.reset();
+    ArchiveFile.reset();
     const ExtractResult result = *Unpacked;
     Unpacked.reset();
     Walk.Written += result.Written;
+    if (result.ok())
+        ++Walk.Downloaded; // also when a cancel came too late to stop it
+    if (Walk.Stopped) {
+        endWalk();
+        return;
+    }
     if (!result.ok()) {
         Walk.FailedAt = Position;
         Walk.Error = result.Error;
         endWalk();
         return;
     }
-    ++Walk.Downloaded;
     ++Position;
     nextArchive();
+}
+
+void DefinitionDownload::cancel() {
+    if (Current != State::Downloading || Walk.Stopped)
+        return;
+    Walk.Stopped = true;
+    if (Unpacker) {
+        // The unpacking ends soon, and its end ends the walk.
+        StopUnpacking->store(true);
+    } else if (Fetch) {
+        delete Fetch.data();
+        ArchiveFile.reset();
+        endWalkLater();
+    }
+    // Otherwise the walk's end is already on its way.
+}
+
+void DefinitionDownload::endWalkLater() {
+    QTimer::singleShot(0, this, &DefinitionDownload::endWalk);
 }
 
 void DefinitionDownload::endWalk() {

@@ -9,9 +9,11 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
+class QTemporaryFile;
 class QThread;
 struct ExtractResult;
 
@@ -32,24 +34,30 @@ struct WalkOutcome {
     QStringList Written;  // file names placed in the devices folder
     int FailedAt = -1;    // position of the archive that ended the walk, -1 when none did
     QString Error;        // its cause
-    bool Stopped = false; // a stop request ended the walk before its last archive
+    bool Stopped = false; // a cancel ended the walk before its last archive
 };
 
 // The definition download's two walks, driven by replies on the owning
 // thread's event loop (the GUI thread): fetching the repository lists, and
 // fetching and unpacking the chosen archives one after the other.
 //
+// An archive is written, as it arrives, into a temporary file in the devices
+// folder (without a name until it is unpacked, where the system allows, so
+// that a program killed meanwhile leaves nothing behind; hidden otherwise),
+// which is unpacked from there and removed afterwards: a large body never
+// stands whole in memory. Each request has a deadline of its own
+// (`DownloadTimings`), so a server that trickles cannot hold the walk.
+//
 // Threading: every call and every signal is on the owning thread; only the
 // unpacking of an archive runs on a short-lived worker thread, whose result
 // comes back through its finished signal. At most one walk runs at a time:
 // a start while one runs is refused. Destroying the object drops a request
-// under way and waits for an unpacking to end.
+// under way and stops and waits for an unpacking.
 class DefinitionDownload : public QObject {
     Q_OBJECT
 public:
     // A repository list is a few lines per device type.
     static constexpr qint64 MaxListBytes = 1024 * 1024;
-    static constexpr qint64 MaxArchiveBytes = 256 * 1024 * 1024;
 
     enum class State { Idle, FetchingLists, Downloading };
 
@@ -69,8 +77,11 @@ public:
     // `walkFinished` follows. The first archive that fails ends the walk;
     // what was unpacked before it stays. False while a walk runs.
     bool downloadArchives(const QStringList& urls, const QString& devicesDir);
-    // The archive under way completes; no further one is fetched.
-    void stopAfterCurrent() { StopRequested = true; }
+    // Abandons the archive under way, its download or its unpacking, and
+    // fetches no further one; nothing of that archive is written. The walk
+    // then ends from the event loop, as a stopped one, with what the
+    // archives before it placed.
+    void cancel();
 
 signals:
     void listsFetched(const ListsOutcome& outcome);
@@ -79,14 +90,18 @@ signals:
 
 private:
     // The next request; `then` receives its result.
-    void startFetch(const QString& url, qint64 maxBytes,
+    void startFetch(const QString& url, qint64 maxBytes, std::chrono::milliseconds deadline, QIODevice* sink,
                     void (DefinitionDownload::*then)(const FetchResult&));
+    // The request that has just reported, dropped once it has returned.
+    void dropFetch();
     void nextList();
     void onList(const FetchResult& result);
     void nextArchive();
     void onArchive(const FetchResult& result);
     void onUnpacked();
     void endWalk();
+    // The walk ends with the outcome so far, from the event loop.
+    void endWalkLater();
 
     QNetworkAccessManager Network;
     DownloadTimings Timings;
@@ -95,13 +110,14 @@ private:
     QString DevicesDir;
     QPointer<HttpFetch> Fetch;
     int Position = 0;
-    bool StopRequested = false;
 
     QStringList Repositories;
     ListsOutcome Lists;
 
     QStringList Archives;
     WalkOutcome Walk;
+    std::unique_ptr<QTemporaryFile> ArchiveFile; // the archive under way
     std::unique_ptr<QThread> Unpacker;
     std::shared_ptr<ExtractResult> Unpacked;
+    std::shared_ptr<std::atomic<bool>> StopUnpacking;
 };

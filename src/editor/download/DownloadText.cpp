@@ -15,6 +15,8 @@ QString durationText(std::chrono::milliseconds duration) {
     const qint64 ms = duration.count();
     if (ms < 1000)
         return QStringLiteral("%1 ms").arg(ms);
+    if (ms % 60000 == 0)
+        return QStringLiteral("%1 min").arg(ms / 60000);
     return number(double(ms) / 1000.0) + QStringLiteral(" s");
 }
 

@@ -3,9 +3,12 @@
 #include "editor/download/DownloadText.h"
 #include "editor/download/FetchableUrl.h"
 
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include <algorithm>
 
 HttpFetch::HttpFetch(QNetworkAccessManager& manager, const DownloadTimings& timings, QObject* parent)
     : QObject(parent)
@@ -18,6 +21,12 @@ HttpFetch::HttpFetch(QNetworkAccessManager& manager, const DownloadTimings& timi
                        .arg(durationText(Timings.Connect))
                  : QStringLiteral("no data arrived for %1").arg(durationText(Timings.Read)));
     });
+    Deadline.setSingleShot(true);
+    Deadline.setTimerType(Qt::PreciseTimer); // a coarse one may end half a minute early
+    connect(&Deadline, &QTimer::timeout, this, [this] {
+        fail(QStringLiteral("the download did not end within %1")
+                 .arg(durationText(std::chrono::milliseconds(Deadline.interval()))));
+    });
 }
 
 HttpFetch::~HttpFetch() {
@@ -28,9 +37,11 @@ HttpFetch::~HttpFetch() {
     }
 }
 
-void HttpFetch::start(const QUrl& url, qint64 maxBytes) {
+void HttpFetch::start(const QUrl& url, qint64 maxBytes, std::chrono::milliseconds deadline, QIODevice* sink) {
     MaxBytes = maxBytes;
+    Sink = sink;
     Hops = 0;
+    PeakBuffered = 0;
     Failure.clear();
     if (!isFetchableUrl(url)) {
         // Reported from the event loop, like every other outcome.
@@ -39,12 +50,14 @@ void HttpFetch::start(const QUrl& url, qint64 maxBytes) {
         });
         return;
     }
+    Deadline.start(deadline);
     get(url);
 }
 
 void HttpFetch::get(const QUrl& url) {
     Current = url;
     Body.clear();
+    Received = 0;
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, DownloadUserAgent);
     // The declared length must be the length of the body we read, so that a
@@ -52,9 +65,12 @@ void HttpFetch::get(const QUrl& url) {
     request.setRawHeader("Accept-Encoding", "identity");
     // Redirects are followed here, each hop vetted (onFinished).
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(0); // our own timer tells connect and read waits apart
+    request.setTransferTimeout(0); // our own timers tell the waits apart
 
     Reply = Manager.get(request);
+    // Without a bound the reply would keep whatever the network brings
+    // until it is read.
+    Reply->setReadBufferSize(ReadBufferSize);
     connect(Reply, &QNetworkReply::requestSent, this, [this] { arm(Wait::Read); });
     connect(Reply, &QNetworkReply::metaDataChanged, this, &HttpFetch::onMetaData);
     connect(Reply, &QNetworkReply::readyRead, this, &HttpFetch::onReadyRead);
@@ -85,20 +101,45 @@ QString HttpFetch::redirectRefusal(const QUrl& target) const {
     return {};
 }
 
+bool HttpFetch::isWantedAnswer() const {
+    const int status = Reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status >= 200 && status < 300;
+}
+
 void HttpFetch::onMetaData() {
     arm(Wait::Read);
     const QVariant length = Reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() > MaxBytes)
         fail(QStringLiteral("the file is larger than %1").arg(sizeText(MaxBytes)));
-    else if (length.isValid())
+    else if (length.isValid() && !Sink && isWantedAnswer())
         Body.reserve(qsizetype(length.toLongLong())); // one buffer, not a growing one
 }
 
 void HttpFetch::onReadyRead() {
     arm(Wait::Read);
-    Body += Reply->readAll();
-    if (Body.size() > MaxBytes)
-        fail(QStringLiteral("the file is larger than %1").arg(sizeText(MaxBytes)));
+    PeakBuffered = std::max(PeakBuffered, Reply->bytesAvailable());
+    // The pages of redirects and errors are read and dropped: only their
+    // status matters, and they too are held to the limit.
+    const bool wanted = isWantedAnswer();
+    char chunk[ChunkSize];
+    while (Failure.isEmpty()) {
+        const qint64 got = Reply->read(chunk, ChunkSize);
+        if (got <= 0)
+            break;
+        Received += got;
+        if (Received > MaxBytes) {
+            fail(QStringLiteral("the file is larger than %1").arg(sizeText(MaxBytes)));
+            break;
+        }
+        if (!wanted)
+            continue;
+        if (!Sink)
+            Body.append(chunk, got);
+        else if (Sink->write(chunk, got) != got)
+            fail(QStringLiteral("the download cannot be stored (%1)").arg(Sink->errorString()));
+    }
+    if (!Sink)
+        PeakBuffered = std::max(PeakBuffered, qint64(Body.size()));
 }
 
 void HttpFetch::onFinished() {
@@ -116,6 +157,7 @@ void HttpFetch::onFinished() {
     Reply = nullptr;
 
     FetchResult result;
+    result.Received = Received;
     if (!Failure.isEmpty()) {
         result.Error = Failure;
     } else if (status >= 300 && status < 400 && location.isValid()) {
@@ -128,9 +170,9 @@ void HttpFetch::onFinished() {
         }
     } else if (status >= 300) {
         result.Error = QStringLiteral("the server answered %1 %2").arg(status).arg(reason).trimmed();
-    } else if (length.isValid() && Body.size() < length.toLongLong()) {
+    } else if (length.isValid() && Received < length.toLongLong()) {
         result.Error = QStringLiteral("the connection closed after %1 of %2 bytes")
-                           .arg(Body.size())
+                           .arg(Received)
                            .arg(length.toLongLong());
     } else if (error != QNetworkReply::NoError) {
         result.Error = errorText;
@@ -143,6 +185,8 @@ void HttpFetch::onFinished() {
 }
 
 void HttpFetch::finishWith(FetchResult result) {
+    Deadline.stop();
     Body.clear();
+    result.PeakBuffered = PeakBuffered;
     emit done(result);
 }

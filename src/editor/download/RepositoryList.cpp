@@ -8,18 +8,19 @@
 
 namespace {
 
-// The four fields; false when the line has fewer than three commas.
-bool splitFields(const QString& line, QString (&fields)[4]) {
+// The four fields. Each ends at the next comma; where a comma is missing the
+// field is empty and the rest of the line stays for the fields after it, so
+// the address always gets what is left.
+void splitFields(const QString& line, QString (&fields)[4]) {
     qsizetype from = 0;
     for (int f = 0; f < 3; ++f) {
         const qsizetype comma = line.indexOf(QLatin1Char(','), from);
         if (comma < 0)
-            return false;
+            continue;
         fields[f] = line.mid(from, comma - from).trimmed();
         from = comma + 1;
     }
     fields[3] = line.mid(from).trimmed();
-    return true;
 }
 
 } // namespace
@@ -32,7 +33,10 @@ std::vector<RepositoryEntry> parseRepositoryList(const QByteArray& bytes) {
     std::vector<RepositoryEntry> entries;
     for (const QString& line : decodeDefinitionLines(bytes)) {
         QString fields[4];
-        if (!splitFields(line, fields) || !isValidTypeName(fields[0]))
+        splitFields(line, fields);
+        // An empty name is an entry all the same; any other must be a type
+        // name, since it names a file in the devices folder.
+        if (!fields[0].isEmpty() && !isValidTypeName(fields[0]))
             continue;
         const QUrl url(fields[3]);
         if (!isFetchableUrl(url))

@@ -9,13 +9,12 @@ DeviceIconLoad loadDeviceIcon(const QString& path) {
     // A pipe or device under an icon's name would block.
     if (!file.exists())
         return load;
-    const QString tooLarge = QStringLiteral("it is larger than %1 x %1 pixels").arg(DeviceIcon::MaxSide);
     if (!file.isFile()) {
         load.problem = QStringLiteral("it is not a file");
         return load;
     }
     if (file.size() > DeviceIcon::MaxFileBytes) {
-        load.problem = tooLarge;
+        load.problem = QStringLiteral("it is larger than %1 MiB").arg(DeviceIcon::MaxFileBytes >> 20);
         return load;
     }
     QImageReader reader(path, "PNG");
@@ -24,7 +23,7 @@ DeviceIconLoad loadDeviceIcon(const QString& path) {
     reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size(); // from the header alone
     if (size.width() > DeviceIcon::MaxSide || size.height() > DeviceIcon::MaxSide) {
-        load.problem = tooLarge;
+        load.problem = QStringLiteral("it is larger than %1 x %1 pixels").arg(DeviceIcon::MaxSide);
         return load;
     }
     if (!reader.read(&load.image)) {

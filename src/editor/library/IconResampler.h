@@ -6,10 +6,10 @@
 // weighted by their alpha so that transparent pixels neither darken nor tint
 // the edges of the scaled icon.
 //
-// The arithmetic reproduces the icons of the original tool bit for bit:
-// positions, weights and sums are stored as 32-bit floats after every step,
-// while each step itself is formed with a 64-bit significand, and results are
-// truncated, never rounded up.
+// The arithmetic is fixed to the bit, so an icon scales to the same pixels on
+// every machine and in every build: positions, weights and sums are stored as
+// 32-bit floats after every step, while each step itself is formed with a
+// 64-bit significand, and results are truncated, never rounded up.
 //
 // A source without an alpha channel is read as fully opaque. The result is
 // a non-premultiplied ARGB32 image of newWidth x newHeight; it is null when

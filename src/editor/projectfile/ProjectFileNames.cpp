@@ -1,5 +1,7 @@
 #include "editor/projectfile/ProjectFileNames.h"
 
+#include "editor/common/LongTimeText.h"
+
 #include <QFileInfo>
 #include <QLocale>
 
@@ -55,9 +57,6 @@ QString missingRecentQuestion(const QString& path) {
 
 QString newProjectMemo(const QDateTime& now) {
     const QLocale locale;
-    // The long time format without its time zone, which a memo does not need.
-    QString time = locale.timeFormat(QLocale::LongFormat);
-    time.remove(QLatin1Char('t'));
     return QStringLiteral("Created on ") + locale.toString(now.date(), QLocale::ShortFormat) +
-           QLatin1Char(' ') + locale.toString(now.time(), time.trimmed());
+           QLatin1Char(' ') + LongTimeText::text(locale, now.time());
 }

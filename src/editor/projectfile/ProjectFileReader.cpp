@@ -1,6 +1,7 @@
 #include "editor/projectfile/ProjectFileReader.h"
 
 #include "editor/project/DeviceItem.h"
+#include "editor/project/RawScriptBound.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <set>
 
 namespace {
@@ -54,11 +56,17 @@ public:
             v.append(char(b));
         return v;
     }
-    // UTF-16 code units up to the end mark, which is consumed.
-    QString text() {
+    // UTF-16 code units up to the end mark, which is consumed; a text of
+    // more than `maxLength` units fails the read.
+    QString text(qsizetype maxLength = std::numeric_limits<qsizetype>::max()) {
         QString v;
-        for (quint16 c = u16(); ok_ && c != ProjectFileFormat::TextEnd; c = u16())
+        for (quint16 c = u16(); ok_ && c != ProjectFileFormat::TextEnd; c = u16()) {
+            if (v.size() >= maxLength) {
+                ok_ = false;
+                break;
+            }
             v.append(QChar(c));
+        }
         return v;
     }
 
@@ -297,8 +305,10 @@ ProjectFileReadResult decode(ByteReader& r, const ProjectFileHooks& hooks) {
     if (!readLibrary(r, data, hooks) || !readDevices(r, data, hooks) || !readTree(r, data))
         return result;
     data.ProjMem = r.text();
-    data.RawScript = r.text();
-    if (!r.ok() || !readCopies(r, data))
+    // Held to its bound as it is read, so that a huge one is never whole
+    // in memory; then its lines.
+    data.RawScript = r.text(RawUiScriptBound.Length);
+    if (!r.ok() || !RawUiScriptBound.holds(data.RawScript) || !readCopies(r, data))
         return result;
     result.status = Status::Ok;
     result.data = std::move(data);

@@ -1,6 +1,7 @@
 #include "editor/projectfile/ProjectFileWriter.h"
 
 #include "editor/common/FileReplace.h"
+#include "editor/project/RawScriptBound.h"
 #include "editor/projectfile/ProjectFileReader.h"
 
 #include <QFile>
@@ -85,7 +86,8 @@ bool hasMarkByte(const QByteArray& name, quint8 highestMark) {
 bool withinLimits(const ProjectFileView& data) {
     using namespace ProjectFileFormat;
     return data.Library.size() <= MaxLibraryTypes && data.Devices.size() <= std::size_t(MaxDevices) &&
-           data.Copies.size() <= std::size_t(MaxCopies) && data.Tree.size() <= std::size_t(MaxTreeRecords);
+           data.Copies.size() <= std::size_t(MaxCopies) && data.Tree.size() <= std::size_t(MaxTreeRecords) &&
+           RawUiScriptBound.holds(data.RawScript);
 }
 
 // The copies must describe exactly the devices that are written, or the

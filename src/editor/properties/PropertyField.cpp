@@ -192,6 +192,10 @@ FieldWrite PropertyField::writeNumber(quint32 value) const {
 }
 
 QString PropertyField::textFromValue(quint32 value, ScriptHost& host) const {
+    // What the engine gives for a whole number of 32 bits is its decimal
+    // text; most fields show their value so, and need no round trip.
+    if (Texts.GetF == ValueToken)
+        return QString::number(value);
     return host.RunExpression(substitute(Texts.GetF, QString::number(value)));
 }
 
@@ -240,6 +244,10 @@ QString PropertyField::rangeText(ScriptHost& host) const {
     return QStringLiteral(" (") + r + QLatin1Char(')');
 }
 
+bool PropertyField::hintNeedsFormulas() const {
+    return isAvailable() && FieldKind == Kind::Number && !Texts.Rang.isEmpty() && Texts.GetF != ValueToken;
+}
+
 QString PropertyField::hint(ScriptHost& host) const {
     if (!isAvailable()) {
         const QString why = QStringLiteral("(Unavailable: %1.)").arg(Problem);
@@ -286,9 +294,11 @@ std::optional<PropertyValue> PropertyField::decode(const Bytes& image, ScriptHos
 }
 
 std::optional<FieldWrite> PropertyField::encode(const PropertyValue& value, const Bytes& image,
-                                                ScriptHost& host) const {
+                                                ScriptHost& host, QString* note) const {
     if (!fits(image))
         return std::nullopt;
+    if (note && FieldKind != Kind::Number)
+        *note = validate(value.text, host);
     switch (FieldKind) {
     case Kind::Check: {
         const quint8 b = quint8(1u << Bit);
@@ -327,7 +337,7 @@ std::optional<FieldWrite> PropertyField::encode(const PropertyValue& value, cons
         return w;
     }
     case Kind::Number:
-        return writeNumber(valueFromText(value.text, host));
+        return writeNumber(valueFromText(value.text, host, note));
     }
     return std::nullopt;
 }

@@ -91,6 +91,9 @@ public:
     // The description followed by the range as the user sees it, or by the
     // reason why the property is unavailable.
     QString hint(ScriptHost& host) const;
+    // The range as the user sees it needs formulas (GetF of its bounds);
+    // without them the hint is the description alone.
+    bool hintNeedsFormulas() const;
 
     // The field as its control shows it. Empty for an unavailable property
     // or an image too short for the field.
@@ -98,8 +101,10 @@ public:
 
     // The bytes that storing `value` writes. Other bytes of the image, and of
     // a text field beyond its terminator, are kept. Empty when nothing may be
-    // written.
-    std::optional<FieldWrite> encode(const PropertyValue& value, const Bytes& image, ScriptHost& host) const;
+    // written. `note` (when given) gets validate's text for an edit's text,
+    // worked out with the same formula evaluation.
+    std::optional<FieldWrite> encode(const PropertyValue& value, const Bytes& image, ScriptHost& host,
+                                     QString* note = nullptr) const;
 
     // A note for the user on typed text that is not stored as typed (not a
     // number, outside the range, too long, characters the field cannot
@@ -110,7 +115,8 @@ public:
     // The stored number of a number edit for typed text: through SetF,
     // rounded, clamped to the range. `note` (when given) gets validate's text.
     quint32 valueFromText(const QString& text, ScriptHost& host, QString* note = nullptr) const;
-    // The shown text of a stored number: GetF evaluated.
+    // The shown text of a stored number: GetF evaluated ("[Value]" alone
+    // shows the number without asking the script host).
     QString textFromValue(quint32 value, ScriptHost& host) const;
 
 private:

@@ -48,15 +48,18 @@ PropertyTable PropertyTable::read(const DefinitionStore& store, const QString& t
 
     const QString subItems =
         store.ReadDeviceIniString(typeName, QStringLiteral("General"), QStringLiteral("SubItems"), QString());
-    for (const QString& piece : subItems.split(QLatin1Char(','))) {
-        PropertyGroup g;
-        g.entry = piece.left(std::max<qsizetype>(0, piece.size() - 3));
-        g.ident = MakeIdent(g.entry);
-        for (int i = 0; i < count; ++i) {
-            if (table.Fields[i].texts().Rel2 == int(table.Groups.size()))
-                g.fields.push_back(i);
-        }
-        table.Groups.push_back(g);
+    const QStringList pieces = subItems.split(QLatin1Char(','));
+    table.Groups.resize(size_t(pieces.size()));
+    // One pass over the properties, whatever the number of entries.
+    for (int i = 0; i < count; ++i) {
+        const int rel2 = table.Fields[i].texts().Rel2;
+        if (rel2 >= 0 && rel2 < int(table.Groups.size()))
+            table.Groups[size_t(rel2)].fields.push_back(i);
+    }
+    for (size_t g = 0; g < table.Groups.size(); ++g) {
+        const QString& piece = pieces[qsizetype(g)];
+        table.Groups[g].entry = piece.left(std::max<qsizetype>(0, piece.size() - 3));
+        table.Groups[g].ident = MakeIdent(table.Groups[g].entry);
     }
     return table;
 }

@@ -30,8 +30,10 @@ std::optional<quint32> readLength(int fd, Deadline deadline) {
 bool readExactly(int fd, char* out, qint64 n, Deadline deadline) {
     while (n > 0) {
         if (deadline) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                *deadline - std::chrono::steady_clock::now());
+            // Rounded up: a wait cut to whole milliseconds must not end
+            // before the deadline.
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
             if (left.count() < 0)
                 return false;
             pollfd p{fd, POLLIN, 0};

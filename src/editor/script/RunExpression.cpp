@@ -1,5 +1,6 @@
 #include "editor/script/RunExpression.h"
 
+#include "editor/script/FormulaBudget.h"
 #include "editor/script/FormulaProtocol.h"
 
 #include <QCoreApplication>
@@ -43,9 +44,11 @@ ScriptHost::ScriptHost(std::chrono::milliseconds timeLimit, const QString& helpe
 
 ScriptHost::~ScriptHost() {
     stopHelper();
+    reapStopped(true);
 }
 
 bool ScriptHost::startHelper() {
+    reapStopped(false);
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
         return false;
@@ -79,56 +82,124 @@ void ScriptHost::stopHelper() {
     if (Channel >= 0)
         ::close(Channel);
     if (Pid > 0) {
+        // A helper that took all its memory needs a moment to end: the window
+        // does not wait for it, it is collected later.
         ::kill(Pid, SIGKILL);
-        while (::waitpid(Pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        Stopped.push_back(Pid);
+        reapStopped(false);
     }
     Pid = -1;
     Channel = -1;
     Ready = false;
 }
 
-bool ScriptHost::helperReady() {
+void ScriptHost::replaceHelper() {
+    stopHelper();
+    startHelper();
+}
+
+void ScriptHost::reapStopped(bool wait) {
+    std::erase_if(Stopped, [wait](pid_t pid) {
+        for (;;) {
+            const pid_t done = ::waitpid(pid, nullptr, wait ? 0 : WNOHANG);
+            if (done < 0 && errno == EINTR)
+                continue;
+            return done != 0; // ended, or not ours to wait for any more
+        }
+    });
+}
+
+ScriptHost::Readiness ScriptHost::helperReady(std::optional<Clock::time_point> budgetEnd,
+                                              Clock::duration& excused) {
     if (Unavailable)
-        return false;
+        return Readiness::Unavailable;
     if (Ready) {
         // A helper that left after the last formula (it does when its CPU
         // time grows) shows as the end of its stream.
         pollfd p{Channel, POLLIN, 0};
         if (::poll(&p, 1, 0) == 0)
-            return true;
+            return Readiness::Ready;
         stopHelper();
     }
+    const Clock::time_point waitStart = Clock::now();
     if (Channel < 0 && !startHelper()) {
         Unavailable = true;
         qWarning("The formula helper %s cannot be started: formulas give no values.", qPrintable(HelperPath));
-        return false;
+        return Readiness::Unavailable;
     }
+    // Only the first helper's start is the program's own; a later one was
+    // made necessary by a formula and is waited for within the budget.
+    const bool first = Starts == 1;
+    Clock::time_point deadline = waitStart + FormulaProtocol::StartTimeOut;
+    const bool budgetFirst = !first && budgetEnd && *budgetEnd < deadline;
+    if (budgetFirst)
+        deadline = *budgetEnd;
     char ready = 0;
-    if (!FormulaProtocol::readExactly(Channel, &ready, 1,
-                                      std::chrono::steady_clock::now() + FormulaProtocol::StartTimeOut) ||
-        ready != FormulaProtocol::Ready) {
+    const bool started = FormulaProtocol::readExactly(Channel, &ready, 1, deadline);
+    if (first)
+        excused = Clock::now() - waitStart;
+    if (!started && budgetFirst && Clock::now() >= deadline)
+        return Readiness::NotYet; // still starting; the next formula may find it ready
+    if (!started || ready != FormulaProtocol::Ready) {
         stopHelper();
         Unavailable = true;
         qWarning("The formula helper %s does not start: formulas give no values.", qPrintable(HelperPath));
-        return false;
+        return Readiness::Unavailable;
     }
     Ready = true;
-    return true;
+    return Readiness::Ready;
 }
 
 QString ScriptHost::RunExpression(const QString& expression) {
-    const QByteArray utf8 = expression.toUtf8();
-    if (utf8.size() > FormulaProtocol::MaxExpressionBytes || !helperReady())
+    // Nothing to evaluate has no value (fields without a formula): no round
+    // trip for it.
+    if (expression.trimmed().isEmpty())
         return QString();
-    const auto deadline = std::chrono::steady_clock::now() + TimeLimit + FormulaProtocol::AnswerGrace;
-    if (FormulaProtocol::writeAll(Channel, FormulaProtocol::encodeRequest(utf8))) {
-        if (const auto reply = FormulaProtocol::readReply(Channel, deadline))
-            return reply->value_or(QString());
+    const QByteArray utf8 = expression.toUtf8();
+    if (utf8.size() > FormulaProtocol::MaxExpressionBytes)
+        return QString();
+    std::optional<Clock::time_point> budgetEnd;
+    if (Budget) {
+        if (Clock::now() >= Budget->deadline()) {
+            Budget->markCut();
+            return QString();
+        }
+        budgetEnd = Budget->deadline();
     }
-    // Past the limit, or out of memory: this helper is done. The next one
-    // starts now, so that it is ready by the next formula.
-    stopHelper();
-    startHelper();
-    return QString();
+    Clock::duration excused{};
+    QString value;
+    bool cut = false;
+    switch (helperReady(budgetEnd, excused)) {
+    case Readiness::Unavailable:
+        break;
+    case Readiness::NotYet:
+        cut = true;
+        break;
+    case Readiness::Ready: {
+        Clock::time_point deadline = Clock::now() + TimeLimit + FormulaProtocol::AnswerGrace;
+        if (budgetEnd)
+            *budgetEnd += excused;
+        const bool budgetFirst = budgetEnd && *budgetEnd < deadline;
+        if (budgetFirst)
+            deadline = *budgetEnd;
+        std::optional<std::optional<QString>> reply;
+        if (FormulaProtocol::writeAll(Channel, FormulaProtocol::encodeRequest(utf8)))
+            reply = FormulaProtocol::readReply(Channel, deadline);
+        if (reply) {
+            value = reply->value_or(QString());
+        } else {
+            // Past the limit or the budget, or out of memory: this helper is
+            // done.
+            cut = budgetFirst && Clock::now() >= deadline;
+            replaceHelper();
+        }
+        break;
+    }
+    }
+    if (Budget) {
+        Budget->excuse(excused);
+        if (cut)
+            Budget->markCut();
+    }
+    return value;
 }

@@ -3,8 +3,12 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
+#include <vector>
 
 #include <sys/types.h>
+
+class FormulaBudget;
 
 // The script host that evaluates conversion formulas (property formulas and
 // the quick calculator). Formulas arrive in downloaded definitions, so each
@@ -13,7 +17,9 @@
 // program's time nor its memory, even with one long built-in call. The helper
 // is started at the first formula and kept running, so an evaluation costs a
 // round trip; one that has not answered shortly after the time limit is
-// stopped and a new one started, and its formula gives nothing.
+// stopped and a new one started, and its formula gives nothing. While a
+// FormulaBudget is open on the host, formulas give nothing once it is spent,
+// and one that runs past it is stopped there.
 //
 // Threading: construct, call and destroy on one thread (the GUI thread).
 class ScriptHost {
@@ -38,11 +44,23 @@ public:
     static QString formulaHelperPath();
 
 private:
+    friend class FormulaBudget;
+    using Clock = std::chrono::steady_clock;
+    enum class Readiness { Ready, NotYet, Unavailable };
+
     bool startHelper();
     void stopHelper();
+    // Stops the helper and starts the next one at once, so that it is ready
+    // by the next formula.
+    void replaceHelper();
     // The helper is running and ready for a request; one that has gone since
-    // the last formula is replaced.
-    bool helperReady();
+    // the last formula is replaced. A replacement is waited for until
+    // `budgetEnd` (NotYet after it), the first helper until it has started;
+    // `excused` gets the time spent waiting for the first one.
+    Readiness helperReady(std::optional<Clock::time_point> budgetEnd, Clock::duration& excused);
+    // Collects the stopped helpers that have ended; with `wait`, waits for
+    // every one of them (when the host goes).
+    void reapStopped(bool wait);
 
     const std::chrono::milliseconds TimeLimit;
     const QString HelperPath;
@@ -51,4 +69,6 @@ private:
     bool Ready = false;
     bool Unavailable = false; // the helper cannot be started: formulas give nothing
     int Starts = 0;
+    std::vector<pid_t> Stopped;      // killed helpers not collected yet
+    FormulaBudget* Budget = nullptr; // the open budget, set by FormulaBudget
 };

@@ -29,10 +29,31 @@ QString refusalMessage(const Bytes& response) {
     return statusMessage(kind);
 }
 
-MonitorLink::Outcome sendExpectingAccepted(LinkSession& session, const Bytes& command) {
+MonitorLink::Outcome sendExpectingAccepted(LinkSession& session, const Bytes& command, const QString& host) {
     session.Response.clear();
     const bool ok = session.TrySendAndRespect(command, Bytes{0x00});
-    return {ok, ok ? QString() : refusalMessage(session.Response)};
+    MonitorLink::Outcome outcome{ok, ok ? QString() : refusalMessage(session.Response), LinkFailure::None,
+                                 host};
+    if (ok)
+        return outcome;
+    // The monitor's link takes a one-byte status as data: it is named here.
+    outcome.failure = session.lastFailure();
+    if (session.Response.size() == 1) {
+        switch (classifyStatus(session.Response[0])) {
+        case StatusKind::CommandError:
+            outcome.failure = LinkFailure::CommandError;
+            break;
+        case StatusKind::KeyRejected:
+            outcome.failure = LinkFailure::WrongKey;
+            break;
+        case StatusKind::PortLocked:
+            outcome.failure = LinkFailure::PortLocked;
+            break;
+        default:
+            break;
+        }
+    }
+    return outcome;
 }
 
 } // namespace
@@ -268,7 +289,7 @@ bool MonitorLink::send(const Bytes& command, const QString& host, const QString&
         emit sendFinished(outcome);
     };
     if (Connected) {
-        run([command](LinkSession& s) { return sendExpectingAccepted(s, command); }, done);
+        run([command, host = Host](LinkSession& s) { return sendExpectingAccepted(s, command, host); }, done);
         return true;
     }
     const std::optional<quint32> key = parseAccessKey(keyText);
@@ -283,7 +304,7 @@ bool MonitorLink::send(const Bytes& command, const QString& host, const QString&
             once.setHost(host);
             once.setLocalAddress(local);
             once.setAccessKey(key);
-            return sendExpectingAccepted(once, command);
+            return sendExpectingAccepted(once, command, host);
         },
         done);
     return true;

@@ -14,6 +14,7 @@
 // just hidden among them), then ends the thread; the session unsubscribes
 // from the hub, which must outlive the link.
 #include "editor/common/Bytes.h"
+#include "link/session/LinkFailure.h"
 #include "link/session/LinkTimings.h"
 
 #include <QByteArray>
@@ -41,6 +42,9 @@ public:
         // The message a reply that ends the attempt calls for (a key the
         // connection device refuses, a locked port); empty for the rest.
         QString message;
+        // Why it failed (None when it did not), and the device it went to.
+        LinkFailure failure = LinkFailure::None;
+        QString host;
     };
 
     // `hub` may be null: the monitor then registers but receives nothing.

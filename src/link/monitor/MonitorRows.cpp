@@ -1,5 +1,6 @@
 #include "link/monitor/MonitorRows.h"
 
+#include "editor/common/LongTimeText.h"
 #include "editor/names/CommandNames.h"
 #include "link/monitor/BusMessageText.h"
 
@@ -77,5 +78,5 @@ std::vector<MonitorRow> makeMonitorRows(const CommandNames& names, const std::ve
 }
 
 QString monitorTimeText() {
-    return QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat);
+    return LongTimeText::text(QLocale::system(), QTime::currentTime());
 }

@@ -49,5 +49,5 @@ private:
 std::vector<MonitorRow> makeMonitorRows(const CommandNames& names, const std::vector<QByteArray>& batch,
                                         const QString& time);
 
-// The arrival time in the system's long time format.
+// The arrival time in the system's long time format, without the time zone.
 QString monitorTimeText();

@@ -12,30 +12,46 @@ namespace {
 constexpr int DataStart = 6;
 } // namespace
 
-Bytes hexData(const QString& text) {
-    Bytes bytes;
+TypedData readData(const QString& text) {
+    TypedData data;
     int high = -1;
     for (const QChar c : text) {
-        const int digit = hexDigitValue(c);
-        if (digit < 0)
+        if (c.isSpace())
             continue;
+        const int digit = hexDigitValue(c);
+        if (digit < 0) {
+            data.error = QStringLiteral("Extra data must be hexadecimal: two digits (0-9, A-F) per byte, "
+                                        "such as 01 FF. \"%1\" is not a hexadecimal digit.")
+                             .arg(c);
+            data.bytes.clear();
+            return data;
+        }
         if (high < 0) {
             high = digit;
-        } else {
-            bytes.push_back(quint8(high << 4 | digit));
-            high = -1;
+            continue;
         }
+        data.bytes.push_back(quint8(high << 4 | digit));
+        high = -1;
     }
-    return bytes;
+    if (high >= 0)
+        data.error = QStringLiteral("Extra data must be whole bytes: two hexadecimal digits each, such as 01 "
+                                    "rather than 1.");
+    else if (int(data.bytes.size()) > MaxData)
+        data.error = QStringLiteral("Extra data is too long: a command carries at most %1 bytes, and %2 are "
+                                    "typed.")
+                         .arg(MaxData)
+                         .arg(data.bytes.size());
+    if (!data.ok())
+        data.bytes.clear();
+    return data;
 }
 
-Bytes build(const SendEntry& entry, const QString& dataText) {
-    const Bytes data = hexData(dataText);
+Bytes build(const SendEntry& entry, const Bytes& data) {
     Bytes frame(MaxLength, 0);
     frame[0] = LinkFrames::Bus;
     std::copy(entry.address.begin(), entry.address.end(), frame.begin() + 1);
     frame[5] = entry.code;
-    const int typed = std::min(int(data.size()), MaxLength - DataStart);
+    const int typed = std::min(int(data.size()), MaxData);
     std::copy_n(data.begin(), typed, frame.begin() + DataStart);
 
     // Raised to the minimum first, then lowered to the maximum, so that a

@@ -12,14 +12,23 @@ struct SendEntry;
 
 namespace SendFrame {
 
-// A frame never grows beyond this; typed data or a declared size that would
-// make it longer are cut here.
+// A frame never grows beyond this.
 inline constexpr int MaxLength = 100;
+// The data bytes that fit in it after the header.
+inline constexpr int MaxData = MaxLength - 6;
 
-// The data edit's text read as hex pairs: other characters are skipped (a pair
-// may span them) and an odd last digit is dropped.
-Bytes hexData(const QString& text);
+// The data edit's text read as bytes: two hex digits per byte, with blanks
+// anywhere (a pair may span one). Anything else, an odd last digit or more
+// than MaxData bytes is refused with the message to show: a guess sent in
+// its place could switch a real device the wrong way.
+struct TypedData {
+    Bytes bytes;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+TypedData readData(const QString& text);
 
-Bytes build(const SendEntry& entry, const QString& dataText);
+// `data` as readData gave them; beyond MaxData they are cut.
+Bytes build(const SendEntry& entry, const Bytes& data);
 
 } // namespace SendFrame

@@ -157,8 +157,10 @@ bool ProgrammingJob::connectProgrammer() {
     Link->setHost(Options.host);
     if (!Link->setAccessKeyText(Options.accessKey))
         return false;
-    if (!Link->EstablishConnection())
+    if (!Link->EstablishConnection()) {
+        emit logLine(Link->failureLine());
         return false;
+    }
     const int programmer = Options.programmer;
     if (programmer >= 0 && Devices.isDeviceIndex(programmer)) {
         // The chosen device must be the one we are connected to: its own

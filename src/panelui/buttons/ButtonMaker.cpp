@@ -28,17 +28,36 @@ MadeButton refused(const QString& problem) {
 } // namespace
 
 bool ready(const ButtonRequest& r, int roleRows, int variableRows) {
-    if (r.icon < 0 || r.group < 0 || r.type < 0)
-        return false;
-    for (int i = 0; i < roleRows; ++i) {
+    return missing(r, QStringList(roleRows, QString()), QStringList(variableRows, QString())).isEmpty();
+}
+
+QStringList missing(const ButtonRequest& r, const QStringList& roleNames, const QStringList& variableNames) {
+    QStringList wanted;
+    if (r.icon < 0)
+        wanted << QStringLiteral("an icon");
+    if (r.group < 0)
+        wanted << QStringLiteral("a group");
+    if (r.type < 0)
+        wanted << QStringLiteral("a button type");
+    for (int i = 0; i < roleNames.size(); ++i) {
         if (r.devices.value(i, -1) < 0)
-            return false;
+            wanted << QStringLiteral("a device for ") + roleNames[i];
     }
-    for (int i = 0; i < variableRows; ++i) {
+    for (int i = 0; i < variableNames.size(); ++i) {
         if (r.texts.value(i).isEmpty())
-            return false;
+            wanted << QStringLiteral("a text for ") + variableNames[i];
     }
-    return true;
+    return wanted;
+}
+
+QString generateHint(const QStringList& missing) {
+    const QString does = QStringLiteral("Creates the button.");
+    if (missing.isEmpty())
+        return does;
+    QString list = missing.last();
+    if (missing.size() > 1)
+        list = missing.mid(0, missing.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + list;
+    return does + QStringLiteral(" Still missing: ") + list + QLatin1Char('.');
 }
 
 QString fillVariables(QString text, const QStringList& names, const QStringList& texts) {
@@ -73,11 +92,11 @@ MadeButton make(const Project& project, const DeviceChoiceList& choices, const Q
     if (!found)
         return refused(ButtonTypes::InvalidData);
     const QString& templ = *found;
-    const QStringList roles = ButtonTemplate::roles(templ);
-    const QStringList variables = ButtonTemplate::variables(templ);
-    const QString limit = ButtonTemplate::limitProblem(roles, variables);
-    if (!limit.isEmpty())
-        return refused(limit);
+    // Only the roles and variables that have a row are filled in.
+    const QStringList allRoles = ButtonTemplate::roles(templ);
+    const QStringList allVariables = ButtonTemplate::variables(templ);
+    const QStringList roles = allRoles.mid(0, ButtonTemplate::MaxRoles);
+    const QStringList variables = allVariables.mid(0, ButtonTemplate::MaxVariables);
     if (request.icon < 0 || request.icon >= RawEditor::IconCount || request.group < 0 ||
         request.group >= int(ScriptLayout::ButtonGroups.size()))
         return refused(QStringLiteral("Choose an icon and a button group."));
@@ -110,6 +129,8 @@ MadeButton make(const Project& project, const DeviceChoiceList& choices, const Q
     }
     made.line = fillIcon(made.line, request.icon);
     made.group = request.group;
+    made.rolesBeyondRows = allRoles.mid(roles.size());
+    made.variablesBeyondRows = allVariables.mid(variables.size());
     made.unexpanded = unexpandedMacros(made.line);
     return made;
 }

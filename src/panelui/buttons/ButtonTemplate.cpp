@@ -1,7 +1,5 @@
 #include "panelui/buttons/ButtonTemplate.h"
 
-#include "panelui/buttons/ButtonTypeList.h"
-
 namespace ButtonTemplate {
 
 namespace {
@@ -43,20 +41,6 @@ QStringList variables(const QString& text) {
         at = text.indexOf(Start, close + 1);
     }
     return found;
-}
-
-QString limitProblem(const QStringList& roles, const QStringList& variables) {
-    if (roles.size() > MaxRoles)
-        return ButtonTypes::InvalidData +
-               QStringLiteral("\nIt names %1 device roles; a button can have at most %2.")
-                   .arg(roles.size())
-                   .arg(MaxRoles);
-    if (variables.size() > MaxVariables)
-        return ButtonTypes::InvalidData +
-               QStringLiteral("\nIt names %1 variables; a button can have at most %2.")
-                   .arg(variables.size())
-                   .arg(MaxVariables);
-    return {};
 }
 
 } // namespace ButtonTemplate

@@ -6,6 +6,8 @@
 // The roles and string variables of a button type's template.
 namespace ButtonTemplate {
 
+// The rows of the Create Buttons tab. A type with more roles or variables
+// shows and fills only the first ones; the macros of the others stay.
 inline constexpr int MaxRoles = 8;      // "Device 0:" to "Device 7:"
 inline constexpr int MaxVariables = 10; // "Variable 0:" to "Variable 9:"
 
@@ -16,9 +18,5 @@ inline constexpr int MaxVariables = 10; // "Variable 0:" to "Variable 9:"
 QStringList roles(const QString& text);
 // The names of "{STRING_" name "}", distinct ignoring case, in order.
 QStringList variables(const QString& text);
-
-// A type with more roles or variables than the tab has rows for cannot be
-// made: its message (the invalid-data message and the reason), or empty.
-QString limitProblem(const QStringList& roles, const QStringList& variables);
 
 } // namespace ButtonTemplate

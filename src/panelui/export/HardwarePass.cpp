@@ -1,5 +1,6 @@
 #include "panelui/export/HardwarePass.h"
 
+#include "panelui/export/PageCommands.h"
 #include "panelui/hardware/RemoteEvents.h"
 #include "panelui/macros/DeviceMacros.h"
 #include "panelui/script/RawScript.h"
@@ -10,8 +11,6 @@
 using namespace ScriptLayout;
 
 namespace {
-
-const QString Pause = QStringLiteral("-DELAY250");
 
 class HardwareWalk {
 public:
@@ -70,8 +69,8 @@ private:
         const QString s1 = first < 0 ? *a : a->left(first);
         const QString s2 = first < 0 ? QString() : a->mid(first + 1, second < 0 ? -1 : second - first - 1);
         const QString s3 = second < 0 ? QString() : a->mid(second + 1);
-        execute("SpeakersSwitchOnOffAuto", s1 + Pause);
-        SpeakersGet = s2 + Pause;
+        execute("SpeakersSwitchOnOffAuto", s1 + PageCommandPause);
+        SpeakersGet = s2 + PageCommandPause;
         execute("SpeakersGetState", SpeakersGet);
         listen(insertAfterAction(s3, QStringLiteral("0,playSpeakers,")));
     }
@@ -81,8 +80,8 @@ private:
         if (!found)
             return;
         const QString& a = *found;
-        const QString getList = a + "1e" + Pause;
-        const QString getVolume = a + "20" + Pause;
+        const QString getList = a + "1e" + PageCommandPause;
+        const QString getVolume = a + "20" + PageCommandPause;
         execute("MPlayerPlay", a + "14");
         execute("MPlayerPause", a + "15");
         execute("MPlayerStop", a + "16");
@@ -97,10 +96,10 @@ private:
         execute("MPlayerGetState", getList + '-' + getVolume);
         // Without an amplifier its part is empty and two "-" meet.
         execute("MPlayerGetAllState", getList + '-' + SpeakersGet + '-' + getVolume);
-        execute("MPlayerVolumeUpAndGet", a + "1c" + Pause + '-' + getVolume);
-        execute("MPlayerVolumeDownAndGet", a + "1b" + Pause + '-' + getVolume);
-        execute("MPlayerPreviousListAndGet", a + "19" + Pause + '-' + getList);
-        execute("MPlayerNextListAndGet", a + "1a" + Pause + '-' + getList);
+        execute("MPlayerVolumeUpAndGet", a + "1c" + PageCommandPause + '-' + getVolume);
+        execute("MPlayerVolumeDownAndGet", a + "1b" + PageCommandPause + '-' + getVolume);
+        execute("MPlayerPreviousListAndGet", a + "19" + PageCommandPause + '-' + getList);
+        execute("MPlayerNextListAndGet", a + "1a" + PageCommandPause + '-' + getList);
         listen(a + "9e-SPLN [0]");
         listen(a + "a0-SVBP [0]");
     }
@@ -126,7 +125,7 @@ private:
         if (!m)
             return;
         const QString& addr = m->address;
-        execute("WiFiGetInfo", addr + "7a" + Pause + '-' + addr + "79" + Pause);
+        execute("WiFiGetInfo", addr + "7a" + PageCommandPause + '-' + addr + "79" + PageCommandPause);
         execute("WiFiRestart", addr + "04");
         execute("WiFiResetPasswords", addr + "7b" + m->id);
         listen(addr + "f9-RWMA [0],[1],[2],[3],[4],[5],[6]");
@@ -138,7 +137,7 @@ private:
         if (!m)
             return;
         const QString& addr = m->address;
-        execute("GSMGetInfo", addr + "3e" + Pause + '-' + addr + "24" + Pause);
+        execute("GSMGetInfo", addr + "3e" + PageCommandPause + '-' + addr + "24" + PageCommandPause);
         execute("GSMRestart", addr + "04");
         execute("GSMStopCalling", addr + "21");
         execute("GSMSetActivity", addr + "41" + m->id + "<GSMActivityByte>");
@@ -150,7 +149,7 @@ private:
         const auto a = module(prefix);
         if (!a)
             return;
-        const QString get = *a + "28" + Pause;
+        const QString get = *a + "28" + PageCommandPause;
         Lists.execute.append(QStringLiteral("GetRemote1ButtonsP") + page + ':' + get + '-' + get);
         Lists.execute.append(QStringLiteral("SetRemote1ButtonsP") + page + ':' + *a +
                              "1e<RC1ButtonIndex><RC1EventIndex>");

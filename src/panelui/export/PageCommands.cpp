@@ -5,7 +5,6 @@
 
 namespace {
 constexpr qsizetype ShortestCommand = 7; // shorter pieces carry no command
-const QString Pause = QStringLiteral("-DELAY250");
 } // namespace
 
 QString MergePageCommands(const QString& pageCommands) {
@@ -19,7 +18,7 @@ QString MergePageCommands(const QString& pageCommands) {
             continue;
         if (!out.isEmpty())
             out += QLatin1Char('-');
-        out += command + Pause;
+        out += command + PageCommandPause;
         seen.insert(std::move(command));
     }
     return out;

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+// The pause that follows each command of a page's refresh and of the
+// hardware's combined commands.
+inline const QString PageCommandPause = QStringLiteral("-DELAY250");
+
 // The refresh command text of one page: the page commands `pageCommands`
 // (commands joined by "-") cut at every "-"; each piece longer than six
 // characters is taken once, in upper case, in the order first met, and

@@ -38,13 +38,16 @@ int deviceAt(const Project& project, const QString& address) {
 
 } // namespace
 
-QString deviceIdOf(const Project& project, int device) {
-    return project.copies().GetActiveDeviceID(device);
+QString imageDeviceId(const TDeviceItem& item) {
+    if (!item.hasHeader())
+        return QString(12, QLatin1Char('0'));
+    return hexBytes(item.EEPROM.begin() + ImageHeader::IdFirst,
+                    item.EEPROM.begin() + ImageHeader::IdLast + 1);
 }
 
 QString deviceIdAt(const Project& project, const QString& address) {
-    const int device = deviceAt(project, address);
-    return device < 0 ? QString(12, QLatin1Char('0')) : deviceIdOf(project, device);
+    const int device = project.FindDeviceItemIndex(address);
+    return device < 0 ? QString(12, QLatin1Char('0')) : project.copies().GetActiveDeviceID(device);
 }
 
 QString ExpandDeviceMacros(const Project& project, const MacroDevice& target, const QString& role,
@@ -53,7 +56,7 @@ QString ExpandDeviceMacros(const Project& project, const MacroDevice& target, co
         return QStringLiteral("The device \"%1\" is no longer in the project.").arg(target.name);
     const TDeviceItem& item = project.device(target.device);
     const DefinitionStore& store = project.store();
-    const QString id = deviceIdOf(project, target.device);
+    const QString id = imageDeviceId(item);
     const QString address = busAddressText(item);
 
     QString out = text;

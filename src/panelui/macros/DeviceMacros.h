@@ -3,6 +3,7 @@
 #include <QString>
 
 class Project;
+struct TDeviceItem;
 
 // The device a template's macros are expanded for: a device index and the
 // sub-item ordinal within its FCUI SubItems (-1 for the device itself), with
@@ -28,12 +29,14 @@ struct MacroDevice {
 QString ExpandDeviceMacros(const Project& project, const MacroDevice& target, const QString& role,
                            QString& text);
 
-// The device ID as the maker writes it, twelve upper-case hex digits: the
-// active copy's ID of the device, so that {DEVICE_ID} and the hardware
-// modules of the export agree. `deviceIdAt` takes the first device whose bus
-// address is `address` (six upper-case hex digits), twelve zero digits when
-// none has it.
-QString deviceIdOf(const Project& project, int device);
+// Device IDs as twelve upper-case hex digits. `imageDeviceId` is what the
+// ID macros stand for: image bytes 0 to 5 of the device. `deviceIdAt` is
+// what a WiFi or GSM line without an ID of its own exports: the active
+// copy's ID of the first device at the bus address `address`, found as the
+// tree's address lookup finds it (`Project::FindDeviceItemIndex`: six
+// characters, each pair hex in either letter case, a pair that is not hex
+// counting as 0); twelve zero digits when no device is there.
+QString imageDeviceId(const TDeviceItem& item);
 QString deviceIdAt(const Project& project, const QString& address);
 
 // The device-list key ("i-", or "i-j" with a sub-item ordinal) of the first

@@ -1,6 +1,7 @@
 #include "panelui/maker/UiMaker.h"
 
 #include "editor/project/Project.h"
+#include "editor/project/RawScriptBound.h"
 #include "editor/settings/AppSettings.h"
 #include "editor/settings/SettingsStore.h"
 #include "panelui/buttons/DefaultButtonTypes.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 using namespace ScriptLayout;
 
@@ -29,14 +31,33 @@ RawScript UiMaker::script() const {
     return RawScript::fromText(project_.rawUiScript());
 }
 
+QString UiMaker::scriptLine(int index) const {
+    return RawScript::lineOf(project_.rawUiScript(), index).value_or(QString());
+}
+
 bool UiMaker::setScript(const RawScript& script) {
-    const QString text = script.text();
+    return setScriptText(script.text());
+}
+
+bool UiMaker::setScriptText(const QString& text) {
     if (text == project_.rawUiScript())
+        return true;
+    if (!RawUiScriptBound.holds(text)) {
+        emit scriptTooLong();
         return false;
+    }
     project_.setRawUiScript(text);
     if (!Filling)
         project_.MarkAsModified();
     return true;
+}
+
+QString UiMaker::scriptTooLongMessage() {
+    const QLocale english(QLocale::English);
+    return QStringLiteral("The raw script can hold at most %1 characters in %2 lines of at most %3 "
+                          "characters; the change was not made.")
+        .arg(english.toString(RawUiScriptBound.Length), english.toString(RawUiScriptBound.Lines),
+             english.toString(RawUiScriptBound.LineLength));
 }
 
 QString UiMaker::defaultsFile() const {
@@ -81,18 +102,23 @@ QStringList UiMaker::LoadDefaults() {
 }
 
 bool UiMaker::Remember() {
-    const RawScript s = script();
-    return store_.openForWriting() && store_.writeString(AboutValue, s.line(AboutLine)) &&
-           store_.writeString(GroupsValue, s.line(GroupsLine)) && store_.flush();
+    return store_.openForWriting() && store_.writeString(AboutValue, scriptLine(AboutLine)) &&
+           store_.writeString(GroupsValue, scriptLine(GroupsLine)) && store_.flush();
 }
 
+// The about and groups lines are set each time the Basic Information tab is
+// shown: when they stay as they are, a large script is not read whole.
 void UiMaker::setAbout(const QString& contact, const QString& company) {
+    if (RawScript::lineOf(project_.rawUiScript(), AboutLine) == aboutLine(contact, company))
+        return;
     RawScript s = script();
     BasicInformation::setAbout(s, contact, company);
     setScript(s);
 }
 
 void UiMaker::setTiles(const TileChoices& tiles) {
+    if (RawScript::lineOf(project_.rawUiScript(), GroupsLine) == groupsLine(tiles))
+        return;
     RawScript s = script();
     BasicInformation::setTiles(s, tiles);
     setScript(s);
@@ -115,8 +141,8 @@ int UiMaker::runRawCommand(RawCommand command, int caretLine) {
         caret = RawEditor::insertPage(s, caretLine);
         break;
     }
-    if (caret >= 0)
-        setScript(s);
+    if (caret >= 0 && !setScript(s))
+        return -1;
     return caret;
 }
 
@@ -129,7 +155,8 @@ int UiMaker::insertButton(const MadeButton& made) {
         return -1;
     RawScript s = script();
     const int at = ButtonMaker::insertIntoGroup(s, made.group, made.line);
-    setScript(s);
+    if (!setScript(s))
+        return -1;
     project_.MarkAsModified();
     return at;
 }
@@ -156,6 +183,8 @@ QString UiMaker::chooseHardware(int slot, int choice) {
     problem = HardwareSlots::chooseDevice(s, project_, device, slot);
     if (!problem.isEmpty())
         return problem;
+    if (!RawUiScriptBound.holds(s.text()))
+        return scriptTooLongMessage();
     setScript(s);
     project_.MarkAsModified();
     return {};
@@ -178,8 +207,7 @@ QStringList UiMaker::remoteEvents() const {
     return RemoteEvents::read(script());
 }
 
-void UiMaker::setRemoteEvents(const QStringList& lines) {
+bool UiMaker::setRemoteEvents(const QStringList& lines) {
     RawScript s = script();
-    if (RemoteEvents::rewrite(s, lines))
-        setScript(s);
+    return !RemoteEvents::rewrite(s, lines) || setScript(s);
 }

@@ -40,8 +40,17 @@ public:
 
     // ---- the raw script ---------------------------------------------------
     RawScript script() const;
-    // Stores the script in the project; true when its text changed.
+    // One line of it, without reading the rest; empty past the end.
+    QString scriptLine(int index) const;
+    // Stores the script in the project, marking it modified when its text
+    // changed. A script past its bound (RawUiScriptBound) is not stored:
+    // false, and `scriptTooLong` tells the window.
     bool setScript(const RawScript& script);
+    // The same for the script's whole text (lines joined by CR LF).
+    bool setScriptText(const QString& text);
+    // The warning for an edit or an operation that was not done because the
+    // raw script would have grown past its bound.
+    static QString scriptTooLongMessage();
 
     // ---- reset for a new project, and Remember -----------------------------
     // The button types from FCUI_Def.txt one level above the devices folder
@@ -72,7 +81,7 @@ public:
     // choice list; nothing changes yet.
     MadeButton makeButton(const ButtonRequest& request) const;
     // Puts a made line into its group's block and marks the project
-    // modified; returns the line's index.
+    // modified; returns the line's index, -1 when the script has no room.
     int insertButton(const MadeButton& made);
     // Bit i: item i of the add-get group list is ticked.
     quint32 addGetChecks() const { return AddGetChecks; }
@@ -93,13 +102,16 @@ public:
     void clearHardware(int slot);
     std::array<int, HardwareSlots::Slots.size()> hardwareChoices() const;
     QStringList remoteEvents() const;
-    void setRemoteEvents(const QStringList& lines);
+    // False when the script has no room for them (nothing changed).
+    bool setRemoteEvents(const QStringList& lines);
 
 signals:
     // The reset ran: the window shows its first tab again.
     void wasReset();
     // What the reset could not do, for a message; it completed anyway.
     void resetProblems(const QStringList& messages);
+    // An operation was not done: the raw script would have grown past its bound.
+    void scriptTooLong();
     void addGetChecksChanged();
     void deviceChoicesChanged();
 

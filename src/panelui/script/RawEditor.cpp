@@ -5,18 +5,23 @@
 
 using namespace ScriptLayout;
 
+CaretLines CaretLines::of(const RawScript& script, int caretLine) {
+    return {caretLine, script.count(), script.line(caretLine - 1), script.line(caretLine),
+            script.line(caretLine + 1)};
+}
+
 namespace RawEditor {
 
-RawButtonStates UpdateRawButtons(const RawScript& script, int caretLine) {
-    const QString line = script.line(caretLine);
-    const bool header = caretLine < FirstBodyLine || line.startsWith(QLatin1Char('>'));
+RawButtonStates UpdateRawButtons(const CaretLines& caret) {
+    const QString& line = caret.line;
+    const bool header = caret.index < FirstBodyLine || line.startsWith(QLatin1Char('>'));
     const bool marker = !header && isEditorMarker(line);
     bool aboveStart = false;
     bool belowEnd = false;
     if (!header && !marker) {
         // The groups line is a header too: a line right below it stays put.
-        aboveStart = caretLine - 1 < FirstBodyLine || inStartMarkers(script.line(caretLine - 1));
-        belowEnd = caretLine >= script.count() - 1 || inEndMarkers(script.line(caretLine + 1));
+        aboveStart = caret.index - 1 < FirstBodyLine || inStartMarkers(caret.above);
+        belowEnd = caret.index >= caret.count - 1 || inEndMarkers(caret.below);
     }
     RawButtonStates s;
     s.deleteLine = !header && !marker && !line.isEmpty();

@@ -15,6 +15,17 @@ struct RawButtonStates {
     QString title;      // the preview's title
 };
 
+// The caret's line and its neighbours: all that the button states depend
+// on, so an editor can take them from its own lines without the whole script.
+struct CaretLines {
+    int index = 0; // the caret's line
+    int count = 0; // lines of the script
+    QString above; // line index - 1, empty when there is none
+    QString line;  // empty past the end
+    QString below; // line index + 1, empty when there is none
+    static CaretLines of(const RawScript& script, int caretLine);
+};
+
 namespace RawEditor {
 
 inline constexpr int IconCount = 105;
@@ -23,7 +34,10 @@ inline constexpr int IconCount = 105;
 // as empty). The about and groups lines and hardware lines (">") are
 // headers, block words are markers; neither can be moved, deleted or get a
 // page before it, and nothing moves above the groups line.
-RawButtonStates UpdateRawButtons(const RawScript& script, int caretLine);
+RawButtonStates UpdateRawButtons(const CaretLines& caret);
+inline RawButtonStates UpdateRawButtons(const RawScript& script, int caretLine) {
+    return UpdateRawButtons(CaretLines::of(script, caretLine));
+}
 
 // Each command works on the caret line and returns the caret line after it,
 // or -1 when it does not apply there (nothing changed).

@@ -22,6 +22,25 @@ RawScript RawScript::fromText(const QString& text) {
     return script;
 }
 
+std::optional<QString> RawScript::lineOf(QStringView text, int index) {
+    qsizetype start = 0;
+    int line = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size && line <= index; ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        if (line++ == index)
+            return text.sliced(start, i - start).toString();
+        if (c == QLatin1Char('\r') && i + 1 < size && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (line == index && start < size)
+        return text.sliced(start).toString();
+    return std::nullopt;
+}
+
 QString RawScript::text() const {
     QString result = Lines.join(LineBreak);
     if (EndsWithBreak)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The lines of the user-interface maker's raw script, as the project stores
 // its text: lines joined by CR LF, a break after the last line only when the
 // text ends with one. The operations keep that break the way a text editor
@@ -16,6 +18,9 @@ public:
     // Lines are split at CR LF, and at a lone LF or CR as an editor shows them.
     static RawScript fromText(const QString& text);
     QString text() const;
+    // Line `index` of the text, split as fromText splits it, read without
+    // splitting the rest; none past the last line.
+    static std::optional<QString> lineOf(QStringView text, int index);
 
     int count() const { return int(Lines.size()); }
     bool isEmpty() const { return Lines.isEmpty(); }

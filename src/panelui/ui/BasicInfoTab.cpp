@@ -82,14 +82,13 @@ TileChoices BasicInfoTab::tiles() const {
 }
 
 void BasicInfoTab::BasicTabShow() {
-    const RawScript script = maker_.script();
     ReadingAbout = true;
-    const AboutText about = splitAboutLine(script.line(AboutLine));
+    const AboutText about = splitAboutLine(maker_.scriptLine(AboutLine));
     AboutLn2Edt->setText(about.contact);
     AboutLn1Edt->setText(about.company);
     ReadingAbout = false;
 
-    const TileChoices t = tilesFromGroupsLine(script.line(GroupsLine));
+    const TileChoices t = tilesFromGroupsLine(maker_.scriptLine(GroupsLine));
     for (int n = 0; n < TileCount; ++n) {
         const QSignalBlocker block(TileCmbs[n]);
         TileCmbs[n]->setCurrentIndex(t[n]);

@@ -49,12 +49,38 @@ QString rowLabel(const QString& name) {
     return name + QLatin1Char(':');
 }
 
+QString quotedList(const QStringList& names) {
+    return QLatin1Char('"') + names.join(QStringLiteral("\", \"")) + QLatin1Char('"');
+}
+
+// Names the macros still in a made line, and the roles and variables of the
+// type that have no row, whose macros stay for that reason.
+QString unexpandedWarning(const MadeButton& made) {
+    QString text = QStringLiteral("The button line still holds macros that were not expanded:\n%1\n"
+                                  "It is inserted as it is.")
+                       .arg(made.unexpanded.join(QLatin1Char('\n')));
+    QStringList beyond;
+    if (!made.rolesBeyondRows.isEmpty())
+        beyond << QStringLiteral("roles %1").arg(quotedList(made.rolesBeyondRows));
+    if (!made.variablesBeyondRows.isEmpty())
+        beyond << QStringLiteral("variables %1").arg(quotedList(made.variablesBeyondRows));
+    if (!beyond.isEmpty())
+        text +=
+            QStringLiteral("\nThe button type has more roles or variables than there are rows; these have "
+                           "none: %1.")
+                .arg(beyond.join(QStringLiteral(", ")));
+    return text +
+           QStringLiteral("\nCheck the letter case of the roles in the button type and what the chosen "
+                          "devices define.");
+}
+
 } // namespace
 
 CreateButtonsTab::CreateButtonsTab(UiMaker& maker, ToolWindow& window, EditorPrompts& prompts,
                                    QAbstractItemModel& choices, QWidget* parent)
     : QWidget(parent)
     , maker_(maker)
+    , Window(window)
     , prompts_(&prompts)
     , ButtonIconCmb(new GridCombo(this))
     , ButtonGroupCmb(new QComboBox(this))
@@ -73,7 +99,8 @@ CreateButtonsTab::CreateButtonsTab(UiMaker& maker, ToolWindow& window, EditorPro
     hinted(ButtonIconCmb, "ButtonIconCmb", QStringLiteral("Specifies the button icon."));
     hinted(ButtonGroupCmb, "ButtonGroupCmb", QStringLiteral("Specifies the button group."));
     hinted(ButtonSchemeCmb, "ButtonSchemeCmb", QString());
-    hinted(ButtonMakeBtn, "ButtonMakeBtn", QStringLiteral("Creates the button."));
+    // Its hint (set below with the button's state) says what is missing.
+    ButtonMakeBtn->setObjectName(QStringLiteral("ButtonMakeBtn"));
 
     // Entry i shows icon i, without a caption; a screen reader names it.
     ButtonIconCmb->setIconSize(QSize(ButtonIcons::Size, ButtonIcons::Size));
@@ -226,7 +253,15 @@ ButtonRequest CreateButtonsTab::request() const {
 }
 
 void CreateButtonsTab::ButtonSchemeCmbChange() {
-    ButtonMakeBtn->setEnabled(SchemeValid && ButtonMaker::ready(request(), shownRoles(), shownVariables()));
+    QStringList wanted = ButtonMaker::missing(request(), SchemeDevLst.mid(0, shownRoles()),
+                                              SchemeVarLst.mid(0, shownVariables()));
+    // A type is chosen, but its definition could not be read.
+    if (ButtonSchemeCmb->currentIndex() >= 0 && !SchemeValid)
+        wanted << QStringLiteral("a button type whose definition can be read");
+    ButtonMakeBtn->setEnabled(wanted.isEmpty());
+    const QString hint = ButtonMaker::generateHint(wanted);
+    ButtonMakeBtn->setToolTip(hint);
+    Window.hintOnHover(ButtonMakeBtn, hint);
 }
 
 void CreateButtonsTab::ShowSchemeFields() {
@@ -249,16 +284,9 @@ void CreateButtonsTab::ShowSchemeFields() {
         prompts_->error(ButtonTypes::InvalidData);
         return;
     }
-    const QStringList roles = ButtonTemplate::roles(*templ);
-    const QStringList variables = ButtonTemplate::variables(*templ);
-    const QString limit = ButtonTemplate::limitProblem(roles, variables);
-    if (!limit.isEmpty()) {
-        prompts_->error(limit);
-        return;
-    }
     SchemeValid = true;
-    SchemeDevLst = roles;
-    SchemeVarLst = variables;
+    SchemeDevLst = ButtonTemplate::roles(*templ);
+    SchemeVarLst = ButtonTemplate::variables(*templ);
     for (int i = 0; i < shownRoles(); ++i) {
         BtnDevLbl[i]->setText(rowLabel(SchemeDevLst[i]));
         const QSignalBlocker block(BtnDevCmb[i]);
@@ -284,10 +312,7 @@ void CreateButtonsTab::ButtonMakeBtnClick() {
         return;
     }
     if (!made.unexpanded.isEmpty())
-        prompts_->warn(QStringLiteral("The button line still holds macros that were not expanded:\n%1\n"
-                                      "It is inserted as it is; check the letter case of the roles in the "
-                                      "button type and what the chosen devices define.")
-                           .arg(made.unexpanded.join(QLatin1Char('\n'))));
+        prompts_->warn(unexpandedWarning(made));
     maker_.insertButton(made);
     IntentLbl->show();
     IntentTim->start();

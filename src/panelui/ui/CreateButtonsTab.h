@@ -51,6 +51,7 @@ private:
     int shownVariables() const;
 
     UiMaker& maker_;
+    ToolWindow& Window;
     EditorPrompts* prompts_;
     QComboBox* ButtonIconCmb;
     QComboBox* ButtonGroupCmb;

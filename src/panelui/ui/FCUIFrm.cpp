@@ -42,6 +42,15 @@ TFCUIFrm::TFCUIFrm(Workspace& workspace, QWidget* parent)
     connect(HardTab, &HardwareTab::choicesOutdated, this, &TFCUIFrm::FormShow);
     connect(ButtonTab, &CreateButtonsTab::choicesOutdated, this, &TFCUIFrm::FormShow);
     connect(this, &TFCUIFrm::deviceChoicesChanged, ButtonTab, &CreateButtonsTab::deviceChoicesRebuilt);
+    // Whatever would grow the raw script past its bound was not done. Said
+    // once the edit or operation has ended: a modal box inside a text
+    // edit's change would run the event loop in the middle of it.
+    const auto tooLong = [this] {
+        prompts_->warn(UiMaker::scriptTooLongMessage());
+    };
+    connect(&maker_, &UiMaker::scriptTooLong, this, tooLong, Qt::QueuedConnection);
+    connect(RawTab, &RawScriptTab::tooLong, this, tooLong, Qt::QueuedConnection);
+    connect(HardTab, &HardwareTab::tooLong, this, tooLong, Qt::QueuedConnection);
     ShownPage = PageControl->currentWidget();
 }
 

@@ -2,8 +2,10 @@
 
 #include "editor/common/EditorPrompts.h"
 #include "editor/project/Project.h"
+#include "editor/project/RawScriptBound.h"
 #include "panelui/hardware/RemoteEvents.h"
 #include "panelui/maker/UiMaker.h"
+#include "panelui/ui/BoundedTextEdit.h"
 #include "workspace/ui/ToolWindow.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace HardwareSlots;
@@ -23,7 +26,7 @@ HardwareTab::HardwareTab(UiMaker& maker, ToolWindow& window, QAbstractItemModel&
     : QWidget(parent)
     , maker_(maker)
     , prompts_(nullptr)
-    , RCEMem(new QPlainTextEdit(this))
+    , RCEMem(new BoundedTextEdit(RawUiScriptBound, this))
     , RCPBtn(new QPushButton(QStringLiteral("Insert Page"), this)) {
     setObjectName(QStringLiteral("HardTab"));
     auto* grid = new QGridLayout;
@@ -72,6 +75,7 @@ HardwareTab::HardwareTab(UiMaker& maker, ToolWindow& window, QAbstractItemModel&
     RCEMem->installEventFilter(this);
     RCPBtn->installEventFilter(this);
     connect(RCEMem, &QPlainTextEdit::textChanged, this, &HardwareTab::RCEMemChange);
+    connect(RCEMem, &BoundedTextEdit::refused, this, &HardwareTab::tooLong);
     connect(RCPBtn, &QPushButton::clicked, this, &HardwareTab::RCPBtnClick);
 }
 
@@ -79,6 +83,10 @@ void HardwareTab::HardTabShow() {
     const auto chosen = maker_.hardwareChoices();
     for (int s = 0; s < int(Slots.size()); ++s)
         SlotCmbs[s]->setCurrentIndex(chosen[s]);
+    fillMemo();
+}
+
+void HardwareTab::fillMemo() {
     FillingMemo = true;
     RCEMem->setPlainText(maker_.remoteEvents().join(QLatin1Char('\n')));
     FillingMemo = false;
@@ -110,7 +118,12 @@ void HardwareTab::RCEMemChange() {
     if (FillingMemo)
         return;
     // The block follows every edit, so a save or an export never misses one.
-    maker_.setRemoteEvents(memoLines());
+    if (!maker_.setRemoteEvents(memoLines())) {
+        // The script has no room for them (the maker has said so): the memo
+        // shows the events it holds again once the edit has finished.
+        QTimer::singleShot(0, this, &HardwareTab::fillMemo);
+        return;
+    }
     maker_.project().MarkAsModified();
 }
 

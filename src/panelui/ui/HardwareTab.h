@@ -6,10 +6,10 @@
 
 #include <array>
 
+class BoundedTextEdit;
 class EditorPrompts;
 class QAbstractItemModel;
 class QComboBox;
-class QPlainTextEdit;
 class QPushButton;
 class ToolWindow;
 class UiMaker;
@@ -29,6 +29,9 @@ public:
 signals:
     // A device of the snapshot is gone: the device lists must be made again.
     void choicesOutdated();
+    // An edit of the events was not taken: the raw script would have grown
+    // past its bound.
+    void tooLong();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,6 +40,8 @@ private:
     void slotChosen(int slot, int choice);
     void noneClicked(int slot);
     void RCEMemChange();
+    // The events as the script holds them.
+    void fillMemo();
     void RCEMemExit(QWidget* focusNow);
     void RCPBtnClick();
     QStringList memoLines() const;
@@ -45,7 +50,7 @@ private:
     EditorPrompts* prompts_;
     std::array<QComboBox*, HardwareSlots::Slots.size()> SlotCmbs{};
     std::array<QPushButton*, HardwareSlots::Slots.size()> SlotBtns{};
-    QPlainTextEdit* RCEMem;
+    BoundedTextEdit* RCEMem;
     QPushButton* RCPBtn;
     bool FillingMemo = false; // the memo's tag: set while the tab fills it
     bool Warning = false;     // a warning is up: leaving again shows none

@@ -1,8 +1,10 @@
 #include "panelui/ui/RawScriptTab.h"
 
 #include "editor/project/Project.h"
+#include "editor/project/RawScriptBound.h"
 #include "panelui/export/ui/RawExportPanel.h"
 #include "panelui/maker/UiMaker.h"
+#include "panelui/ui/BoundedTextEdit.h"
 #include "panelui/ui/ButtonIcons.h"
 #include "workspace/ui/ToolWindow.h"
 
@@ -13,22 +15,43 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
-// The editor holds lines joined by "\n"; the project keeps CR LF.
-QString editorText(const QString& scriptText) {
-    const RawScript script = RawScript::fromText(scriptText);
-    QString text = script.lines().join(QLatin1Char('\n'));
-    if (scriptText.endsWith(QLatin1Char('\n')) || scriptText.endsWith(QLatin1Char('\r')))
-        text += QLatin1Char('\n');
-    return text;
+bool isSpecial(QChar c) {
+    return c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == QChar::Nbsp ||
+           c.unicode() == 0xfdd0 || c.unicode() == 0xfdd1;
 }
 
-QString scriptText(const QString& editorText) {
-    QString text = editorText;
-    return text.replace(QLatin1Char('\n'), RawScript::LineBreak);
+// The editor's text as the project keeps it: what its plain text gives, the
+// lines joined by CR LF. Made from the editor's lines in one buffer, where
+// the plain text and a converted copy of it would hold a large script twice.
+QString scriptText(const QTextDocument& doc, qsizetype sizeHint) {
+    QString text;
+    text.reserve(sizeHint);
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (block != doc.begin())
+            text += RawScript::LineBreak;
+        const QString line = block.text();
+        if (std::none_of(line.begin(), line.end(), isSpecial)) {
+            text += line;
+            continue;
+        }
+        for (const QChar c : line) {
+            if (c == QChar::Nbsp)
+                text += QLatin1Char(' ');
+            else if (isSpecial(c))
+                text += RawScript::LineBreak; // a line break within the editor's line
+            else
+                text += c;
+        }
+    }
+    return text;
 }
 
 } // namespace
@@ -36,7 +59,7 @@ QString scriptText(const QString& editorText) {
 RawScriptTab::RawScriptTab(UiMaker& maker, ToolWindow& window, QWidget* parent)
     : QWidget(parent)
     , maker_(maker)
-    , RawMem(new QPlainTextEdit(this))
+    , RawMem(new BoundedTextEdit(RawUiScriptBound, this))
     , RawUpBtn(new QPushButton(QStringLiteral("Move Up"), this))
     , RawDownBtn(new QPushButton(QStringLiteral("Move Down"), this))
     , RawDelBtn(new QPushButton(QStringLiteral("Delete"), this))
@@ -94,6 +117,7 @@ RawScriptTab::RawScriptTab(UiMaker& maker, ToolWindow& window, QWidget* parent)
     layout->addLayout(buttons);
 
     connect(RawMem, &QPlainTextEdit::textChanged, this, &RawScriptTab::RawMemChange);
+    connect(RawMem, &BoundedTextEdit::refused, this, &RawScriptTab::tooLong);
     connect(RawMem, &QPlainTextEdit::cursorPositionChanged, this, &RawScriptTab::UpdateRawButtons);
     connect(&maker_.project(), &Project::rawScriptChanged, this, &RawScriptTab::showScript);
     connect(RawUpBtn, &QPushButton::clicked, this, [this] { runCommand(int(UiMaker::RawCommand::MoveUp)); });
@@ -106,14 +130,15 @@ RawScriptTab::RawScriptTab(UiMaker& maker, ToolWindow& window, QWidget* parent)
 }
 
 void RawScriptTab::showScript() {
-    const QString text = editorText(maker_.project().rawUiScript());
-    if (RawMem->toPlainText() == text)
-        return;
+    if (Storing)
+        return; // the text came from here
     const int line = caretLine();
     const int column = RawMem->textCursor().positionInBlock();
     const int scroll = RawMem->verticalScrollBar()->value();
     Showing = true;
-    RawMem->setPlainText(text);
+    // The editor splits the lines at CR LF, LF and CR, as the script does:
+    // no converted copy of a large script is needed.
+    RawMem->setPlainText(maker_.project().rawUiScript());
     Showing = false;
     placeCaret(line, column);
     RawMem->verticalScrollBar()->setValue(scroll);
@@ -122,7 +147,16 @@ void RawScriptTab::showScript() {
 void RawScriptTab::RawMemChange() {
     if (Showing)
         return;
-    maker_.project().setRawUiScript(scriptText(RawMem->toPlainText()));
+    Storing = true;
+    const bool stored = maker_.setScriptText(scriptText(*RawMem->document(), RawMem->storedLength()));
+    Storing = false;
+    if (!stored) {
+        // An edit that the editor's own bound let through (a line separator
+        // becomes a CR LF in the script): the maker has said so, and the
+        // editor shows the script's text again once the edit has finished.
+        QTimer::singleShot(0, this, &RawScriptTab::showScript);
+        return;
+    }
     maker_.project().MarkAsModified();
 }
 
@@ -140,7 +174,18 @@ void RawScriptTab::placeCaret(int line, int column) {
 }
 
 void RawScriptTab::UpdateRawButtons() {
-    const RawButtonStates s = RawEditor::UpdateRawButtons(maker_.script(), caretLine());
+    // From the editor's own lines, which are the script's: running on every
+    // caret move, it must not read the whole script.
+    const QTextDocument* doc = RawMem->document();
+    const QTextBlock block = RawMem->textCursor().block();
+    CaretLines caret;
+    caret.index = block.blockNumber();
+    // A script that ends with a line break shows one more, empty, line.
+    caret.count = doc->blockCount() - (doc->lastBlock().length() == 1 ? 1 : 0);
+    caret.above = block.previous().text();
+    caret.line = caret.index < caret.count ? block.text() : QString();
+    caret.below = block.next().text();
+    const RawButtonStates s = RawEditor::UpdateRawButtons(caret);
     RawUpBtn->setEnabled(s.moveUp);
     RawDownBtn->setEnabled(s.moveDown);
     RawDelBtn->setEnabled(s.deleteLine);

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
+class BoundedTextEdit;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class RawExportPanel;
 class ToolWindow;
@@ -22,6 +22,10 @@ public:
     void showScript();
     void UpdateRawButtons();
 
+signals:
+    // An edit was not taken: the raw script would have grown past its bound.
+    void tooLong();
+
 private:
     void RawMemChange();
     void runCommand(int command);
@@ -29,7 +33,7 @@ private:
     void placeCaret(int line, int column);
 
     UiMaker& maker_;
-    QPlainTextEdit* RawMem;
+    BoundedTextEdit* RawMem;
     QPushButton* RawUpBtn;
     QPushButton* RawDownBtn;
     QPushButton* RawDelBtn;
@@ -38,4 +42,5 @@ private:
     QLabel* RawTitleLbl;
     RawExportPanel* RawExportPnl;
     bool Showing = false; // the editor is being filled from the project
+    bool Storing = false; // the editor's text is being stored in the project
 };

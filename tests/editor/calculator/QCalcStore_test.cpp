@@ -25,9 +25,10 @@ TEST(QCalcStore, FirstRunHasTheBuiltInFormulas) {
                      "F -> LM335 = (([input] - 32) / 1.8 + 273) * 1023 / 500"}));
 }
 
-// Names and formulas are read as pairs; whatever ends the reading keeps the
-// pairs before it and never leaves a name without its formula.
-TEST(QCalcStore, ReadingEndsAtTheFirstIncompletePair) {
+// Names and formulas are read as pairs up to "Count"; a missing value reads
+// as empty, and whatever ends the reading keeps the pairs before it and
+// never leaves a name without its formula.
+TEST(QCalcStore, MissingValuesReadAsEmptyAndAnUnreadableOneEndsTheReading) {
     struct Case {
         const char* what;
         QMap<QString, FakeSettingsStore::Value> values;
@@ -51,10 +52,20 @@ TEST(QCalcStore, ReadingEndsAtTheFirstIncompletePair) {
         {"no Count", with({}), {}},
         {"Count of the wrong type", with({{"QCalc/Count", QString("2")}}), {}},
         {"negative Count", with({{"QCalc/Count", -3}}), {}},
-        {"Count beyond the pairs", with({{"QCalc/Count", 5}}), {"Double = [input]*2", "Half = [input]/2"}},
-        {"a name missing", with({{"QCalc/Count", 2}}, {"QCalc/Name1"}), {"Double = [input]*2"}},
-        {"a formula missing", with({{"QCalc/Count", 2}}, {"QCalc/Formula0"}), {}},
+        {"Count beyond the pairs",
+         with({{"QCalc/Count", 4}}),
+         {"Double = [input]*2", "Half = [input]/2", " = ", " = "}},
+        {"a name missing",
+         with({{"QCalc/Count", 2}}, {"QCalc/Name1"}),
+         {"Double = [input]*2", " = [input]/2"}},
+        {"a formula missing",
+         with({{"QCalc/Count", 2}}, {"QCalc/Formula0"}),
+         {"Double = ", "Half = [input]/2"}},
+        {"a whole pair missing",
+         with({{"QCalc/Count", 2}}, {"QCalc/Formula0", "QCalc/Name0"}),
+         {" = ", "Half = [input]/2"}},
         {"a name of the wrong type", with({{"QCalc/Count", 2}, {"QCalc/Name1", 7}}), {"Double = [input]*2"}},
+        {"a formula of the wrong type", with({{"QCalc/Count", 2}, {"QCalc/Formula0", 7}}), {}},
         {"Count 0", with({{"QCalc/Count", 0}}), {}},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include "editor/chains/CommandLine.h"
 
 #include "QtPrinters.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@ namespace {
 const QStringList Vars{"Level", "V", "VAR"};
 
 struct ParseCase {
+    const char* name;
     const char* text;
     int minimum;
     int maximum;
@@ -32,23 +34,29 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParseExtraDataTest,
     ::testing::Values(
         // blanks and other characters skipped, a pending digit waits, hex case kept
-        ParseCase{"1 2;3a<V>x", 2, 4, "123a<V>", "04123a01"}, ParseCase{"whatever 12", 0, 0, "", "00"},
-        ParseCase{"", 3, 3, "000000", "00000000"},
-        ParseCase{"451E<VAR>98", 0, 8, "451E<VAR>98", "04451E0298"},
-        ParseCase{"451E<VAR>98", 0, 2, "451E", "00451E"}, ParseCase{"4", 0, 8, "", "00"},
-        ParseCase{"4", 1, 8, "00", "0000"},
+        ParseCase{"OtherCharactersAreSkipped", "1 2;3a<V>x", 2, 4, "123a<V>", "04123a01"},
+        ParseCase{"NoRoomKeepsNothing", "whatever 12", 0, 0, "", "00"},
+        ParseCase{"MissingBytesAreZero", "", 3, 3, "000000", "00000000"},
+        ParseCase{"NameBetweenBytes", "451E<VAR>98", 0, 8, "451E<VAR>98", "04451E0298"},
+        ParseCase{"CutAtTheMaximum", "451E<VAR>98", 0, 2, "451E", "00451E"},
+        ParseCase{"LoneDigitIsDropped", "4", 0, 8, "", "00"},
+        ParseCase{"LoneDigitIsDroppedAndTheMinimumPadded", "4", 1, 8, "00", "0000"},
         // a name matches ignoring case and keeps its typed form
-        ParseCase{"<v>", 0, 4, "<v>", "0101"},
+        ParseCase{"NameMatchesIgnoringCase", "<v>", 0, 4, "<v>", "0101"},
         // an unknown name adds nothing; "<" drops a pending digit
-        ParseCase{"<X>12", 0, 4, "12", "0012"}, ParseCase{"1<Level>2", 0, 4, "<Level>", "0100"},
+        ParseCase{"UnknownNameAddsNothing", "<X>12", 0, 4, "12", "0012"},
+        ParseCase{"NameDropsAPendingDigit", "1<Level>2", 0, 4, "<Level>", "0100"},
         // names count only among the first eight data bytes
-        ParseCase{"0102030405060708<V>09", 0, 10, "010203040506070809", "00010203040506070809"},
-        ParseCase{"01020304050607<V><V>", 0, 10, "01020304050607<V>",
+        ParseCase{"NameAfterEightBytesIsSkipped", "0102030405060708<V>09", 0, 10, "010203040506070809",
+                  "00010203040506070809"},
+        ParseCase{"NameAsEighthByteCounts", "01020304050607<V><V>", 0, 10, "01020304050607<V>",
                   "8001020304050607"
                   "01"},
         // an unclosed "<": among the first eight it swallows the rest, after them it ends the scan
-        ParseCase{"12<V", 0, 4, "12", "0012"},
-        ParseCase{"0102030405060708<V09", 0, 10, "0102030405060708", "000102030405060708"}));
+        ParseCase{"UnclosedNameSwallowsTheRest", "12<V", 0, 4, "12", "0012"},
+        ParseCase{"UnclosedNameAfterEightBytesEndsTheScan", "0102030405060708<V09", 0, 10, "0102030405060708",
+                  "000102030405060708"}),
+    CaseName());
 
 TEST(CommandLineTest, SizesBeyondOneByteAreClamped) {
     EXPECT_EQ(ParseExtraData("", 300, 300, true, Vars), QString("00").repeated(255));

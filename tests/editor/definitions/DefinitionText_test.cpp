@@ -1,5 +1,7 @@
 #include "editor/definitions/DefinitionText.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,16 +24,21 @@ const QStringList Lines = decodeDefinitionLines(QByteArray("top=before any heade
                                                            "[General]\n"
                                                            "Later=second block\n"));
 
-struct Case {
+struct ScanCase {
+    const char* name;
     const char* section;
     const char* key;
     const char* expected; // nullptr: the default
 };
 
-class LineScanTest : public ::testing::TestWithParam<Case> {};
+void PrintTo(const ScanCase& c, std::ostream* os) {
+    *os << c.section << '/' << c.key;
+}
+
+class LineScanTest : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(LineScanTest, FindsValueOrDefault) {
-    const Case c = GetParam();
+    const ScanCase c = GetParam();
     const QString got = scanDefinitionValue(Lines, QString::fromUtf8(c.section), QString::fromUtf8(c.key),
                                             QStringLiteral("<def>"));
     EXPECT_EQ(got, c.expected ? QString::fromUtf8(c.expected) : QStringLiteral("<def>"))
@@ -40,20 +47,22 @@ TEST_P(LineScanTest, FindsValueOrDefault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, LineScanTest,
-    ::testing::Values(Case{"General", "Name", "First"},          // first of two keys wins
-                      Case{"General", "Spaced", nullptr},        // blank before "="
-                      Case{"General", "name", "lower"},          // keys are case-sensitive
-                      Case{"General", "NAME", nullptr},          //
-                      Case{"general", "Name", nullptr},          // sections too
-                      Case{"General", "Trail", "5 "},            // values are untrimmed
-                      Case{"General", "Formula", "[Value]*2=x"}, // only the first "=" separates
-                      Case{"General", "Lead", nullptr},          // blank at line start
-                      Case{"General", "Later", nullptr},         // second block is never read
-                      Case{"General", "top", nullptr},           // lines before any header
-                      Case{"Blank", "Key", nullptr},             // "[Blank] " names "Blank]"
-                      Case{"Blank]", "Key", "in blank"},         //
-                      Case{"NoClos", "Key", "in noclos"},        // header without "]" loses its last letter
-                      Case{"Missing", "Key", nullptr}));
+    ::testing::Values(ScanCase{"FirstOfTwoKeysWins", "General", "Name", "First"},
+                      ScanCase{"BlankBeforeEqualsIsNoKey", "General", "Spaced", nullptr},
+                      ScanCase{"KeysAreCaseSensitive", "General", "name", "lower"},
+                      ScanCase{"KeyInOtherCaseIsMissing", "General", "NAME", nullptr},
+                      ScanCase{"SectionsAreCaseSensitive", "general", "Name", nullptr},
+                      ScanCase{"ValuesAreUntrimmed", "General", "Trail", "5 "},
+                      ScanCase{"OnlyTheFirstEqualsSeparates", "General", "Formula", "[Value]*2=x"},
+                      ScanCase{"BlankAtLineStartIsNoKey", "General", "Lead", nullptr},
+                      ScanCase{"SecondBlockIsNeverRead", "General", "Later", nullptr},
+                      ScanCase{"LinesBeforeAnyHeaderBelongToNone", "General", "top", nullptr},
+                      ScanCase{"HeaderWithTrailingBlankDoesNotNameItsWord", "Blank", "Key", nullptr},
+                      ScanCase{"HeaderWithTrailingBlankKeepsTheBracketInItsName", "Blank]", "Key",
+                               "in blank"},
+                      ScanCase{"HeaderWithoutBracketLosesItsLastLetter", "NoClos", "Key", "in noclos"},
+                      ScanCase{"MissingSection", "Missing", "Key", nullptr}),
+    CaseName());
 
 TEST(DefinitionText, DecodesBomsAndCodePage) {
     EXPECT_EQ(decodeDefinitionLines(QByteArray("\xEF\xBB\xBFK=\xC3\xA9")),

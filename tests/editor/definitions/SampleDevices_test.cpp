@@ -1,6 +1,9 @@
 #include "editor/TreeTestSupport.h"
 
+#include "editor/common/HexText.h"
 #include "editor/tree/ObjectCommands.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,49 @@ TEST(SampleDevices, EverySampleMakesADevice) {
         EXPECT_GT(icon.pixelColor(32 * 24 / 64, 6).alpha(), 0) << "icon of " << s.type;
     }
     EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+// Codes 10 to 19 are the broadcasts: a device command there would be shown
+// as a broadcast and go unanswered. Every sample command, in its Commands
+// list (decimal) and in the maker's FCUI lists (two hex digits in front),
+// is a device command below the replies; only the memory commands 00 and
+// 01 of the maker's lists are below the broadcasts. Broadcasts are of the
+// broadcast range.
+TEST(SampleDevices, CommandsAreNoBroadcastsAndBroadcastsAre) {
+    DefinitionStore store;
+    store.setDevicesDir(QStringLiteral(OVIRA_SAMPLES "/devices"));
+    const QStringList files = QDir(store.devicesDir()).entryList({QStringLiteral("*.ini")}, QDir::Files);
+    ASSERT_GE(files.size(), 10);
+    const auto isBroadcast = [](int code) {
+        return code >= 10 && code <= 19;
+    };
+    for (const QString& file : files) {
+        const QString type = file.chopped(4);
+        SCOPED_TRACE(type.toStdString());
+        ASSERT_TRUE(store.LoadDeviceIni(type));
+        for (int k = 0; k < store.itemCount(type, "Commands"); ++k) {
+            const QString key = QStringLiteral("Cmd%1").arg(k);
+            const int code = store.ReadDeviceIniInteger(type, "Commands", key + "Valu", -1);
+            EXPECT_TRUE(code > 19 && code < 0x80)
+                << store.ReadDeviceIniString(type, "Commands", key + "Name", {}).toStdString() << " " << code;
+        }
+        for (int k = 0; k < store.itemCount(type, "Broadcast"); ++k) {
+            const int code =
+                store.ReadDeviceIniInteger(type, "Broadcast", QStringLiteral("Msg%1Valu").arg(k), -1);
+            EXPECT_TRUE(isBroadcast(code)) << "broadcast " << k << ": " << code;
+        }
+        const int lists = store.ReadDeviceIniInteger(type, "FCUI", "CmdCount", 0);
+        for (int k = 0; k < lists; ++k) {
+            const QString key = QStringLiteral("Cmd%1").arg(k);
+            const QString items = store.ReadDeviceIniString(type, "FCUI", key + "Valu", {});
+            for (const QString& item : items.split(QLatin1Char(','))) {
+                const int code = hexPairValue(QStringView(item).left(2));
+                EXPECT_TRUE(code == 0 || code == 1 || (code > 19 && code < 0x80))
+                    << store.ReadDeviceIniString(type, "FCUI", key + "Name", {}).toStdString() << " "
+                    << item.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

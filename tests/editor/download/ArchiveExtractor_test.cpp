@@ -79,10 +79,13 @@ TEST(ArchiveExtractor, WritesDefinitionsAndIconsOnly) {
 
 TEST(ArchiveExtractor, RefusedArchivesWriteNothing) {
     const QByteArray good = definition("Good");
-    const QByteArray zeros(8 * 1024 * 1024, '\0');
+    // Past the ratio limit, which holds for entries above its 1 MiB floor.
+    const QByteArray zeros(2 * 1024 * 1024, '\0');
+    // Stored, since a compressor for each of ten thousand entries would cost
+    // seconds under the sanitizers and show nothing more.
     ZipBuilder manyEntries;
     for (int i = 0; i <= ZipLimits().MaxEntries; ++i)
-        manyEntries.file(QStringLiteral("e%1.txt").arg(i), {});
+        manyEntries.file(QStringLiteral("e%1.txt").arg(i), {}, true);
     struct Case {
         const char* what;
         QByteArray zip;
@@ -166,6 +169,34 @@ TEST(ArchiveExtractor, TwoEntriesOfOneNameWriteNothing) {
     DevicesFolder folder;
     const auto before = folder.snapshot();
     const ExtractResult result = extractArchive(zip, folder.path());
-    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.Error, QStringLiteral("the archive holds two entries named \"Lamp.ini\""));
     EXPECT_EQ(folder.snapshot(), before);
+}
+
+// A downloaded archive is unpacked from its file; a cancel stops it before
+// anything is placed.
+TEST(ArchiveExtractor, UnpacksFromAFileAndACancelWritesNothing) {
+    const QByteArray zip =
+        ZipBuilder().file("Lamp.ini", definition("Lamp")).file("Pump.ini", definition("Pump")).bytes();
+    QTemporaryDir downloads;
+    const QString file = downloads.filePath(QStringLiteral("archive.part"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(zip);
+    out.close();
+
+    DevicesFolder cancelled;
+    const auto before = cancelled.snapshot();
+    const std::atomic<bool> stop{true};
+    const ExtractResult stopped = extractArchiveFile(file, cancelled.path(), {}, &stop);
+    EXPECT_TRUE(stopped.Cancelled);
+    EXPECT_FALSE(stopped.ok());
+    EXPECT_TRUE(stopped.Written.isEmpty());
+    EXPECT_EQ(cancelled.snapshot(), before);
+
+    DevicesFolder folder;
+    const ExtractResult result = extractArchiveFile(file, folder.path());
+    ASSERT_TRUE(result.ok()) << result.Error.toStdString();
+    EXPECT_EQ(result.Written, (QStringList{"Lamp.ini", "Pump.ini"}));
+    EXPECT_EQ(folder.read(QStringLiteral("Pump.ini")), definition("Pump"));
 }

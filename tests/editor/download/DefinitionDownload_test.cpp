@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,10 +29,7 @@ QByteArray archiveOf(const QString& name) {
 
 struct DownloadRig {
     DownloadRig() {
-        DownloadTimings t;
-        t.Connect = 300ms;
-        t.Read = 300ms;
-        download.setTimings(t);
+        download.setTimings(timings());
         QObject::connect(&download, &DefinitionDownload::listsFetched,
                          [this](const ListsOutcome& o) { lists = o; });
         QObject::connect(&download, &DefinitionDownload::archiveStarted,
@@ -39,7 +37,18 @@ struct DownloadRig {
         QObject::connect(&download, &DefinitionDownload::walkFinished,
                          [this](const WalkOutcome& o) { walk = o; });
     }
+    static DownloadTimings timings() {
+        DownloadTimings t;
+        t.Connect = 300ms;
+        t.Read = 300ms;
+        return t;
+    }
     QString dir() const { return folder.path(); }
+    // Every file in the devices folder, hidden ones too.
+    QStringList folderContents() const {
+        return QDir(dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                     QDir::Name);
+    }
     bool inFolder(const QString& file) const { return QFile::exists(QDir(dir()).filePath(file)); }
     QString url(const QString& path) const { return server.url(path).toString(); }
     QStringList urls(const QStringList& paths) const {
@@ -106,6 +115,31 @@ TEST(DefinitionDownload, ListsEveryRepositoryInOrder) {
     EXPECT_TRUE(rig.download.isIdle());
 }
 
+// A repository that trickles its list is given up at the list's deadline;
+// the others are listed.
+TEST(DefinitionDownload, AListHasADeadlineOfItsOwn) {
+    DownloadRig rig;
+    DownloadTimings t = rig.timings();
+    t.Read = 10s; // far more than any pause between two bytes
+    t.ListDeadline = 1s;
+    t.ArchiveDeadline = 1h;
+    rig.download.setTimings(t);
+    HttpRoute trickle;
+    trickle.Body = "Slow,1,0,http://a.test/s.zip\r\n";
+    trickle.Answer = HttpRoute::Mode::Trickle;
+    trickle.TrickleMs = 20;
+    trickle.DeclareLength = false;
+    rig.server.route(QStringLiteral("/slow.ovx"), trickle);
+    rig.server.serve(QStringLiteral("/b.ovx"), "Relay8,41,0,http://b.test/r8.zip\n");
+
+    const ListsOutcome o = rig.fetchLists(rig.urls({"/slow.ovx", "/b.ovx"}));
+    ASSERT_EQ(o.Entries.size(), 1u);
+    EXPECT_EQ(o.Entries[0].Text, QStringLiteral("Relay8  [41KB]"));
+    ASSERT_EQ(o.Failures.size(), 1);
+    EXPECT_TRUE(o.Failures[0].endsWith(QLatin1String("/slow.ovx: the download did not end within 1 s")))
+        << o.Failures[0].toStdString();
+}
+
 TEST(DefinitionDownload, UnpacksEachArchiveInTurn) {
     DownloadRig rig;
     for (const char* name : {"Lamp", "Pump"})
@@ -119,22 +153,78 @@ TEST(DefinitionDownload, UnpacksEachArchiveInTurn) {
     EXPECT_TRUE(rig.inFolder(QStringLiteral("Pump.ini")));
 }
 
-TEST(DefinitionDownload, StopsAfterTheArchiveUnderWay) {
+// A cancel abandons the archive under way, even one that a server trickles
+// in and would never finish.
+TEST(DefinitionDownload, ACancelAbandonsTheArchiveUnderWay) {
     DownloadRig rig;
-    for (const char* name : {"A1", "A2", "A3", "A4", "A5"})
+    for (const char* name : {"A1", "A2", "A4"})
         rig.serveArchive(QLatin1String(name));
     HttpRoute third;
     third.Body = archiveOf(QStringLiteral("A3"));
+    third.Answer = HttpRoute::Mode::Trickle;
+    third.TrickleMs = 20;
     third.OnRequest = [&] {
-        rig.download.stopAfterCurrent();
+        // Once some of it has arrived.
+        QTimer::singleShot(200, &rig.download, [&] { rig.download.cancel(); });
     };
     rig.server.route(QStringLiteral("/A3.zip"), third);
+    DownloadTimings patient = rig.timings();
+    patient.Read = 10s; // far more than any pause between two bytes
+    rig.download.setTimings(patient);
 
-    const WalkOutcome o = rig.downloadAll(rig.urls({"/A1.zip", "/A2.zip", "/A3.zip", "/A4.zip", "/A5.zip"}));
+    const WalkOutcome o = rig.downloadAll(rig.urls({"/A1.zip", "/A2.zip", "/A3.zip", "/A4.zip"}));
     EXPECT_TRUE(o.Stopped);
-    EXPECT_EQ(o.Downloaded, 3);
-    EXPECT_TRUE(rig.inFolder(QStringLiteral("A3.ini")));
-    EXPECT_EQ(rig.server.hits(QStringLiteral("/A4.zip")) + rig.server.hits(QStringLiteral("/A5.zip")), 0);
+    EXPECT_TRUE(o.Error.isEmpty()) << o.Error.toStdString();
+    EXPECT_EQ(o.Downloaded, 2);
+    EXPECT_EQ(o.Written, (QStringList{"A1.ini", "A1.png", "A2.ini", "A2.png"}));
+    EXPECT_EQ(rig.server.hits(QStringLiteral("/A4.zip")), 0);
+    // Nothing of the third, not even its partial download.
+    EXPECT_EQ(rig.folderContents(), (QStringList{"A1.ini", "A1.png", "A2.ini", "A2.png"}));
+    EXPECT_TRUE(rig.download.isIdle());
+}
+
+// An archive lands in a temporary file in the devices folder, not in memory,
+// with or without a declared length; the file is gone afterwards, whatever
+// the outcome. A server that trickles is ended by the archive's deadline.
+TEST(DefinitionDownload, ArchivesStreamThroughATemporaryFileWithinTheirBounds) {
+    DownloadRig rig;
+    ZipLimits limits;
+    limits.MaxArchiveSize = 64 * 1024;
+    rig.download.setLimits(limits);
+    DownloadTimings t = rig.timings();
+    t.Read = 10s; // far more than any pause between two bytes
+    t.ArchiveDeadline = 1s;
+    rig.download.setTimings(t);
+
+    HttpRoute unsized;
+    unsized.Body = archiveOf(QStringLiteral("Lamp"));
+    unsized.DeclareLength = false;
+    rig.server.route(QStringLiteral("/Lamp.zip"), unsized);
+    HttpRoute large;
+    large.Body = ZipBuilder().file("Big.png", QByteArray(200 * 1024, 'b'), true).bytes();
+    large.DeclareLength = false;
+    rig.server.route(QStringLiteral("/Big.zip"), large);
+    HttpRoute trickle;
+    trickle.Body = archiveOf(QStringLiteral("Slow"));
+    trickle.Answer = HttpRoute::Mode::Trickle;
+    trickle.TrickleMs = 20;
+    rig.server.route(QStringLiteral("/Slow.zip"), trickle);
+
+    const WalkOutcome ok = rig.downloadAll(rig.urls({"/Lamp.zip"}));
+    EXPECT_TRUE(ok.Error.isEmpty()) << ok.Error.toStdString();
+    EXPECT_EQ(rig.folderContents(), (QStringList{"Lamp.ini", "Lamp.png"}));
+
+    struct Case {
+        const char* path;
+        const char* error;
+    };
+    for (const Case& c : {Case{"/Big.zip", "the file is larger than 64 KB"},
+                          Case{"/Slow.zip", "the download did not end within 1 s"}}) {
+        const WalkOutcome o = rig.downloadAll(rig.urls({QLatin1String(c.path)}));
+        EXPECT_EQ(o.FailedAt, 0) << c.path;
+        EXPECT_EQ(o.Error, QLatin1String(c.error)) << c.path;
+        EXPECT_EQ(rig.folderContents(), (QStringList{"Lamp.ini", "Lamp.png"})) << c.path;
+    }
 }
 
 TEST(DefinitionDownload, AFailureEndsTheWalkAndKeepsWhatCameBefore) {

@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,15 @@ DownloadTimings shortTimings() {
     return t;
 }
 
-// Runs one fetch to its end.
-FetchResult fetch(const QUrl& url, qint64 maxBytes = 1 << 20, DownloadTimings timings = shortTimings()) {
+// Runs one fetch to its end, into memory or into `sink`.
+FetchResult fetch(const QUrl& url, qint64 maxBytes = 1 << 20, std::chrono::milliseconds deadline = 60s,
+                  QIODevice* sink = nullptr, const DownloadTimings& timings = shortTimings()) {
     QNetworkAccessManager manager;
     HttpFetch request(manager, timings);
     std::optional<FetchResult> result;
     QObject::connect(&request, &HttpFetch::done, [&](const FetchResult& r) { result = r; });
-    request.start(url, maxBytes);
-    EXPECT_TRUE(waitUntil([&] { return result.has_value(); })) << url.toString().toStdString();
+    request.start(url, maxBytes, deadline, sink);
+    EXPECT_TRUE(waitUntil([&] { return result.has_value(); }, 90000)) << url.toString().toStdString();
     return result.value_or(FetchResult{{}, QStringLiteral("no result")});
 }
 
@@ -121,4 +123,68 @@ TEST(HttpFetch, AServerThatTakesNoConnectionTimesOut) {
     const FetchResult r = fetch(QUrl(QStringLiteral("http://127.0.0.1:%1/list.ovx").arg(full.serverPort())));
     EXPECT_TRUE(r.Error.contains(QLatin1String("the server could not be reached within 300 ms")))
         << r.Error.toStdString();
+}
+
+// A body without a declared length goes to the sink piece by piece: only a
+// small part of it ever stands in memory, and the limit holds without a
+// length to check it against.
+TEST(HttpFetch, ABodyWithoutLengthStreamsIntoTheSinkWithinItsLimit) {
+    LocalHttpServer server;
+    QByteArray body(24 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < body.size(); ++i)
+        body[i] = char(i * 7 + i / 4096);
+    HttpRoute unsized;
+    unsized.Body = body;
+    unsized.DeclareLength = false;
+    server.route(QStringLiteral("/unsized.zip"), unsized);
+    // What the reply holds follows its read buffer loosely: a few times
+    // over when the test's own server keeps this thread busy. Far below the
+    // body all the same.
+    const qint64 held = body.size() / 3;
+
+    QTemporaryFile whole;
+    ASSERT_TRUE(whole.open());
+    const FetchResult ok = fetch(server.url(QStringLiteral("/unsized.zip")), body.size(), 60s, &whole);
+    EXPECT_TRUE(ok.ok()) << ok.Error.toStdString();
+    EXPECT_TRUE(ok.Body.isEmpty());
+    EXPECT_EQ(ok.Received, body.size());
+    EXPECT_GT(ok.PeakBuffered, 0);
+    EXPECT_LE(ok.PeakBuffered, held);
+    whole.flush();
+    whole.seek(0);
+    EXPECT_TRUE(whole.readAll() == body);
+
+    QTemporaryFile limited;
+    ASSERT_TRUE(limited.open());
+    const qint64 limit = 2 * 1024 * 1024;
+    const FetchResult over = fetch(server.url(QStringLiteral("/unsized.zip")), limit, 60s, &limited);
+    EXPECT_EQ(over.Error, QStringLiteral("the file is larger than 2 MB"));
+    // Stopped at the limit, not at the end of the body.
+    EXPECT_GT(over.Received, limit);
+    EXPECT_LE(over.Received, limit + HttpFetch::ChunkSize);
+    EXPECT_LE(limited.size(), limit);
+    EXPECT_LE(over.PeakBuffered, held);
+}
+
+// A server that sends a byte now and then, never quiet for the read time,
+// is ended by the request's deadline.
+TEST(HttpFetch, ATricklingServerIsEndedByTheDeadline) {
+    LocalHttpServer server;
+    HttpRoute trickle;
+    trickle.Body = QByteArray(100000, 'z');
+    trickle.Answer = HttpRoute::Mode::Trickle;
+    trickle.TrickleMs = 20;
+    DownloadTimings patient = shortTimings();
+    patient.Read = 10s; // far more than any pause between two bytes
+    server.route(QStringLiteral("/slow.zip"), trickle);
+    trickle.DeclareLength = false;
+    server.route(QStringLiteral("/slow-unsized.zip"), trickle);
+
+    for (const char* path : {"/slow.zip", "/slow-unsized.zip"}) {
+        QTemporaryFile sink;
+        ASSERT_TRUE(sink.open());
+        const FetchResult r = fetch(server.url(QLatin1String(path)), 1 << 20, 1500ms, &sink, patient);
+        EXPECT_EQ(r.Error, QStringLiteral("the download did not end within 1.5 s")) << path;
+        EXPECT_GT(r.Received, 0) << path << ": the bytes kept arriving";
+    }
 }

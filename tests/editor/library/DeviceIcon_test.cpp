@@ -47,13 +47,15 @@ TEST(DeviceIcon, IconsBeyondTheBoundsAreRefusedBeforeTheyAreDecoded) {
              return writeIcon(p, {1, 3000});
          },
          QSize(), "it is larger than 1024 x 1024 pixels"},
+        // An 8 x 8 PNG padded past the byte bound: the bytes are the fault.
         {"too many bytes",
          [](const QString& p) {
+             if (!writeIcon(p, {8, 8}))
+                 return false;
              QFile f(p);
-             return f.open(QIODevice::WriteOnly) &&
-                    f.write(QByteArray(DeviceIcon::MaxFileBytes + 1, 'x')) > 0;
+             return f.open(QIODevice::Append) && f.write(QByteArray(DeviceIcon::MaxFileBytes, '\0')) > 0;
          },
-         QSize(), "it is larger than 1024 x 1024 pixels"},
+         QSize(), "it is larger than 4 MiB"},
         {"not an image",
          [](const QString& p) {
              QFile f(p);

@@ -1,3 +1,4 @@
+#include "editor/project/RawScriptBound.h"
 #include "editor/projectfile/ProjectFileReader.h"
 #include "editor/projectfile/ProjectFileWriter.h"
 
@@ -240,10 +241,9 @@ TEST(ProjectFile, CountsBeyondWhatAFileMayHoldAreRefused) {
     for (int i = 0; i <= ProjectFileFormat::MaxLibraryTypes; ++i)
         manyTypes += QStringLiteral("T%1").arg(i).toLatin1() + hex("00");
     manyTypes += hex("01") + number(0) + noTree + number(1) + hex("0000") + number(0);
-    QByteArray manyGroups = header + hex("01") + number(0);
-    for (int i = 0; i <= ProjectFileFormat::MaxTreeRecords; ++i)
-        manyGroups += hex("0000 FFFF 00");
-    manyGroups += noTree + number(1) + hex("0000") + number(0);
+    const QByteArray manyGroups = header + hex("01") + number(0) +
+                                  hex("0000 FFFF 00").repeated(ProjectFileFormat::MaxTreeRecords + 1) +
+                                  noTree + number(1) + hex("0000") + number(0);
     // Devices of a missing definition would fail anyway: the count alone is refused.
     const QByteArray manyDevices =
         header + hex("01") + number(ProjectFileFormat::MaxDevices + 1) + QByteArray(2 << 20, 'x');
@@ -267,6 +267,61 @@ TEST(ProjectFile, CountsBeyondWhatAFileMayHoldAreRefused) {
         EXPECT_EQ(read.status, Status::Damaged) << c.what;
         EXPECT_EQ(read.message(), QStringLiteral("Could not open project.")) << c.what;
         EXPECT_LE(d.added.size(), ProjectFileFormat::MaxLibraryTypes) << c.what;
+    }
+}
+
+// A project whose raw script is `script`, written by hand: the writer
+// refuses a script past its bound.
+QByteArray projectWithRawScript(const QString& script) {
+    ProjectFileData d = smallProject();
+    d.RawScript = QStringLiteral("@@");
+    QByteArray bytes = encodeProjectFile(d).value_or(QByteArray());
+    const QByteArray utf16(reinterpret_cast<const char*>(script.utf16()), script.size() * 2);
+    return bytes.replace(QByteArray("@\0@\0", 4), utf16);
+}
+
+// The raw script has a stated bound, in length, lines and line length: a
+// file whose script is past any of them is not read (a long one is not even
+// held in memory on the way), one right at them is.
+TEST(ProjectFile, TheRawScriptIsReadUpToItsBound) {
+    const TextBound& bound = RawUiScriptBound;
+    const QString line = QStringLiteral("6162,0A0B01,,0C0D01,,,,,0E0F01:Button|0C0D0185-CPSS 01\r\n");
+    const auto ofLength = [&](qsizetype length) {
+        // Lines of a hundred characters: fewer than the lines allowed.
+        const QString wide = line.left(line.size() - 2) + QString(100 - line.size(), QLatin1Char('w')) +
+                             QStringLiteral("\r\n");
+        QString s = wide.repeated(length / wide.size());
+        return s + QString(length - s.size(), QLatin1Char('x'));
+    };
+    const auto ofLines = [](qsizetype lines) {
+        return QStringLiteral("a\r\n").repeated(lines);
+    };
+    const auto withLineOf = [&](qsizetype length) {
+        return line + QString(length, QLatin1Char('y')) + QStringLiteral("\r\n") + line;
+    };
+    const struct {
+        const char* what;
+        QString script;
+        bool read;
+    } cases[] = {
+        {"the whole length", ofLength(bound.Length), true},
+        {"one character more", ofLength(bound.Length + 1), false},
+        {"every line, the last with its break", ofLines(bound.Lines), true},
+        {"one line more", ofLines(bound.Lines) + QStringLiteral("a"), false},
+        {"the longest line", withLineOf(bound.LineLength), true},
+        {"a line one longer", withLineOf(bound.LineLength + 1), false},
+    };
+    for (const auto& c : cases) {
+        Definitions defs;
+        const auto read = decodeProjectFile(projectWithRawScript(c.script), defs.hooks());
+        if (c.read) {
+            ASSERT_EQ(read.status, Status::Ok) << c.what;
+            EXPECT_EQ(read.data.RawScript, c.script) << c.what;
+            EXPECT_EQ(read.data.Copies.size(), 2u) << c.what << ": the file reads on after the script";
+        } else {
+            EXPECT_EQ(read.status, Status::Damaged) << c.what;
+            EXPECT_EQ(read.message(), QStringLiteral("Could not open project.")) << c.what;
+        }
     }
 }
 
@@ -324,6 +379,10 @@ TEST(ProjectFile, WriterRefusesWhatCannotBeReadBack) {
         {"more copies than a file may hold",
          [](ProjectFileData& d) {
              d.Copies.resize(ProjectFileFormat::MaxCopies + 1, d.Copies[0]);
+         }},
+        {"a raw script past its bound",
+         [](ProjectFileData& d) {
+             d.RawScript = QString(RawUiScriptBound.LineLength + 1, QLatin1Char('x'));
          }},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "editor/properties/PropertyField.h"
 #include "editor/script/RunExpression.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ ScriptHost& host() {
 // --- parsing: kinds and malformed texts -------------------------------------
 
 struct ParseCase {
+    const char* name;
     const char* sadr;
     const char* getF;
     const char* rang;
@@ -64,44 +66,48 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // "Bool" wins over a choice list; a bit of a one-byte field only,
         // what follows "Bool" read as a number (not one: bit 0).
-        ParseCase{"20|1", "{a,b}", "Bool3", Kind::Check, true},
-        ParseCase{"20|1", "", "Bool", Kind::Check, true}, ParseCase{"20|1", "", "Bool7", Kind::Check, true},
-        ParseCase{"20|1", "", "Bool8", Kind::Check, false},
-        ParseCase{"20|1", "", "Bool-1", Kind::Check, false},
-        ParseCase{"20|1", "", "Boolx", Kind::Check, true},
-        ParseCase{"20|1", "", "Boolean", Kind::Check, true},
-        ParseCase{"20|2", "", "Bool3", Kind::Check, false},
+        ParseCase{"BoolWinsOverAChoiceList", "20|1", "{a,b}", "Bool3", Kind::Check, true},
+        ParseCase{"Bool", "20|1", "", "Bool", Kind::Check, true},
+        ParseCase{"BoolOfBit7", "20|1", "", "Bool7", Kind::Check, true},
+        ParseCase{"BoolOfBit8IsBeyondTheByte", "20|1", "", "Bool8", Kind::Check, false},
+        ParseCase{"BoolOfNegativeBit", "20|1", "", "Bool-1", Kind::Check, false},
+        ParseCase{"BoolWithTextReadsBit0", "20|1", "", "Boolx", Kind::Check, true},
+        ParseCase{"Boolean", "20|1", "", "Boolean", Kind::Check, true},
+        ParseCase{"BoolOfATwoByteField", "20|2", "", "Bool3", Kind::Check, false},
         // Each "{" opens a list; text between lists belongs to none.
-        ParseCase{"20|1", "{a,b}{c}", "", Kind::ComboSet, true},
-        ParseCase{"20|1", "{Off,On} ", "", Kind::ComboSet, true},
-        ParseCase{"20|1", "{a,b", "", Kind::ComboSet, true},
-        ParseCase{"20|1", "{a}x{b}", "", Kind::ComboSet, true},
-        ParseCase{"20|1", "{a{b}}", "", Kind::ComboSet, true},
-        ParseCase{"20|1", "{1,2,3,4,5}{1,2,3,4,5}{a,b,c}", "", Kind::ComboSet, true},       // 3+3+2 bits
-        ParseCase{"20|1", "{1,2,3,4,5}{1,2,3,4,5}{a,b,c}{a,b}", "", Kind::ComboSet, false}, // 9 bits
-        ParseCase{"20|8", "[Value]", "AnsiString", Kind::Text8, true},
-        ParseCase{"20|8", "[Value]", "WideString", Kind::Text16, true},
-        ParseCase{"20|1", "[Value]", "WideString", Kind::Text16, false}, // no room for a character
-        ParseCase{"20|1", "[Value]", "0-255", Kind::Number, true},
-        ParseCase{"20|1", "[Value]", "", Kind::Number, true},
-        ParseCase{"20|4", "", "100", Kind::Number, true},
-        ParseCase{"20|5", "[Value]", "0-9", Kind::Number, false},
+        ParseCase{"TwoChoiceLists", "20|1", "{a,b}{c}", "", Kind::ComboSet, true},
+        ParseCase{"TrailingTextBelongsToNoList", "20|1", "{Off,On} ", "", Kind::ComboSet, true},
+        ParseCase{"UnclosedList", "20|1", "{a,b", "", Kind::ComboSet, true},
+        ParseCase{"TextBetweenListsBelongsToNone", "20|1", "{a}x{b}", "", Kind::ComboSet, true},
+        ParseCase{"NestedOpeningStartsAList", "20|1", "{a{b}}", "", Kind::ComboSet, true},
+        ParseCase{"ListsOf3And3And2BitsFillAByte", "20|1", "{1,2,3,4,5}{1,2,3,4,5}{a,b,c}", "",
+                  Kind::ComboSet, true},
+        ParseCase{"ListsNeedingNineBitsDoNotFit", "20|1", "{1,2,3,4,5}{1,2,3,4,5}{a,b,c}{a,b}", "",
+                  Kind::ComboSet, false},
+        ParseCase{"AnsiText", "20|8", "[Value]", "AnsiString", Kind::Text8, true},
+        ParseCase{"WideText", "20|8", "[Value]", "WideString", Kind::Text16, true},
+        ParseCase{"WideTextWithoutRoomForACharacter", "20|1", "[Value]", "WideString", Kind::Text16, false},
+        ParseCase{"NumberWithRange", "20|1", "[Value]", "0-255", Kind::Number, true},
+        ParseCase{"NumberWithoutRange", "20|1", "[Value]", "", Kind::Number, true},
+        ParseCase{"NumberWithoutFormula", "20|4", "", "100", Kind::Number, true},
+        ParseCase{"NumberOfFiveBytes", "20|5", "[Value]", "0-9", Kind::Number, false},
         // Any range reads: a bound that is not a number is 0.
-        ParseCase{"20|1", "[Value]", "0 - 100", Kind::Number, true},
-        ParseCase{"20|1", "[Value]", "1-abc", Kind::Number, true},
-        ParseCase{"20|1", "[Value]", "10-5", Kind::Number, true},
-        ParseCase{"20|1", "[Value]", "300-400", Kind::Number, true},
+        ParseCase{"RangeWithBlanks", "20|1", "[Value]", "0 - 100", Kind::Number, true},
+        ParseCase{"RangeBoundNotANumber", "20|1", "[Value]", "1-abc", Kind::Number, true},
+        ParseCase{"RangeUpsideDown", "20|1", "[Value]", "10-5", Kind::Number, true},
+        ParseCase{"RangeBeyondAByte", "20|1", "[Value]", "300-400", Kind::Number, true},
         // Places: a bar between two numbers, past the header, inside the image.
-        ParseCase{"20", "[Value]", "0-9", Kind::Number, false},
-        ParseCase{" 20|1", "[Value]", "0-9", Kind::Number, true},
-        ParseCase{"20 |1", "[Value]", "0-9", Kind::Number, false},
-        ParseCase{"x|1", "[Value]", "0-9", Kind::Number, false},
-        ParseCase{"20|y", "[Value]", "0-9", Kind::Number, false},
-        ParseCase{"8|1", "[Value]", "0-9", Kind::Number, false},
-        ParseCase{"20|0", "[Value]", "0-9", Kind::Number, false},
-        ParseCase{"63|1", "[Value]", "0-9", Kind::Number, true},
-        ParseCase{"63|2", "[Value]", "0-9", Kind::Number, false},
-        ParseCase{"60|8", "[Value]", "AnsiString", Kind::Text8, false}));
+        ParseCase{"PlaceWithoutBar", "20", "[Value]", "0-9", Kind::Number, false},
+        ParseCase{"PlaceWithLeadingBlank", " 20|1", "[Value]", "0-9", Kind::Number, true},
+        ParseCase{"PlaceWithBlankBeforeBar", "20 |1", "[Value]", "0-9", Kind::Number, false},
+        ParseCase{"PlaceAddressNotANumber", "x|1", "[Value]", "0-9", Kind::Number, false},
+        ParseCase{"PlaceSizeNotANumber", "20|y", "[Value]", "0-9", Kind::Number, false},
+        ParseCase{"PlaceInTheHeader", "8|1", "[Value]", "0-9", Kind::Number, false},
+        ParseCase{"PlaceOfSizeZero", "20|0", "[Value]", "0-9", Kind::Number, false},
+        ParseCase{"PlaceOnTheLastByte", "63|1", "[Value]", "0-9", Kind::Number, true},
+        ParseCase{"PlaceBeyondTheImage", "63|2", "[Value]", "0-9", Kind::Number, false},
+        ParseCase{"TextBeyondTheImage", "60|8", "[Value]", "AnsiString", Kind::Text8, false}),
+    CaseName());
 
 // Irregular texts of existing definitions keep their property: each reads
 // by the definition files' integer rule and stores what that rule gives.
@@ -237,6 +243,7 @@ TEST(ComboProperty, WideFieldsAreBigEndian) {
 // --- texts ------------------------------------------------------------------
 
 struct TextCase {
+    const char* name;
     const char* rang;
     const char16_t* text;
     Bytes written;
@@ -262,14 +269,23 @@ TEST_P(TextProperty, WritesCharactersAndATerminatorWhenShorter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextProperty,
-    ::testing::Values(TextCase{"AnsiString", u"ABC", {0x41, 0x42, 0x43, 0x00}},
-                      TextCase{"AnsiString", u"", {0x00}},
-                      TextCase{"AnsiString", u"ABCDEFGH", {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48}},
-                      TextCase{"AnsiString", u"ABCDEFGHIJ", {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48}},
-                      TextCase{"AnsiString", u"\u20AC\u00E9\u0141", {0x80, 0xE9, 0x3F, 0x00}},
-                      TextCase{"WideString", u"AB", {0x00, 0x41, 0x00, 0x42, 0x00, 0x00}},
-                      TextCase{"WideString", u"ABCDE", {0x00, 0x41, 0x00, 0x42, 0x00, 0x43, 0x00, 0x44}},
-                      TextCase{"WideString", u"\u0141", {0x01, 0x41, 0x00, 0x00}}));
+    ::testing::Values(
+        TextCase{"AnsiShorterThanTheField", "AnsiString", u"ABC", {0x41, 0x42, 0x43, 0x00}},
+        TextCase{"AnsiEmpty", "AnsiString", u"", {0x00}},
+        TextCase{"AnsiFillingTheField",
+                 "AnsiString",
+                 u"ABCDEFGH",
+                 {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48}},
+        TextCase{"AnsiCutAtTheField",
+                 "AnsiString",
+                 u"ABCDEFGHIJ",
+                 {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48}},
+        TextCase{"AnsiOutsideTheCodePage", "AnsiString", u"\u20AC\u00E9\u0141", {0x80, 0xE9, 0x3F, 0x00}},
+        TextCase{"WideShorterThanTheField", "WideString", u"AB", {0x00, 0x41, 0x00, 0x42, 0x00, 0x00}},
+        TextCase{
+            "WideCutAtTheField", "WideString", u"ABCDE", {0x00, 0x41, 0x00, 0x42, 0x00, 0x43, 0x00, 0x44}},
+        TextCase{"WideOutsideLatin1", "WideString", u"\u0141", {0x01, 0x41, 0x00, 0x00}}),
+    CaseName());
 
 TEST(TextProperty, ReadsUpToTheTerminatorOrTheFieldEnd) {
     const PropertyField ansi = field("24|4", "[Value]", "[Value]", "AnsiString");
@@ -295,6 +311,7 @@ TEST(TextProperty, NotesWhatIsNotStoredAsTyped) {
 // --- numbers ----------------------------------------------------------------
 
 struct NumberCase {
+    const char* name;
     const char* sadr;
     const char* setF;
     const char* rang;
@@ -322,31 +339,41 @@ TEST_P(NumberProperty, StoresTheConvertedClampedValueBigEndian) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, NumberProperty,
     ::testing::Values(
-        NumberCase{"20|1", "[Value]", "0-255", "200", {0xC8}},
-        NumberCase{"20|2", "[Value]", "0-65535", "4660", {0x12, 0x34}},
-        NumberCase{"20|3", "[Value]", "0-16777215", "1193046", {0x12, 0x34, 0x56}},
-        NumberCase{"20|4", "[Value]", "0-4294967295", "305419896", {0x12, 0x34, 0x56, 0x78}},
-        NumberCase{"20|4", "[Value]", "0-4294967295", "4294967295", {0xFF, 0xFF, 0xFF, 0xFF}},
+        NumberCase{"OneByte", "20|1", "[Value]", "0-255", "200", {0xC8}},
+        NumberCase{"TwoBytesBigEndian", "20|2", "[Value]", "0-65535", "4660", {0x12, 0x34}},
+        NumberCase{"ThreeBytesBigEndian", "20|3", "[Value]", "0-16777215", "1193046", {0x12, 0x34, 0x56}},
+        NumberCase{
+            "FourBytesBigEndian", "20|4", "[Value]", "0-4294967295", "305419896", {0x12, 0x34, 0x56, 0x78}},
+        NumberCase{"LargestFourByteValue",
+                   "20|4",
+                   "[Value]",
+                   "0-4294967295",
+                   "4294967295",
+                   {0xFF, 0xFF, 0xFF, 0xFF}},
         // Clamped to the range, and to what the field holds.
-        NumberCase{"20|1", "[Value]", "0-255", "300", {0xFF}},
-        NumberCase{"20|1", "[Value]", "0-1000", "300", {0xFF}},
-        NumberCase{"20|1", "[Value]", "10-20", "5", {10}}, NumberCase{"20|1", "[Value]", "100", "150", {100}},
-        NumberCase{"20|1", "[Value]", "", "42", {0}}, NumberCase{"20|1", "[Value]", "0-255", "-3", {0}},
+        NumberCase{"ClampedToTheRange", "20|1", "[Value]", "0-255", "300", {0xFF}},
+        NumberCase{"ClampedToWhatTheFieldHolds", "20|1", "[Value]", "0-1000", "300", {0xFF}},
+        NumberCase{"RaisedToTheRangeMinimum", "20|1", "[Value]", "10-20", "5", {10}},
+        NumberCase{"SingleBoundIsBothEnds", "20|1", "[Value]", "100", "150", {100}},
+        NumberCase{"NoRangeStoresZero", "20|1", "[Value]", "", "42", {0}},
+        NumberCase{"NegativeRaisedToZero", "20|1", "[Value]", "0-255", "-3", {0}},
         // Not a number counts as 0, which the range then raises.
-        NumberCase{"20|1", "[Value]", "0-255", "abc", {0}},
-        NumberCase{"20|1", "[Value]", "10-20", "abc", {10}},
-        NumberCase{"20|1", "[Value]+5", "0-255", "abc", {5}},
+        NumberCase{"NotANumberCountsAsZero", "20|1", "[Value]", "0-255", "abc", {0}},
+        NumberCase{"NotANumberRaisedToTheRange", "20|1", "[Value]", "10-20", "abc", {10}},
+        NumberCase{"NotANumberThroughAFormula", "20|1", "[Value]+5", "0-255", "abc", {5}},
         // Formulas: fractions are rounded, not dropped; typed fractions pass.
-        NumberCase{"20|1", "[Value]*2", "0-255", "20.5", {41}},
-        NumberCase{"20|1", "[Value]/3", "0-255", "10", {3}},
-        NumberCase{"20|1", "[Value]/3", "0-255", "11", {4}},
-        NumberCase{"20|1", "[Value]/2", "0-255", "5", {3}},
-        NumberCase{"20|1", "10-[Value]", "0-255", "-5", {15}},
-        NumberCase{"20|1", "[Value]*1e30", "0-255", "1", {255}},
+        NumberCase{"TypedFractionPassesTheFormula", "20|1", "[Value]*2", "0-255", "20.5", {41}},
+        NumberCase{"FractionRoundedDown", "20|1", "[Value]/3", "0-255", "10", {3}},
+        NumberCase{"FractionRoundedUp", "20|1", "[Value]/3", "0-255", "11", {4}},
+        NumberCase{"HalfRoundedUp", "20|1", "[Value]/2", "0-255", "5", {3}},
+        NumberCase{"FormulaOfANegativeInput", "20|1", "10-[Value]", "0-255", "-5", {15}},
+        NumberCase{"HugeResultClamped", "20|1", "[Value]*1e30", "0-255", "1", {255}},
         // A formula that fails or never ends gives 0.
-        NumberCase{"20|1", "[Value]+", "0-255", "7", {0}}, NumberCase{"20|1", "[Value]+", "3-9", "7", {3}},
+        NumberCase{"FailingFormulaGivesZero", "20|1", "[Value]+", "0-255", "7", {0}},
+        NumberCase{"FailingFormulaRaisedToTheRange", "20|1", "[Value]+", "3-9", "7", {3}},
         // Typed text never reaches the formula as code.
-        NumberCase{"20|1", "[Value]", "0-255", "1;2", {0}}));
+        NumberCase{"TypedTextIsNoCode", "20|1", "[Value]", "0-255", "1;2", {0}}),
+    CaseName());
 
 TEST(NumberProperty, ShowsTheStoredValueThroughGetF) {
     const PropertyField plain = field("20|2", "[Value]", "[Value]", "0-65535");

@@ -1,5 +1,7 @@
 #include "editor/script/RunExpression.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -7,6 +9,7 @@
 namespace {
 
 struct ExpressionCase {
+    const char* name;
     const char* expression;
     const char* result;
 };
@@ -23,16 +26,22 @@ TEST_P(RunExpressionResults, GivesTheValueAsTextOrNothing) {
               QString::fromUtf8(GetParam().result));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RunExpressionResults,
-                         ::testing::Values(ExpressionCase{"1+2", "3"}, ExpressionCase{"41/2", "20.5"},
-                                           ExpressionCase{"(600 * 500 / 1023) - 273", "20.25513196480938"},
-                                           ExpressionCase{"'a' + 'b'", "ab"}, ExpressionCase{"1 +", ""},
-                                           ExpressionCase{"nosuchname * 2", ""},
-                                           ExpressionCase{"throw 5", ""}, ExpressionCase{"undefined", ""},
-                                           ExpressionCase{"null", ""}, ExpressionCase{"", ""},
-                                           // No extensions: nothing beyond the language itself.
-                                           ExpressionCase{"typeof console + typeof qsTr + typeof print",
-                                                          "undefinedundefinedundefined"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunExpressionResults,
+    ::testing::Values(ExpressionCase{"Sum", "1+2", "3"}, ExpressionCase{"Fraction", "41/2", "20.5"},
+                      ExpressionCase{"LongFraction", "(600 * 500 / 1023) - 273", "20.25513196480938"},
+                      ExpressionCase{"Text", "'a' + 'b'", "ab"},
+                      ExpressionCase{"SyntaxErrorGivesNothing", "1 +", ""},
+                      ExpressionCase{"UnknownNameGivesNothing", "nosuchname * 2", ""},
+                      ExpressionCase{"ThrowGivesNothing", "throw 5", ""},
+                      ExpressionCase{"UndefinedGivesNothing", "undefined", ""},
+                      ExpressionCase{"NullGivesNothing", "null", ""},
+                      ExpressionCase{"EmptyGivesNothing", "", ""},
+                      ExpressionCase{"BlanksGiveNothing", " \n ", ""},
+                      // No extensions: nothing beyond the language itself.
+                      ExpressionCase{"NoExtensions", "typeof console + typeof qsTr + typeof print",
+                                     "undefinedundefinedundefined"}),
+    CaseName());
 
 TEST(RunExpression, InterruptsALoopingFormulaAndRecovers) {
     ScriptHost host(std::chrono::milliseconds(50));

@@ -3,6 +3,7 @@
 // What the monitor's link and window tests share: bytes from hex text, and a
 // wait that serves the GUI thread's events (where the hand-overs arrive).
 #include "editor/common/Bytes.h"
+#include "support/HexBytes.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -10,11 +11,6 @@
 #include <QThread>
 
 namespace monitortest {
-
-inline Bytes hexBytes(const char* hex) {
-    const QByteArray b = QByteArray::fromHex(hex);
-    return Bytes(b.begin(), b.end());
-}
 
 // Serves the GUI thread's events until `done` holds or the time runs out.
 template <typename F> bool waitUntil(F done, int milliseconds = 5000) {

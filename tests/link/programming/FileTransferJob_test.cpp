@@ -7,16 +7,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/FileBytes.h"
+
 #include <gtest/gtest.h>
 
 using namespace progtest;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 QStringList shownTasks(const ProgrammingJob& job) {
     QStringList lines;
@@ -88,7 +85,7 @@ TEST(FileTransferJob, BootlynScriptOfASmallProject) {
                                 "010204010C011C-DELAY500-010204000C01W010204800C011C\r\n"
                                 "01020404\r\n"
                                 "\r\n";
-    EXPECT_EQ(readAll(f.out() + "/bootlyn.txt"), expected);
+    EXPECT_EQ(fileBytes(f.out() + "/bootlyn.txt"), expected);
 
     const Bytes lampStates{4, 4, 4, 4, 4, 4, 0x85, 0x85, 0x85, 0x83, 0x83, 0x83};
     EXPECT_EQ(f.p.copies().active().Devices[0].ByteStates, lampStates);
@@ -101,7 +98,7 @@ TEST(FileTransferJob, BootlynScriptOfASmallProject) {
     ProgrammingJob again(f.p, f.options(ProgrammerChoices::Bootlyn));
     runOffline(again);
     EXPECT_EQ(shownTasks(again).mid(3), QStringList({"Selected programmer can not program C.   [FAILED]"}));
-    EXPECT_EQ(readAll(f.out() + "/bootlyn.txt"), QByteArray("\r\n"));
+    EXPECT_EQ(fileBytes(f.out() + "/bootlyn.txt"), QByteArray("\r\n"));
 }
 
 TEST(FileTransferJob, AllBytesWithoutOnlyChangesAndOneDataBytePerPacketWithoutBuffer) {
@@ -131,7 +128,7 @@ TEST(FileTransferJob, OnlySelectedWithoutSelectionListsNothing) {
     runOffline(job);
     EXPECT_EQ(shownTasks(job), QStringList({"Establishing Connection   [DONE]", "Preparing Data   [DONE]",
                                             "Listing Devices   [DONE]"}));
-    EXPECT_EQ(readAll(f.out() + "/bootlyn.txt"), QByteArray("\r\n"));
+    EXPECT_EQ(fileBytes(f.out() + "/bootlyn.txt"), QByteArray("\r\n"));
     EXPECT_FALSE(f.p.isModified());
 }
 
@@ -175,7 +172,7 @@ TEST(FileTransferJob, ManualFoldersAndAFailingDeviceGoesOn) {
     EXPECT_EQ(log.count(), 1);
     EXPECT_EQ(QDir(tmp.path() + "/Villa").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList({"Hall", "Kitchen Light1"}));
-    EXPECT_EQ(readAll(tmp.path() + "/Villa/Hall/dev.bin"), QByteArray::fromHex("010203040506010205191A1B"));
+    EXPECT_EQ(fileBytes(tmp.path() + "/Villa/Hall/dev.bin"), QByteArray::fromHex("010203040506010205191A1B"));
     EXPECT_EQ(state(p, 1, 9), ByteState::Definition); // the refused one stays to be written
     EXPECT_EQ(state(p, 2, 9), 0x83);
     EXPECT_FALSE(QFile::exists(tmp.path() + "/Villa/bootlyn.txt"));

@@ -7,18 +7,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/FileBytes.h"
+
 #include <gtest/gtest.h>
 
 using namespace progtest;
 
-namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(FileTransferOutput, ProjectOutputFolderDropsTheExtension) {
     EXPECT_EQ(FileTransfer::projectOutputFolder("/home/a/Villa.ovp"), QString("/home/a/Villa"));
@@ -78,9 +73,9 @@ TEST(FileTransferOutput, ManualOutputWritesImageAndInfoThenMarksInSync) {
     const auto r = FileTransfer::writeManualOutput(copy, d, tmp.path(), "Kitchen: Light*1");
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     const QString folder = tmp.path() + "/Kitchen Light1";
-    EXPECT_EQ(readAll(folder + "/dev.bin"),
+    EXPECT_EQ(fileBytes(folder + "/dev.bin"),
               QByteArray::fromHex("010203040506010203191A1B")); // ID, address, 0x10 + a
-    EXPECT_EQ(readAll(folder + "/info.txt"), QByteArray("Loader A"));
+    EXPECT_EQ(fileBytes(folder + "/info.txt"), QByteArray("Loader A"));
     for (int a = 0; a < 6; ++a)
         EXPECT_EQ(state(p, d, a), ByteState::DeviceId);
     for (int a = 6; a < 9; ++a)
@@ -184,9 +179,9 @@ TEST(FileTransferOutput, ScriptEndsWithAnEmptyLineInWindows1252) {
     ASSERT_TRUE(FileTransfer::saveScript(
                     {QString::fromUtf8("SKüche \u201CEco\u201D \u2013 5\u20AC"), "01020304"}, out)
                     .ok);
-    EXPECT_EQ(readAll(out + "/bootlyn.txt"), QByteArray("SK\xFC"
-                                                        "che \x93"
-                                                        "Eco\x94 \x96 5\x80\r\n01020304\r\n\r\n"));
+    EXPECT_EQ(fileBytes(out + "/bootlyn.txt"), QByteArray("SK\xFC"
+                                                          "che \x93"
+                                                          "Eco\x94 \x96 5\x80\r\n01020304\r\n\r\n"));
     ASSERT_TRUE(FileTransfer::saveScript({}, out).ok);
-    EXPECT_EQ(readAll(out + "/bootlyn.txt"), QByteArray("\r\n"));
+    EXPECT_EQ(fileBytes(out + "/bootlyn.txt"), QByteArray("\r\n"));
 }

@@ -1,10 +1,14 @@
 #include "link/LinkRig.h"
 #include "link/ProgTestProject.h"
 
+#include "link/frames/LinkFrames.h"
+#include "link/monitor/MonitorTestWait.h"
 #include "link/programming/ProgrammerChoices.h"
 #include "link/programming/ProgrammingJob.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace progtest;
 
@@ -188,6 +192,34 @@ TEST(ProgrammingJob, RejectedKeyStopsAtTheConnection) {
     EXPECT_FALSE(f.p.isModified());
 }
 
+// "Establishing Connection" that fails leaves one line in the log with the
+// reason, whichever it is.
+TEST(ProgrammingJob, AFailedConnectionSaysWhyInOneLogLine) {
+    const struct {
+        const char* what;
+        ConnectionDeviceSim::Fault fault;
+        QString reason; // %1: the device's address
+    } cases[] = {
+        {"refused", ConnectionDeviceSim::Fault::RefusedConnections, "%1 refused the connection"},
+        {"no answer", ConnectionDeviceSim::Fault::Silent, "no answer from %1"},
+        {"wrong key", ConnectionDeviceSim::Fault::WrongKey, "the access key is not correct"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetJob f(busDevices({SimBusDevice(IdA, {1, 1, 1})}));
+        ASSERT_TRUE(f.rig.sim);
+        addDefinition(f.p, "Lamp", 10, "Protocols=tvnw1");
+        addDevice(f.p, "Lamp", 10, {1, 1, 1});
+        f.rig.sim->setFault(c.fault);
+        QStringList log;
+        const QStringList tasks = f.run(f.options(), [&](ProgrammingJob& job) {
+            QObject::connect(&job, &ProgrammingJob::logLine, [&](const QString& l) { log << l; });
+        });
+        EXPECT_EQ(tasks.value(0), "Establishing Connection   [FAILED]");
+        EXPECT_EQ(log, QStringList{"Connection failed: " + c.reason.arg(f.rig.device.toString()) + "."});
+    }
+}
+
 TEST(ProgrammingJob, FailedCompileFailsPreparingDataAndWritesNothing) {
     NetJob f(busDevices({SimBusDevice(IdA, {1, 1, 1})}));
     ASSERT_TRUE(f.rig.sim);
@@ -322,4 +354,43 @@ TEST(ProgrammingJob, ASimulatorThatAdoptsNewIdsTakesAFreshProject) {
     ASSERT_EQ(f.rig.sim->deviceCount(), 1);
     EXPECT_EQ(f.rig.sim->device(0).address(), (std::array<quint8, 3>{1, 1, 5}));
     EXPECT_EQ(f.rig.sim->device(0).eeprom[9], 0x42);
+}
+
+// After programming against a simulator that takes unknown IDs onto its bus,
+// a bus monitor sees each answer once, as on a fresh simulator: the job gives
+// its listener back, and the project's device, set to an address where the
+// simulator already has a device, becomes that device rather than a second
+// one answering beside it.
+TEST(ProgrammingJob, AfterProgrammingAMonitorSeesEachAnswerOnce) {
+    ConnectionDeviceSim::Config config = busDevices({SimBusDevice({0, 1, 0, 0, 0, 1}, {1, 1, 1}, 1024)});
+    config.devices[0].eeprom[0xFC] = 0xF0; // what the simulator's own device holds
+    config.adoptUnknownIds = true;
+    NetJob f(std::move(config));
+    ASSERT_TRUE(f.rig.sim);
+    addDefinition(f.p, "Lamp", 12, "Protocols=tvnw1");
+    addDevice(f.p, "Lamp", 12, {1, 1, 1}, ByteState::Definition, {0x0A, 0x01, 0, 0, 0, 9});
+    EXPECT_EQ(f.run(f.options()).value(3), "Programming D0   [DONE]");
+    EXPECT_TRUE(f.rig.sim->listeners().empty());
+    EXPECT_EQ(f.rig.sim->deviceCount(), 1);
+    const SimBusDevice device = f.rig.sim->device(0);
+    EXPECT_EQ(device.id(), (std::array<quint8, 6>{0x0A, 0x01, 0, 0, 0, 9}));
+    EXPECT_EQ(device.eeprom[9], 0x19);
+    EXPECT_EQ(device.eeprom[0xFC], 0xF0);
+
+    auto monitor = f.rig.session(LinkSession::Variant::Monitor);
+    ASSERT_TRUE(monitor->EstablishConnection());
+    f.rig.sim->clearLog();
+    ASSERT_EQ(monitor->TrySend(LinkFrames::busCommand({1, 1, 1}, 0x00, {0x09, 0x01})), 1);
+    // Messages are delivered in order: once the marker is in, every answer is.
+    const Bytes marker = hexBytes("000000 0F0F0F 15");
+    f.rig.sim->injectBusMessage(marker);
+    ASSERT_TRUE(monitortest::waitUntil([&] {
+        const auto delivered = f.rig.sim->forwarded();
+        return std::find(delivered.begin(), delivered.end(), marker) != delivered.end();
+    }));
+    int answers = 0;
+    for (const Bytes& m : f.rig.sim->forwarded())
+        answers += m.size() >= 7 && m[3] == 1 && m[4] == 1 && m[5] == 1 && m[6] == LinkFrames::ReadAnswer;
+    EXPECT_EQ(answers, 1);
+    monitor->UnregisterListener();
 }

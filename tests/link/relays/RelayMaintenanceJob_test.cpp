@@ -10,7 +10,6 @@
 #include <stdexcept>
 
 using namespace relaytest;
-using progtest::hexBytes;
 
 namespace {
 

@@ -136,12 +136,6 @@ TEST_F(ButtonMakerTest, VariablesRolesAndTheIcon) {
 TEST_F(ButtonMakerTest, NothingIsMadeFromDataThatDoesNotFit) {
     addSwitch("Switch", 1, 2, 3);
     addBoard("Ground", "Hall", "Board", 1, 2, 9); // entries 3 to 5: Relay B is 4
-    QString nineRoles = "T:{ICON}00,";
-    for (int i = 0; i < 9; ++i)
-        nineRoles += QString("{DEVICE_R%1_ID}").arg(i);
-    QString elevenVariables = "T:{ICON}00,,,,,,,,:";
-    for (int i = 0; i < 11; ++i)
-        elevenVariables += QString("{STRING_V%1}").arg(i);
     const struct {
         const char* what;
         QStringList definitions;
@@ -153,14 +147,6 @@ TEST_F(ButtonMakerTest, NothingIsMadeFromDataThatDoesNotFit) {
          request(0, {}, {"A"}),
          ButtonTypes::InvalidData},
         {"the type is gone", {"note"}, request(0, {}, {"A"}), ButtonTypes::InvalidData},
-        {"nine roles",
-         {nineRoles + ",,,,,,,:"},
-         request(0, {1, 1, 1, 1, 1, 1, 1, 1, 1}, {}),
-         "Button type data is not valid.\nIt names 9 device roles"},
-        {"eleven variables",
-         {elevenVariables},
-         request(0, {}, QStringList(11, "x")),
-         "Button type data is not valid.\nIt names 11 variables"},
         {"a comma in a field",
          {"T:{ICON}20,,,,,{STRING_Text},,,:{STRING_Title}"},
          request(0, {}, {"a,b", "Title"}),
@@ -181,6 +167,32 @@ TEST_F(ButtonMakerTest, NothingIsMadeFromDataThatDoesNotFit) {
         EXPECT_FALSE(made.devicesOutdated) << c.what;
     }
     EXPECT_EQ(make({"T:a -->"}, request(0, {}, {})).problem, "Button type data is not valid.");
+}
+
+// The tab has rows for 8 roles and 10 variables: a type with more is made
+// from the rows there are, and the macros of the others stay in the line.
+TEST_F(ButtonMakerTest, RolesAndVariablesBeyondTheRowsKeepTheirMacros) {
+    addSwitch("Switch", 1, 2, 3); // entries 0 to 2
+    QString definition = "T:{ICON}00,";
+    for (int i = 0; i < 9; ++i)
+        definition += QString("{DEVICE_R%1_ADDRESS}").arg(i);
+    definition += ",,,,,,,,:";
+    for (int i = 0; i < 11; ++i)
+        definition += QString("{STRING_V%1}").arg(i);
+    // As the tab asks: a device per shown role row, a text per shown variable row.
+    const MadeButton made = make({definition}, request(0, QList<int>(8, 1), QStringList(10, "x")));
+    ASSERT_TRUE(made.ok()) << made.problem.toStdString();
+    EXPECT_EQ(made.line, "0A00," + QString("010203").repeated(8) +
+                             "{DEVICE_R8_ADDRESS},,,,,,,,:" + QString("x").repeated(10) + "{STRING_V10}");
+    EXPECT_EQ(made.unexpanded, QStringList({"{DEVICE_R8_ADDRESS}", "{STRING_V10}"}));
+    EXPECT_EQ(made.rolesBeyondRows, QStringList{"R8"});
+    EXPECT_EQ(made.variablesBeyondRows, QStringList{"V10"});
+
+    // More devices and texts than rows are not looked at.
+    const MadeButton more = make({definition}, request(0, QList<int>(9, 2), QStringList(11, "y")));
+    ASSERT_TRUE(more.ok()) << more.problem.toStdString();
+    EXPECT_TRUE(more.line.contains("{DEVICE_R8_ADDRESS}"));
+    EXPECT_TRUE(more.line.endsWith("{STRING_V10}"));
 }
 
 TEST_F(ButtonMakerTest, ADeviceDeletedSinceTheListWasMadeMakesNothing) {

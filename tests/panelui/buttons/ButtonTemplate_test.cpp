@@ -34,13 +34,3 @@ TEST(ButtonTemplate, RolesAndVariables) {
         EXPECT_EQ(variables(c.text), c.variables) << c.text.toStdString();
     }
 }
-
-TEST(ButtonTemplate, MoreThanTheRowsIsRefusedWithAMessage) {
-    QStringList eleven;
-    for (int i = 0; i < 11; ++i)
-        eleven << QString("N%1").arg(i);
-    const QStringList nine = eleven.mid(0, 9);
-    EXPECT_EQ(limitProblem(eleven.mid(0, MaxRoles), eleven.mid(0, MaxVariables)), "");
-    EXPECT_TRUE(limitProblem(nine, {}).contains("9 device roles"));
-    EXPECT_TRUE(limitProblem({}, eleven).contains("11 variables"));
-}

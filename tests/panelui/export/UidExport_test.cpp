@@ -244,6 +244,19 @@ TEST_F(UidExportTest, WifiAndGsmFindTheirDeviceId) {
     EXPECT_TRUE(section(unknown, "Execute").contains("WiFiResetPasswords:0102037b000000000000"));
 }
 
+// The device of a line without an ID is found as the tree's address lookup
+// finds it: hex pairs in either letter case, the address written as typed.
+TEST_F(UidExportTest, WifiAndGsmFindTheirDeviceInEitherLetterCase) {
+    const int lamp = addLamp("G", "S", "Module", 0x0A, 0x0B, 0x0C);
+    project.setActiveDeviceId(lamp, {0x12, 0x34, 0xAB, 0xCD});
+    const QStringList file = phone({About, "WF1Phn", ">WiFiModule:0a0b0c", ">GSMModule:0A0b0C"});
+    const QStringList execute = section(file, "Execute");
+    EXPECT_TRUE(execute.contains("WiFiResetPasswords:0a0b0c7b00001234ABCD"))
+        << execute.join('\n').toStdString();
+    EXPECT_TRUE(execute.contains("GSMSetActivity:0A0b0C4100001234ABCD<GSMActivityByte>"))
+        << execute.join('\n').toStdString();
+}
+
 TEST_F(UidExportTest, RemoteControlsAndTheirBlockPerFormat) {
     const QStringList script{About,
                              "RC1Scn",

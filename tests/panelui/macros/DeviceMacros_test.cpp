@@ -35,14 +35,32 @@ TEST_F(MakerFixture, IdAndAddressMacros) {
     EXPECT_EQ(expand(project, lamp, -1, "Antitheft", text).text, "00001234ABCD/0A0BFE/00001234ABCD/0A0BFE");
     EXPECT_EQ(expand(project, lamp, -1, "Relay", text).text,
               "00001234ABCD/0A0BFE/{DEVICE_Antitheft_ID}/{DEVICE_Antitheft_ADDRESS}");
-    // The ID is the active copy's, the same the hardware modules export.
-    project.addCopy("Second");
-    project.activateCopy(1);
-    project.setActiveDeviceId(lamp, {0x55, 0x66, 0x77, 0x88});
-    EXPECT_EQ(expand(project, lamp, -1, "", "{DEVICE_ID}").text, "000055667788");
-    EXPECT_EQ(deviceIdAt(project, "0A0BFE"), "000055667788");
-    EXPECT_EQ(deviceIdAt(project, "0a0bfe"), "000000000000");
-    EXPECT_EQ(deviceIdAt(project, "010101"), "000000000000");
+}
+
+// The ID macros stand for image bytes 0 to 5, whatever the active copy
+// holds for the device; a WiFi or GSM line without an ID exports the active
+// copy's ID of the device that the tree's address lookup finds.
+TEST_F(MakerFixture, IdMacrosTakeTheImageBytesAndModulesTheActiveCopysId) {
+    const int lamp = addLamp("G", "S", "Lamp", 0x0A, 0x0B, 0xFE);
+    project.setActiveDeviceId(lamp, {0x12, 0x34, 0xAB, 0xCD});
+    project.setEEPROMBytes(lamp, 0, Bytes{0xD2, 0x01, 0x55, 0x66, 0x77, 0x88}, ByteState::DeviceId);
+    ASSERT_EQ(project.copies().GetActiveDeviceID(lamp), "00001234ABCD");
+    EXPECT_EQ(expand(project, lamp, -1, "Lamp", "{DEVICE_ID}|{DEVICE_Lamp_ID}").text,
+              "D20155667788|D20155667788");
+
+    const struct {
+        const char* address;
+        const char* id;
+    } cases[] = {
+        {"0A0BFE", "00001234ABCD"}, {"0a0bfe", "00001234ABCD"},  {"0a0Bfe", "00001234ABCD"},
+        {"010101", "000000000000"}, {"0A0BFE0", "000000000000"}, {"0A0BF", "000000000000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(deviceIdAt(project, c.address), c.id) << c.address;
+    // A pair that is not hex counts as 0.
+    const int zero = addLamp("G", "S", "Zero", 0x00, 0x0B, 0x01);
+    project.setActiveDeviceId(zero, {0, 0, 0, 7});
+    EXPECT_EQ(deviceIdAt(project, "zz0B01"), "000000000007");
 }
 
 TEST_F(MakerFixture, SubItemListsComeBeforeTheDeviceCommands) {

@@ -1,6 +1,7 @@
 #include "panelui/MakerFixture.h"
 
 #include "editor/FakeSettingsStore.h"
+#include "editor/project/RawScriptBound.h"
 #include "editor/settings/AppSettings.h"
 #include "panelui/maker/UiMaker.h"
 
@@ -157,4 +158,55 @@ TEST_F(UiMakerTest, CommandsMarkTheProjectModified) {
     project.clearModified();
     EXPECT_EQ(maker.runRawCommand(UiMaker::RawCommand::MoveUp, 2), -1);
     EXPECT_FALSE(project.isModified());
+}
+
+// Whatever the maker writes keeps the script within the bound that a
+// project file can hold: what would pass it is not done, and the window is
+// told.
+TEST_F(UiMakerTest, TheScriptNeverGrowsPastItsBound) {
+    addLamp("G", "S", "Lamp", 1, 2, 3);
+    maker.LoadDefaults();
+    maker.rebuildDeviceChoices(names, NameOptions{});
+    int told = 0;
+    QObject::connect(&maker, &UiMaker::scriptTooLong, [&told] { ++told; });
+    RawScript full = maker.script();
+    full.append("Lights");
+    full.append("6162,,,,,,,,:Lamp");
+    full.append("EndLights");
+    const qsizetype room = 3; // less than any line the operations below add
+    // Lines of 4,000 characters up to the length, each with its CR LF.
+    const qsizetype rest = RawUiScriptBound.Length - room - full.text().size();
+    for (qsizetype i = 0; i < (rest - 2) / 4002; ++i)
+        full.append(QString(4000, QLatin1Char('x')));
+    full.append(QString((rest - 2) % 4002, QLatin1Char('x')));
+    ASSERT_TRUE(maker.setScript(full));
+    const QString text = project.rawUiScript();
+    ASSERT_EQ(text.size(), RawUiScriptBound.Length - room);
+    project.clearModified();
+
+    EXPECT_FALSE(maker.setRemoteEvents({"Up"}));
+    EXPECT_EQ(maker.runRawCommand(UiMaker::RawCommand::InsertPage, 3), -1);
+    maker.setAbout(QStringLiteral("Call us on the number below"), QStringLiteral("Your Company"));
+    EXPECT_EQ(told, 3);
+    // A line longer than a line may be is refused too, wherever there is room.
+    EXPECT_TRUE(maker.runRawCommand(UiMaker::RawCommand::Delete, 6) >= 0);
+    maker.setAbout(QString(RawUiScriptBound.LineLength, QLatin1Char('c')), QStringLiteral("Co"));
+    EXPECT_EQ(told, 4);
+    EXPECT_EQ(maker.script().line(AboutLine), DefaultAbout);
+    project.setRawUiScript(text);
+    project.clearModified();
+    EXPECT_EQ(maker.chooseHardware(HardwareSlots::RemoteControl1, 0), UiMaker::scriptTooLongMessage());
+    EXPECT_EQ(
+        maker.scriptTooLongMessage(),
+        QStringLiteral("The raw script can hold at most 4,194,304 characters in 65,536 lines of at most "
+                       "8,192 characters; the change was not made."));
+    EXPECT_EQ(project.rawUiScript(), text);
+    EXPECT_FALSE(project.isModified());
+
+    // Up to the bound itself, and down again, all is done.
+    EXPECT_TRUE(maker.setScriptText(text + QStringLiteral("xyz")));
+    EXPECT_EQ(project.rawUiScript().size(), RawUiScriptBound.Length);
+    EXPECT_EQ(maker.runRawCommand(UiMaker::RawCommand::Delete, 3), 3);
+    EXPECT_EQ(maker.script().line(3), QStringLiteral("EndLights"));
+    EXPECT_EQ(told, 4);
 }

@@ -284,7 +284,9 @@ TEST_F(DownloadPageTest, UntickingEverythingDismissesTheList) {
     EXPECT_EQ(main->dialog<TAddFrm>(QStringLiteral("AddFrm"))->tiles().count(), tiles);
 }
 
-TEST_F(DownloadPageTest, ACancelLetsTheArchiveUnderWayComplete) {
+// Cancel abandons the archive under way: against a server that trickles it
+// in, waiting for it would never end.
+TEST_F(DownloadPageTest, ACancelAbandonsTheArchiveUnderWay) {
     QByteArray lines;
     for (int i = 1; i <= 5; ++i) {
         const QString name = QStringLiteral("A%1").arg(i);
@@ -294,25 +296,38 @@ TEST_F(DownloadPageTest, ACancelLetsTheArchiveUnderWayComplete) {
     server.serve(QStringLiteral("/five.ovx"), lines);
     HttpRoute third;
     third.Body = archiveOf(QStringLiteral("A3"));
-    third.OnRequest = [this] {
-        click();
-        // Back in state 0 at once; the button waits for the walk's end.
-        EXPECT_EQ(page->state(), DevicesDownloadPage::FetchLists);
-        EXPECT_TRUE(repos()->isVisible());
-        EXPECT_FALSE(progress()->isVisible());
-        EXPECT_FALSE(button()->isEnabled());
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    third.Answer = HttpRoute::Mode::Trickle;
+    third.TrickleMs = 100; // the whole archive would take minutes; its deadline is far
+    bool requested = false;
+    third.OnRequest = [&requested] {
+        requested = true;
     };
     server.route(QStringLiteral("/A3.zip"), third);
+    DownloadTimings t;
+    t.Connect = 300ms;
+    t.Read = 5s;
+    page->setTimings(t);
 
     fetchLists({QStringLiteral("/five.ovx")});
     click();
+    ASSERT_TRUE(waitUntil([&] { return requested; }));
+    EXPECT_EQ(progress()->toPlainText(),
+              QStringLiteral("Downloading A1  \nDownloading A2  \nDownloading A3  "));
+    EXPECT_EQ(button()->text(), QStringLiteral("Cancel Download"));
+    click();
+    // Back in state 0 at once; the button waits for the walk's end.
+    EXPECT_EQ(page->state(), DevicesDownloadPage::FetchLists);
+    EXPECT_TRUE(repos()->isVisible());
+    EXPECT_FALSE(progress()->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(answerMessage(), QStringLiteral("Downloads completed."));
     expectReady();
-    EXPECT_TRUE(inFolder(QStringLiteral("A3.ini")));
-    EXPECT_FALSE(inFolder(QStringLiteral("A4.ini")));
+    EXPECT_TRUE(inFolder(QStringLiteral("A2.ini")));
+    // Nothing of the third is left, its partial download included.
+    EXPECT_EQ(QDir(devices.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"A1.ini", "A1.png", "A2.ini", "A2.png"}));
     EXPECT_EQ(server.hits(QStringLiteral("/A4.zip")) + server.hits(QStringLiteral("/A5.zip")), 0);
-    EXPECT_EQ(main->dialog<TAddFrm>(QStringLiteral("AddFrm"))->tiles().count(), 3);
+    EXPECT_EQ(main->dialog<TAddFrm>(QStringLiteral("AddFrm"))->tiles().count(), 2);
 }
 
 TEST_F(DownloadPageTest, AFailedArchiveNamesItsCauseAndThePageWorksOn) {
@@ -330,6 +345,9 @@ TEST_F(DownloadPageTest, AFailedArchiveNamesItsCauseAndThePageWorksOn) {
         QStringLiteral("/evil.zip"),
         ZipBuilder().file("Evil.ini", definition("Evil")).file("../Evil.ini", definition("Evil")).bytes());
     server.serve(QStringLiteral("/link.zip"), ZipBuilder().symlink("Evil.ini", "/etc/passwd").bytes());
+    QByteArray twice =
+        ZipBuilder().file("Bad.ini", definition("one")).file("Bad.inj", definition("two")).bytes();
+    server.serve(QStringLiteral("/twice.zip"), twice.replace("Bad.inj", "Bad.ini"));
     server.redirect(QStringLiteral("/away.zip"), "file:///etc/passwd");
     server.serve(QStringLiteral("/Good.zip"), good);
 
@@ -344,6 +362,7 @@ TEST_F(DownloadPageTest, AFailedArchiveNamesItsCauseAndThePageWorksOn) {
         {"/page.zip", "the data is not a ZIP archive"},
         {"/evil.zip", "leads outside the devices folder"},
         {"/link.zip", "is a symbolic link"},
+        {"/twice.zip", "the archive holds two entries named \"Bad.ini\"."},
         {"/away.zip", "which is not followed"},
     };
     for (const Case& c : cases) {
@@ -367,4 +386,29 @@ TEST_F(DownloadPageTest, AFailedArchiveNamesItsCauseAndThePageWorksOn) {
         EXPECT_EQ(server.hits(QStringLiteral("/Last.zip")), 0) << c.path;
         EXPECT_EQ(main->dialog<TAddFrm>(QStringLiteral("AddFrm"))->tiles().count(), 1) << c.path;
     }
+}
+
+// A server that keeps sending a byte now and then is ended by the archive's
+// deadline; the page names the cause and works on.
+TEST_F(DownloadPageTest, ATricklingArchiveEndsAtItsDeadline) {
+    HttpRoute trickle;
+    trickle.Body = archiveOf(QStringLiteral("Slow"));
+    trickle.Answer = HttpRoute::Mode::Trickle;
+    trickle.TrickleMs = 20;
+    server.route(QStringLiteral("/Slow.zip"), trickle);
+    server.serve(QStringLiteral("/list.ovx"), "Slow,1,0," + url("/Slow.zip") + "\n");
+    DownloadTimings t;
+    t.Read = 10s; // far more than any pause between two bytes
+    t.ArchiveDeadline = 1s;
+    page->setTimings(t);
+
+    fetchLists({QStringLiteral("/list.ovx")});
+    click();
+    EXPECT_EQ(answerMessage(),
+              QStringLiteral("Could not download Slow: the download did not end within 1 s."));
+    expectReady();
+    EXPECT_TRUE(
+        QDir(devices.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    fetchLists({QStringLiteral("/list.ovx")});
+    EXPECT_EQ(checkList(), QStringList{"[x] Slow  [1KB]"});
 }

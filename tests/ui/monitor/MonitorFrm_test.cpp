@@ -7,18 +7,21 @@
 #include "link/monitor/BusMonitor.h"
 #include "link/monitor/MonitorTestWait.h"
 #include "link/monitor/ui/SendFrm.h"
+#include "support/ModalAnswer.h"
 #include "support/RevealEye.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,19 +34,9 @@
 
 namespace {
 
-using monitortest::hexBytes;
 using monitortest::waitUntil;
 
 const QString Key = QString::number(ConnectionDeviceSim::DefaultAccessKey, 16).toUpper();
-
-// Runs `answer` on the modal window that the next call shows.
-void answerModal(std::function<void(QWidget*)> answer) {
-    QTimer::singleShot(0, [answer] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        answer(modal);
-    });
-}
 
 void typeInto(QLineEdit* edit, const QString& text) {
     edit->setFocus();
@@ -274,8 +267,8 @@ TEST_F(MonitorFrmTest, SendDialogFromTheMonitorIsModelessPreselectsNothingAndSen
         items << command->itemText(i);
     const QStringList broadcasts{"BROADCAST::" + workspace.project().broadcastNames().value(0),
                                  "BROADCAST::" + workspace.project().broadcastNames().value(1)};
-    EXPECT_EQ(items, (QStringList{broadcasts[0], broadcasts[1], name(1, 32), name(1, 33), name(2, 16),
-                                  name(2, 17), name(2, 18)}));
+    EXPECT_EQ(items, (QStringList{broadcasts[0], broadcasts[1], name(1, 32), name(1, 33), name(2, 80),
+                                  name(2, 81), name(2, 82)}));
 
     // Connected: the monitor's address is shown and used, with its key.
     auto* ip = find<QLineEdit>(&send, "IPEdt");
@@ -288,7 +281,7 @@ TEST_F(MonitorFrmTest, SendDialogFromTheMonitorIsModelessPreselectsNothingAndSen
     QTest::keyClicks(command->lineEdit(), name(1, 33).left(name(1, 33).size() - 2));
     QTest::keyClicks(command->lineEdit(), name(1, 33).right(2));
     typeInto(find<QLineEdit>(&send, "DataEdt"), "7");
-    QTest::keyClicks(find<QLineEdit>(&send, "DataEdt"), "f x");
+    QTest::keyClicks(find<QLineEdit>(&send, "DataEdt"), " f");
     rig.sim->clearLog();
     QTest::mouseClick(find<QPushButton>(&send, "SendBtn"), Qt::LeftButton);
     ASSERT_TRUE(frm->monitor().link().waitForRequests(3000));
@@ -300,6 +293,42 @@ TEST_F(MonitorFrmTest, SendDialogFromTheMonitorIsModelessPreselectsNothingAndSen
     send.hide();
     EXPECT_EQ(command->count(), 0);
     EXPECT_TRUE(send.entries().empty());
+}
+
+// A relay board's "Switch On" is a command, not a broadcast: the bus device
+// answers it, and the monitor shows both.
+TEST_F(MonitorFrmTest, ARelayBoardsSwitchOnIsACommandThatTheDeviceAnswers) {
+    frm->show();
+    ASSERT_TRUE(connectByClick());
+    QTest::mouseClick(find<QPushButton>("SendBtn"), Qt::LeftButton);
+    TSendFrm& send = frm->sendFrm();
+    auto* command = find<QComboBox>(&send, "CommandCmb");
+    const QString relay = workspace.addressToText(1, 1, 2);
+    QString switchOn;
+    for (int i = 0; i < command->count(); ++i) {
+        if (command->itemText(i).startsWith(relay) && command->itemText(i).endsWith("::Switch On"))
+            switchOn = command->itemText(i);
+    }
+    ASSERT_FALSE(switchOn.isEmpty());
+    command->setFocus();
+    QTest::keyClicks(command->lineEdit(), switchOn);
+    typeInto(find<QLineEdit>(&send, "DataEdt"), "01");
+    QTest::mouseClick(find<QPushButton>(&send, "SendBtn"), Qt::LeftButton);
+
+    auto* grid = find<QTableView>("MessagesGrd");
+    ASSERT_TRUE(waitUntil([&] { return grid->model()->rowCount() == 2; }))
+        << "rows: " << grid->model()->rowCount();
+    const auto cell = [&](int r, int c) {
+        return grid->model()->index(r, c).data().toString();
+    };
+    EXPECT_EQ(cell(0, 1), relay);
+    EXPECT_EQ(cell(0, 2), "Command");
+    EXPECT_TRUE(cell(0, 3).endsWith("Switch On")) << cell(0, 3).toStdString();
+    EXPECT_EQ(cell(0, 4), "01");
+    EXPECT_EQ(cell(1, 0), relay);
+    EXPECT_EQ(cell(1, 2), "Response");
+    EXPECT_EQ(cell(1, 3), cell(0, 3));
+    send.hide();
 }
 
 TEST_F(MonitorFrmTest, NotConnectedTheDialogSendsToTheAddressSettingWithTheKeyTypedInTheMonitor) {
@@ -335,13 +364,13 @@ TEST_F(MonitorFrmTest, NotConnectedTheDialogSendsToTheAddressSettingWithTheKeyTy
 }
 
 TEST_F(MonitorFrmTest, SendDialogFromTheCommandPanelIsModalWithThePreparedCommand) {
-    workspace.project().setCurrentCmd2Exec(name(2, 17).toUpper());
+    workspace.project().setCurrentCmd2Exec(name(2, 81).toUpper());
     TSendFrm& send = frm->sendFrm();
     bool checked = false;
     answerModal([&](QWidget* modal) {
         EXPECT_EQ(modal, &send);
         auto* command = find<QComboBox>(&send, "CommandCmb");
-        EXPECT_EQ(command->currentText(), name(2, 17));
+        EXPECT_EQ(command->currentText(), name(2, 81));
         // Not connected: the address setting and the key typed here.
         auto* ip = find<QLineEdit>(&send, "IPEdt");
         EXPECT_TRUE(ip->isEnabled());
@@ -352,6 +381,128 @@ TEST_F(MonitorFrmTest, SendDialogFromTheCommandPanelIsModalWithThePreparedComman
     frm->openSendCommand();
     EXPECT_TRUE(checked);
     EXPECT_FALSE(send.isVisible());
+}
+
+// The Time cell is the time of day as the system's long format shows it,
+// without a time zone.
+TEST_F(MonitorFrmTest, TheTimeCellHasNoTimeZone) {
+    frm->show();
+    ASSERT_TRUE(connectByClick());
+    rig.sim->injectBusMessage(hexBytes("010101 010102 20 0180"));
+    auto* grid = find<QTableView>("MessagesGrd");
+    ASSERT_TRUE(waitUntil([&] { return grid->model()->rowCount() == 1; }));
+    const QString time = grid->model()->index(0, 5).data().toString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,2}[:.]\\d{2}[:.]\\d{2}")).match(time).hasMatch())
+        << time.toStdString();
+    const QString zone = QDateTime::currentDateTime().timeZoneAbbreviation();
+    ASSERT_FALSE(zone.isEmpty());
+    EXPECT_FALSE(time.contains(zone)) << time.toStdString();
+    EXPECT_EQ(time, time.trimmed());
+}
+
+// The columns fit what they show and the last one takes the rest; a column
+// the user has sized keeps its width. The window keeps its size and its
+// column widths when it is shown again, and from one run to the next.
+TEST_F(MonitorFrmTest, ColumnsFitTheirContentsAndTheLayoutIsKept) {
+    frm->resize(900, 420);
+    frm->show();
+    ASSERT_TRUE(connectByClick());
+    rig.sim->injectBusMessage(hexBytes("010101 010102 20 0180"));
+    auto* grid = find<QTableView>("MessagesGrd");
+    ASSERT_TRUE(waitUntil([&] { return grid->model()->rowCount() == 1; }));
+    QHeaderView* header = grid->horizontalHeader();
+    for (int c = 0; c < 5; ++c) {
+        const QModelIndex cell = grid->model()->index(0, c);
+        EXPECT_GE(header->sectionSize(c),
+                  std::min(grid->sizeHintForIndex(cell).width(), TMonitorFrm::MaxFittedWidth))
+            << c;
+    }
+    // The long names of From and To widened their columns.
+    EXPECT_GT(header->sectionSize(0), 80);
+    EXPECT_GT(header->sectionSize(1), 80);
+    EXPECT_EQ(header->sectionPosition(5) + header->sectionSize(5), grid->viewport()->width());
+    // A long data cell widens its column only so far (the full line shows below).
+    rig.sim->injectBusMessage(hexBytes(("010101 010102 20 " + QByteArray(200, 'A')).constData()));
+    ASSERT_TRUE(waitUntil([&] { return grid->model()->rowCount() == 2; }));
+    EXPECT_LT(header->sectionSize(4), grid->sizeHintForIndex(grid->model()->index(1, 4)).width());
+
+    // The user narrows the From column by dragging its border.
+    const int border = header->sectionPosition(1) - 1;
+    const int from = header->sectionSize(0);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(border, 5));
+    QTest::mouseMove(header->viewport(), QPoint(border - 40, 5));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(border - 40, 5));
+    ASSERT_EQ(header->sectionSize(0), from - 40);
+    rig.sim->injectBusMessage(hexBytes("010102 010101 21 02"));
+    ASSERT_TRUE(waitUntil([&] { return grid->model()->rowCount() == 3; }));
+    EXPECT_EQ(header->sectionSize(0), from - 40);
+
+    const MonitorLayout::Layout shown = frm->layout();
+    EXPECT_EQ(shown.width, 900);
+    EXPECT_EQ(shown.height, 420);
+    frm->hide();
+    frm->show();
+    EXPECT_EQ(frm->layout().columns, shown.columns);
+    EXPECT_EQ(frm->size(), QSize(900, 420));
+
+    // The next run: written with the settings at the end, read by the next window.
+    frm->hide();
+    ASSERT_TRUE(frm->monitor().link().waitForRequests(3000));
+    workspace.saveSettings();
+    frm.reset();
+    TMonitorFrm next(workspace);
+    EXPECT_EQ(next.size(), QSize(900, 420));
+    EXPECT_EQ(next.layout().columns, shown.columns);
+}
+
+// Data that are not whole hex bytes, or more than a frame carries, are said
+// and nothing goes out: "ZZ1" for a dimmer's level was once sent as 00.
+TEST_F(MonitorFrmTest, DataThatCannotBeSentAsTypedAreRefused) {
+    frm->show();
+    ASSERT_TRUE(connectByClick());
+    QTest::mouseClick(find<QPushButton>("SendBtn"), Qt::LeftButton);
+    TSendFrm& send = frm->sendFrm();
+    send.setErrorPresenter([this](const QString& m) { errors << m; });
+    auto* command = find<QComboBox>(&send, "CommandCmb");
+    command->setFocus();
+    QTest::keyClicks(command->lineEdit(), name(1, 33));
+    auto* data = find<QLineEdit>(&send, "DataEdt");
+    rig.sim->clearLog();
+    for (const QString& typed : {QStringLiteral("ZZ1"), QString(600, QChar('7')), QStringLiteral("1")}) {
+        typeInto(data, typed);
+        QTest::mouseClick(find<QPushButton>(&send, "SendBtn"), Qt::LeftButton);
+    }
+    ASSERT_EQ(errors.size(), 3);
+    EXPECT_TRUE(errors[0].contains("\"Z\" is not a hexadecimal digit")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[1].contains("at most 94 bytes")) << errors[1].toStdString();
+    EXPECT_TRUE(errors[2].contains("whole bytes")) << errors[2].toStdString();
+    EXPECT_EQ(frm->monitor().link().pendingRequests(), 0);
+    EXPECT_TRUE(rig.sim->requests().empty());
+
+    typeInto(data, "7F 01");
+    QTest::mouseClick(find<QPushButton>(&send, "SendBtn"), Qt::LeftButton);
+    ASSERT_TRUE(frm->monitor().link().waitForRequests(3000));
+    ASSERT_EQ(rig.sim->requests().size(), 1u);
+    EXPECT_EQ(rig.sim->requests().front().command, hexBytes("0A010101 03 21 7F01"));
+    EXPECT_EQ(hints.last(), "Command sent.");
+}
+
+// A send that reaches no connection device says so in the status line, and
+// the hint goes when the dialog closes.
+TEST_F(MonitorFrmTest, ASendThatReachesNoConnectionDeviceSaysSo) {
+    frm->show();
+    QTest::mouseClick(find<QPushButton>("SendBtn"), Qt::LeftButton);
+    TSendFrm& send = frm->sendFrm();
+    typeInto(find<QLineEdit>(&send, "IPEdt"), rig.other.toString());
+    auto* command = find<QComboBox>(&send, "CommandCmb");
+    command->setFocus();
+    QTest::keyClicks(command->lineEdit(), "BROADCAST::" + workspace.project().broadcastNames().value(1));
+    QTest::mouseClick(find<QPushButton>(&send, "SendBtn"), Qt::LeftButton);
+    ASSERT_TRUE(frm->monitor().link().waitForRequests(5000));
+    EXPECT_EQ(hints.last(), "Command not sent: " + rig.other.toString() + " refused the connection.");
+    EXPECT_TRUE(errors.isEmpty());
+    send.close();
+    EXPECT_EQ(hints.last(), "");
 }
 
 } // namespace

@@ -30,7 +30,8 @@ TEST(MonitorTool, TheToolsMenuOpensTheMonitorAndExecuteItsSendDialog) {
     ASSERT_NE(monitor, nullptr);
     EXPECT_TRUE(monitor->isVisible());
     EXPECT_FALSE(monitor->isModal());
-    EXPECT_EQ(monitor->parentWidget(), nullptr); // a window of its own
+    EXPECT_EQ(monitor->parentWidget(), &main); // its owner
+    EXPECT_TRUE(monitor->isWindow());          // yet a window of its own
     EXPECT_EQ(monitor->windowTitle(), "tvn Monitor");
 
     auto* execute = main.findChild<GlyphLabel*>(QStringLiteral("CommandExecLbl"));
@@ -52,11 +53,7 @@ TEST(MonitorTool, TheToolsMenuOpensTheMonitorAndExecuteItsSendDialog) {
 TEST(MonitorTool, TheExecuteGlyphSendsTheCommandSelectedInTheTree) {
     Workspace workspace;
     workspace.setDevicesDir(QStringLiteral(OVIRA_SAMPLES "/devices"));
-    ScriptedPrompts prompts;
-    ObjectCommands commands(workspace.project(), prompts);
-    const NodeId subgroup = commands.newSubgroup(commands.newGroup());
-    ASSERT_TRUE(commands.addToLibrary(QStringLiteral("Relay4")));
-    ASSERT_GE(commands.use(workspace.project().library().indexOf(QStringLiteral("Relay4")), subgroup), 0);
+    ASSERT_GE(addDeviceInNewSubgroup(workspace.project(), QStringLiteral("Relay4")), 0);
     TMainFrm main(workspace);
     main.show();
 

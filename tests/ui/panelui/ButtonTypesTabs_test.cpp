@@ -1,6 +1,8 @@
 #include "ui/panelui/FCUIFrmFixture.h"
 
+#include "panelui/export/UidExport.h"
 #include "panelui/ui/CreateButtonsTab.h"
+#include "support/FileBytes.h"
 #include "support/ModalAnswer.h"
 
 #include <QCompleter>
@@ -31,11 +33,6 @@ const QStringList Types = {
     "Lower:{ICON}61,{DEVICE_Relay_COMMAND_SwitchOnOffAuto},,,,,,,{DEVICE_relay_COMMAND_GetState}:{STRING_"
     "Title}",
 };
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
 
 void writeAll(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -170,7 +167,7 @@ TEST_F(ButtonTypesTabs, TheDefaultDefinitionsFile) {
     // Saved without asking, each line ending in CR LF.
     writeAll(defaultsFile(), "old");
     clickButton("SaveDefaultDefBtn");
-    EXPECT_EQ(readAll(defaultsFile()), "Mine:{ICON}00,,,,,,,,:{STRING_Title}\r\nOther:x\r\n");
+    EXPECT_EQ(fileBytes(defaultsFile()), "Mine:{ICON}00,,,,,,,,:{STRING_Title}\r\nOther:x\r\n");
     EXPECT_TRUE(prompts.asked.isEmpty());
 
     // A file without a mark is read in the 8-bit code page.
@@ -207,7 +204,7 @@ TEST_F(ButtonTypesTabs, CustomDefinitionFilesThroughTheDialogs) {
             closeIfOpen(modal);
         });
         clickButton("SaveDefBtn");
-        EXPECT_EQ(readAll(dir.filePath(n.saved)), "A:1\r\n") << n.typed;
+        EXPECT_EQ(fileBytes(dir.filePath(n.saved)), "A:1\r\n") << n.typed;
     }
     EXPECT_TRUE(prompts.asked.isEmpty());
 
@@ -217,7 +214,7 @@ TEST_F(ButtonTypesTabs, CustomDefinitionFilesThroughTheDialogs) {
     answerModal([&](QWidget* modal) {
         enterFileName(modal, dir.filePath("Types.TXT"));
         EXPECT_TRUE(modal->isVisible());
-        EXPECT_EQ(readAll(dir.filePath("Types.txt")), "A:1\r\n");
+        EXPECT_EQ(fileBytes(dir.filePath("Types.txt")), "A:1\r\n");
         prompts.answer = true;
         enterFileName(modal, dir.filePath("Types.TXT"));
         closeIfOpen(modal);
@@ -226,7 +223,7 @@ TEST_F(ButtonTypesTabs, CustomDefinitionFilesThroughTheDialogs) {
     const QString question =
         "\"" + dir.filePath("Types.txt") + "\" already exists.\nDo you want to replace it?";
     EXPECT_EQ(prompts.asked, QStringList({question, question}));
-    EXPECT_EQ(readAll(dir.filePath("Types.txt")), "B:2\r\n");
+    EXPECT_EQ(fileBytes(dir.filePath("Types.txt")), "B:2\r\n");
 
     // Loading: a UTF-8 file with its mark; cancelling changes nothing.
     writeAll(dir.filePath("Marked.txt"), "\xEF\xBB\xBF"
@@ -247,7 +244,7 @@ TEST_F(ButtonTypesTabs, CustomDefinitionFilesThroughTheDialogs) {
         closeIfOpen(modal);
     });
     clickButton("SaveDefBtn");
-    EXPECT_EQ(readAll(dir.filePath("Copy.txt")), readAll(dir.filePath("Marked.txt")));
+    EXPECT_EQ(fileBytes(dir.filePath("Copy.txt")), fileBytes(dir.filePath("Marked.txt")));
     EXPECT_TRUE(prompts.warnings.isEmpty()) << prompts.warnings.join('\n').toStdString();
 }
 
@@ -256,19 +253,29 @@ TEST_F(ButtonTypesTabs, MakingAHeatingButtonWithTwoRoles) {
     showWindow();
     typeDefinitions(Types);
     showTab("ButtonTab");
+    // While it cannot make the button, its hint says what is missing.
+    const auto hint = [&] {
+        return find<QPushButton>("ButtonMakeBtn")->toolTip();
+    };
+    EXPECT_EQ(hint(), "Creates the button. Still missing: an icon, a group and a button type.");
     chooseIcon(10);
     choose(find<QComboBox>("ButtonGroupCmb"), 2); // Heating
+    EXPECT_EQ(hint(), "Creates the button. Still missing: a button type.");
     choose(find<QComboBox>("ButtonSchemeCmb"), 1);
     EXPECT_EQ(deviceChoice(0)->currentIndex(), -1);
     EXPECT_EQ(deviceChoice(1)->currentIndex(), -1);
     EXPECT_FALSE(canGenerate());
+    EXPECT_EQ(hint(), "Creates the button. Still missing: a device for Relay, a device for Sensor and a text "
+                      "for Title.");
     choose(deviceChoice(0), 1); // Board 1, Relay A
     EXPECT_FALSE(canGenerate());
     choose(deviceChoice(1), 5); // Board 2, Relay B
     EXPECT_FALSE(canGenerate()) << "the title is still empty";
+    EXPECT_EQ(hint(), "Creates the button. Still missing: a text for Title.");
     variableEdit(0)->setFocus();
     QTest::keyClicks(variableEdit(0), "Warm");
     ASSERT_TRUE(canGenerate());
+    EXPECT_EQ(hint(), "Creates the button.");
 
     project().clearModified();
     clickButton("ButtonMakeBtn");
@@ -304,23 +311,64 @@ TEST_F(ButtonTypesTabs, MakingAHeatingButtonWithTwoRoles) {
 
 TEST_F(ButtonTypesTabs, ABrokenTypeShowsTheMessageAndNoRows) {
     showWindow();
-    QString nineRoles = "Nine:{ICON}00,";
-    for (int i = 0; i < 9; ++i)
-        nineRoles += QString("{DEVICE_R%1_ID}").arg(i);
-    typeDefinitions(Types + QStringList{nineRoles + ",,,,,,,:"});
+    typeDefinitions(Types);
     showTab("ButtonTab");
     chooseIcon(0);
     choose(find<QComboBox>("ButtonGroupCmb"), 0);
     choose(find<QComboBox>("ButtonSchemeCmb"), 2);
     EXPECT_EQ(prompts.warnings, QStringList{"Button type data is not valid."});
+    EXPECT_TRUE(shownRows("BtnDevLbl", 8).isEmpty());
     EXPECT_TRUE(shownRows("BtnVarLbl", 10).isEmpty());
     EXPECT_FALSE(canGenerate());
+}
 
+// Nine roles and eleven variables: the first 8 and 10 get rows, the button
+// is made from them, and the line keeps the macros of the rest, which the
+// warning names and the export lists.
+TEST_F(ButtonTypesTabs, ATypeWithMoreRolesAndVariablesThanRowsIsMadeFromTheFirst) {
+    addBoards(1);
+    showWindow();
+    QString big = "Big:{ICON}00,";
+    for (int i = 0; i < 9; ++i)
+        big += QString("{DEVICE_R%1_ADDRESS}").arg(i);
+    big += ",,,,,,,,:";
+    for (int i = 0; i < 11; ++i)
+        big += QString("{STRING_V%1}").arg(i);
+    typeDefinitions(Types + QStringList{big});
+    showTab("ButtonTab");
+    chooseIcon(1);
+    choose(find<QComboBox>("ButtonGroupCmb"), 0); // Rooms
     choose(find<QComboBox>("ButtonSchemeCmb"), 4);
-    ASSERT_EQ(prompts.warnings.size(), 2);
-    EXPECT_TRUE(prompts.warnings[1].startsWith("Button type data is not valid.\n"));
-    EXPECT_TRUE(shownRows("BtnDevLbl", 8).isEmpty());
-    EXPECT_FALSE(canGenerate());
+    EXPECT_TRUE(prompts.warnings.isEmpty()) << prompts.warnings.join('\n').toStdString();
+    QStringList roleRows, variableRows;
+    for (int i = 0; i < 8; ++i)
+        roleRows << QString("R%1:").arg(i);
+    for (int i = 0; i < 10; ++i)
+        variableRows << QString("V%1:").arg(i);
+    EXPECT_EQ(shownRows("BtnDevLbl", 8), roleRows);
+    EXPECT_EQ(shownRows("BtnVarLbl", 10), variableRows);
+
+    for (int i = 0; i < 8; ++i)
+        choose(deviceChoice(i), 1); // Board 1, Relay A
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_FALSE(canGenerate());
+        variableEdit(i)->setFocus();
+        QTest::keyClicks(variableEdit(i), QString::number(i));
+    }
+    ASSERT_TRUE(canGenerate());
+    clickButton("ButtonMakeBtn");
+
+    const QString line =
+        "0100," + busAddressOf(0).repeated(8) + "{DEVICE_R8_ADDRESS},,,,,,,,:0123456789{STRING_V10}";
+    EXPECT_EQ(lines().mid(2), QStringList({"Rooms", line, "EndRooms"}));
+    ASSERT_EQ(prompts.warnings.size(), 1);
+    const QString& warning = prompts.warnings[0];
+    for (const char* named : {"{DEVICE_R8_ADDRESS}", "{STRING_V10}", "roles \"R8\"", "variables \"V10\""})
+        EXPECT_TRUE(warning.contains(named)) << named << " in " << warning.toStdString();
+
+    const UidExport file =
+        exportUid(RawScript::fromText(project().rawUiScript()), project(), {UidFormat::Lumeno44, false, 0});
+    EXPECT_EQ(file.macros.found(), QStringList({"line 4: {DEVICE_R8_ADDRESS}", "line 4: {STRING_V10}"}));
 }
 
 TEST_F(ButtonTypesTabs, ALowerCaseRoleIsWarnedAboutBeforeTheLineGoesIn) {

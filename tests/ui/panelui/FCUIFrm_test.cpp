@@ -212,7 +212,11 @@ TEST(FCUIFrmInProgram, TheToolsMenuOpensTheMaker) {
     auto* maker = qobject_cast<TFCUIFrm*>(main.toolWindow("FullControlUserInterfaceMakerMnI"));
     ASSERT_NE(maker, nullptr);
     EXPECT_TRUE(maker->isVisible());
-    EXPECT_EQ(maker->parentWidget(), nullptr);
+    EXPECT_EQ(maker->parentWidget(), &main); // its owner; a window of its own
+    EXPECT_TRUE(maker->isWindow());
+    // It opens on its first tab, "Definitions".
+    EXPECT_EQ(maker->pages()->currentIndex(), 0);
+    EXPECT_EQ(maker->pages()->tabText(0), "Definitions");
     maker->close();
     EXPECT_FALSE(maker->isVisible());
     item->trigger();

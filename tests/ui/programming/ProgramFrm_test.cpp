@@ -24,7 +24,8 @@
 namespace {
 
 // A device named `name` in the tree, at 1.1.`device`.
-void addDevice(Project& p, const QString& type, const QString& general, quint8 device, const QString& name) {
+void addTreeDevice(Project& p, const QString& type, const QString& general, quint8 device,
+                   const QString& name) {
     if (!p.store().isLoaded(type))
         p.store().LoadDeviceIniFromBytes(
             type, QStringLiteral("[General]\nEEPROMSize=12\n%1\n").arg(general).toUtf8());
@@ -61,9 +62,9 @@ struct ProgramFrmTest : ::testing::Test {
 
 TEST_F(ProgramFrmTest, ChoicesDefaultsAndConnectionControls) {
     ASSERT_TRUE(choices && ip && key && keyLbl && start && tasks);
-    addDevice(project, "BusOnly", "Protocols=tvnw1", 1, "Bus");
-    addDevice(project, "ProgA", "Protocols=tvnt1", 2, "Prog A");
-    addDevice(project, "ProgB", "Protocols=tvnw1,tvnt1\nCanSetAddress=yes", 3, "Prog B");
+    addTreeDevice(project, "BusOnly", "Protocols=tvnw1", 1, "Bus");
+    addTreeDevice(project, "ProgA", "Protocols=tvnt1", 2, "Prog A");
+    addTreeDevice(project, "ProgB", "Protocols=tvnw1,tvnt1\nCanSetAddress=yes", 3, "Prog B");
     frm.show();
 
     QStringList texts;
@@ -103,9 +104,9 @@ TEST_F(ProgramFrmTest, ChoicesDefaultsAndConnectionControls) {
 TEST_F(ProgramFrmTest, TaskLinesAreColouredByTheirOutcomeNotTheirText) {
     QTemporaryDir tmp;
     project.setFileName(tmp.path() + "/Villa.ovp");
-    addDevice(project, "Lamp", "Protocols=tvnw1", 1, "Lamp [1]");
-    addDevice(project, "Lamp", "Protocols=tvnw1", 2, "Odd [FAILED]");
-    addDevice(project, "Foreign", "Protocols=tvnt2", 3, "Other");
+    addTreeDevice(project, "Lamp", "Protocols=tvnw1", 1, "Lamp [1]");
+    addTreeDevice(project, "Lamp", "Protocols=tvnw1", 2, "Odd [FAILED]");
+    addTreeDevice(project, "Foreign", "Protocols=tvnt2", 3, "Other");
     frm.show();
     choices->setCurrentIndex(2); // Bootlyn
     QSignalSpy finished(&frm, &TProgramFrm::jobFinished);
@@ -143,7 +144,8 @@ TEST_F(ProgramFrmTest, TaskLinesAreColouredByTheirOutcomeNotTheirText) {
 TEST_F(ProgramFrmTest, FailedCompileStopsBeforeAnythingIsProgrammed) {
     QTemporaryDir tmp;
     project.setFileName(tmp.path() + "/Villa.ovp");
-    addDevice(project, "Lamp", "Protocols=tvnw1\n[Events]\nCount=1\nEvnt0CAdr=9\nEvnt0Name=On", 1, "Hall");
+    addTreeDevice(project, "Lamp", "Protocols=tvnw1\n[Events]\nCount=1\nEvnt0CAdr=9\nEvnt0Name=On", 1,
+                  "Hall");
     project.device(0).EventSameAs = {0};
     project.device(0).EventsC = QStringList{"-On", "0000ZZ"};
     const Bytes statesBefore = project.copies().active().Devices[0].ByteStates;

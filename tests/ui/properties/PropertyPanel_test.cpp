@@ -4,6 +4,8 @@
 #include "editor/properties/ui/PropertyPanelStack.h"
 #include "editor/script/RunExpression.h"
 
+#include "../../support/CraftedDefinitions.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -75,10 +78,14 @@ TEST_F(PropertyPanelTest, ShowsTheSubItemsControlsFilledFromTheImage) {
     ASSERT_NE(broken, nullptr);
     EXPECT_FALSE(broken->isEnabled());
     EXPECT_TRUE(control<QLabel>(QStringLiteral("DevPropTestProp6Lbl"))
-                    ->toolTip()
+                    ->accessibleDescription()
                     .contains(QLatin1String("Unavailable")));
     // A property of no sub-item gets no control.
     EXPECT_EQ(control<QLineEdit>(QStringLiteral("DevPropTestProp7Edt")), nullptr);
+    // The hints of every panel of the type show their ranges through GetF,
+    // worked out after the values.
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("DevPropTestProp5Edt"))->statusTip(),
+              QStringLiteral("Threshold in volts. (0-100)"));
 
     // The other sub-item's panel, and an entry without properties.
     ASSERT_TRUE(stack.showDevice(device, 1));
@@ -202,9 +209,64 @@ TEST_F(InlineTypePanel, CutCaptionsShowTheirWholeTextInThePopup) {
     ASSERT_TRUE(cut && whole);
     EXPECT_LE(cut->geometry().right(), 128);
     EXPECT_LT(cut->width(), cut->sizeHint().width());
+    // The pop-ups are made when they are first asked for.
+    for (QLabel* label : {cut, whole}) {
+        QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(label, &tip);
+    }
+    QToolTip::hideText();
     EXPECT_EQ(cut->toolTip(), "Delay before the output switches off again:\nIn seconds.");
     EXPECT_EQ(whole->toolTip(), "Short.");
+    EXPECT_EQ(cut->accessibleDescription(), "In seconds.");
     EXPECT_EQ(control<QLineEdit>("DevOddProp0Edt")->statusTip(), "In seconds. (0-9)");
+}
+
+// A caption of thousands of characters is measured by its start: it is cut
+// where the room ends like a short one, and its pop-up holds all of it; a
+// check box with such a caption is as high as any other.
+TEST_F(InlineTypePanel, VeryLongCaptionsAreCutLikeShortOnes) {
+    const QByteArray name(3000, 'w');
+    show("Count=3\n"
+         "Prp0SAdr=20|1\nPrp0GetF=[Value]\nPrp0SetF=[Value]\nPrp0Rang=0-9\nPrp0Name=" +
+         name +
+         "\nPrp0Desc=Long.\n"
+         "Prp1SAdr=21|1\nPrp1Rang=Bool0\nPrp1Name=" +
+         name +
+         "\n"
+         "Prp2SAdr=22|1\nPrp2Rang=Bool1\nPrp2Name=Short\n");
+    auto* label = control<QLabel>("DevOddProp0Lbl");
+    ASSERT_NE(label, nullptr);
+    // It shows what its room can hold; screen readers get all of it.
+    EXPECT_TRUE(QString::fromLatin1(name + ":").startsWith(label->text()));
+    EXPECT_EQ(label->accessibleName(), QString::fromLatin1(name + ":"));
+    EXPECT_LE(label->geometry().right(), 128);
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(label, &tip);
+    QToolTip::hideText();
+    EXPECT_EQ(label->toolTip(), QString::fromLatin1(name + ":\nLong."));
+    EXPECT_EQ(control<QCheckBox>("DevOddProp1Chk")->height(), control<QCheckBox>("DevOddProp2Chk")->height());
+}
+
+// Storing a value has a formula budget of its own. A value outside the range
+// runs SetF, then GetF of both bounds for the note and GetF again to show
+// what is stored: at 150 ms each that is more than the budget, so SetF
+// stores the clamped value and the formulas after the budget give nothing.
+TEST_F(InlineTypePanel, StoringAValueHasAFormulaBudget) {
+    // The value is stored at once; the formula that shows it never ends.
+    const QByteArray endless = CraftedDefinitions::hostileFormula(CraftedDefinitions::Hostile::Loop);
+    show("Count=1\nPrp0SAdr=20|1\nPrp0GetF=" + endless +
+         "\nPrp0SetF=[Value]\nPrp0Rang=0-99\nPrp0Name=Slow\n");
+    QSignalSpy cut(&stack, &PropertyPanelStack::formulasCutShort);
+    auto* edit = control<QLineEdit>("DevOddProp0Edt");
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, "500");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(project.device(device).EEPROM[20], 99);
+    EXPECT_EQ(edit->text(), QString());
+    ASSERT_EQ(cut.count(), 1);
+    EXPECT_TRUE(cut.first().at(0).toString().contains(QLatin1String("Odd")));
 }
 
 TEST_F(PropertyPanelTest, ACommitAfterTheDeviceListChangedWritesNothing) {

@@ -80,6 +80,16 @@ struct RelayMFrmTest : ::testing::Test {
         QTest::keyClicks(key, "1234abcd");
     }
 
+    // With "Only maintain selected device." ticked, a job run to its end.
+    bool runOnlySelected() {
+        frm->show();
+        typeConnection();
+        QTest::mouseClick(check("SelectedChk"), Qt::LeftButton);
+        QSignalSpy finished(frm.get(), &TRelayMFrm::jobFinished);
+        QTest::mouseClick(start(), Qt::LeftButton);
+        return finished.wait(10000);
+    }
+
     QStringList lines() {
         QStringList out;
         for (int i = 0; i < tasks()->count(); ++i)
@@ -189,15 +199,43 @@ TEST_F(RelayMFrmTest, OnlyTheSelectedBoard) {
     addDevice(project, sub, "RelayKitA", "Relays 1", 1);
     const int second = addDevice(project, sub, "RelayKitA", "Relays 2", 2);
     workspace.selection().setNode(project.tree().addNode(project.device(second).TreeNode, "Channel 3"));
-    frm->show();
-    typeConnection();
-    QTest::mouseClick(check("SelectedChk"), Qt::LeftButton);
-    QSignalSpy finished(frm.get(), &TRelayMFrm::jobFinished);
-    QTest::mouseClick(start(), Qt::LeftButton);
-    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(runOnlySelected());
     EXPECT_EQ(lines(), QStringList({"Establishing Connection   [DONE]", "Listing Devices   [DONE]",
                                     "Maintaining Relays 2   [FAILED]"}));
     EXPECT_TRUE(rig.sim->device(0).received.empty());
+}
+
+// "Only maintain selected device." with a device that is no relay board: the
+// job connects, finds nothing to do, and its log ends saying why.
+TEST_F(RelayMFrmTest, ASelectionThatIsNoBoardEndsWithALineSayingSo) {
+    ASSERT_TRUE(rig.sim);
+    addDevice(project, sub, "RelayKitA", "Relays 1", 1);
+    const int lamp = addDevice(project, sub, "Lamp", "Hall lamp", 3);
+    workspace.selection().setNode(project.device(lamp).TreeNode);
+    ASSERT_TRUE(runOnlySelected());
+    EXPECT_EQ(lines(), QStringList({"Establishing Connection   [DONE]", "Listing Devices   [DONE]"}));
+    const QStringList log = frm->findChild<QPlainTextEdit*>("LogMem")->toPlainText().split('\n');
+    EXPECT_EQ(log.last(),
+              "Only the selected device was to be maintained, and \"Hall lamp\" is not a relay board.");
+    EXPECT_TRUE(rig.sim->listeners().empty());
+}
+
+// A connection that cannot be made leaves one line in the log saying why.
+TEST_F(RelayMFrmTest, AFailedConnectionSaysWhyInTheLog) {
+    ASSERT_TRUE(rig.sim);
+    addDevice(project, sub, "RelayKitA", "Relays 1", 1);
+    frm->show();
+    typeConnection();
+    QLineEdit* ip = edit("IPEdt");
+    ip->selectAll();
+    QTest::keyClicks(ip, rig.other.toString()); // nothing listens there
+    QSignalSpy finished(frm.get(), &TRelayMFrm::jobFinished);
+    QTest::mouseClick(start(), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(lines().value(0), "Establishing Connection   [FAILED]");
+    const QStringList log = frm->findChild<QPlainTextEdit*>("LogMem")->toPlainText().split('\n');
+    EXPECT_EQ(log.filter("Connection failed").size(), 1) << log.join('|').toStdString();
+    EXPECT_EQ(log.last(), "Connection failed: " + rig.other.toString() + " refused the connection.");
 }
 
 TEST_F(SlowBoardTest, ClosingStopsTheJobInTheBackgroundAndShowingAgainStartsNoSecond) {
@@ -243,8 +281,9 @@ TEST_F(RelayMFrmTest, ReachedFromTheToolsMenuAsAWindowOfItsOwn) {
     ASSERT_NE(tool, nullptr);
     EXPECT_TRUE(tool->isVisible());
     EXPECT_FALSE(tool->isModal());
-    EXPECT_EQ(tool->parentWidget(), nullptr);
-    EXPECT_TRUE(tool->windowFlags().testFlag(Qt::Window));
+    EXPECT_EQ(tool->parentWidget(), &main);
+    EXPECT_TRUE(tool->isWindow());
+    EXPECT_EQ(tool->windowType(), Qt::Window);
 
     auto* button = tool->findChild<QPushButton*>("ProgramBtn");
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)));

@@ -8,14 +8,23 @@
 #include "editor/selection/ui/SelectionPanel.h"
 #include "editor/tree/ObjectTreeModel.h"
 #include "editor/tree/ui/ObjectTreePanel.h"
+#include "support/ModalAnswer.h"
 #include "workspace/Workspace.h"
+
+#include "../../support/CraftedDefinitions.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
@@ -75,6 +84,14 @@ protected:
         return ByteState::kind(project.copies().GetActiveEEByteState(device, address));
     }
     PropertyPanelStack& stack() const { return *frm.selectionPanel()->propertyPanels(); }
+    // A Relay4 at 1.1.1, selected in the active window, ready for typing.
+    int selectedRelay4() {
+        const int d = addDevice("Relay4");
+        EXPECT_TRUE(select(project.device(d).TreeNode));
+        QApplication::setActiveWindow(&frm);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&frm));
+        return d;
+    }
 
     Workspace workspace;
 
@@ -177,10 +194,7 @@ TEST_F(SelectionPanelTest, GeneralFieldsEditTheDevice) {
 // character of the fixed part (1.1. or 0A01) is never taken for it.
 TEST_F(SelectionPanelTest, TypingFillsTheEditablePartOfAddressAndId) {
     enum class Caret { SelectAll, Home, ClickOnFixedPart };
-    const int d = addDevice("Relay4");
-    ASSERT_TRUE(select(project.device(d).TreeNode));
-    QApplication::setActiveWindow(&frm);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    const int d = selectedRelay4();
     auto* address = find<QLineEdit>("PropAddressEdt");
     auto* id = find<QLineEdit>("PropIDEdt");
     ASSERT_EQ(address->displayText(), "1.1.1  ");
@@ -229,6 +243,75 @@ TEST_F(SelectionPanelTest, TypingFillsTheEditablePartOfAddressAndId) {
     EXPECT_EQ(address->displayText(), "1.1.7  ");
     EXPECT_EQ(project.device(d).EEPROM[ImageHeader::Group], 1);
     EXPECT_EQ(project.device(d).EEPROM[ImageHeader::Device], 7);
+}
+
+// The user may type the whole address as it is shown, the fixed part
+// included, and the whole device ID; what no field can hold is said, and the
+// value from before that typing stays.
+TEST_F(SelectionPanelTest, TheWholeValueMayBeTypedAndWhatCannotBeHeldIsRefused) {
+    const int d = selectedRelay4();
+    auto* address = find<QLineEdit>("PropAddressEdt");
+    auto* id = find<QLineEdit>("PropIDEdt");
+    ASSERT_EQ(address->displayText(), "1.1.1  ");
+    const auto retype = [](QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+    };
+    const auto device = [&] {
+        return project.device(d).EEPROM[ImageHeader::Device];
+    };
+    QStringList said;
+    const auto answerNext = [&] {
+        answerModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            said << box->text();
+            box->accept();
+        });
+    };
+
+    retype(address, "1.1.3");
+    EXPECT_EQ(address->displayText(), "1.1.3  ");
+    EXPECT_EQ(device(), 3);
+    retype(address, "1.1.45");
+    EXPECT_EQ(device(), 45);
+    QGuiApplication::clipboard()->setText("1.1.7");
+    address->setFocus();
+    QTest::keyClick(address, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(address, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(address->displayText(), "1.1.7  ");
+    EXPECT_EQ(device(), 7);
+
+    // Too large, or in another group: a message as soon as it shows, and 7
+    // stays.
+    answerNext();
+    retype(address, "999");
+    answerNext();
+    retype(address, "2.");
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_EQ(said[0], "\"999\" is not an address: type a number from 0 to 255.");
+    EXPECT_EQ(said[1], "\"2.\" is not an address here: the address of this object is 1.1. followed by a "
+                       "number from 0 to 255.");
+    EXPECT_EQ(device(), 7);
+    EXPECT_EQ(address->displayText(), "1.1.7  ");
+    EXPECT_EQ(project.tree().GetObjectAddress(project.device(d).TreeNode), 7);
+
+    // The device ID typed whole, its fixed first bytes included.
+    ASSERT_EQ(id->displayText(), "0A01 0000 0000");
+    retype(id, "0a01 0012 3456");
+    EXPECT_EQ(id->displayText(), "0A01 0012 3456");
+    EXPECT_EQ(bytes(d, 2, 4), Bytes({0x00, 0x12, 0x34, 0x56}));
+    retype(id, "0A0100ABCDEF");
+    EXPECT_EQ(bytes(d, 2, 4), Bytes({0x00, 0xAB, 0xCD, 0xEF}));
+    answerNext();
+    retype(id, "0B0111111");
+    ASSERT_EQ(said.size(), 3);
+    EXPECT_EQ(said[2],
+              "\"0B0111111\" is not a device ID here: the ID of this device is 0A01 followed by eight "
+              "hexadecimal digits.");
+    EXPECT_EQ(bytes(d, 2, 4), Bytes({0x00, 0xAB, 0xCD, 0xEF}));
+    EXPECT_EQ(id->displayText(), "0A01 00AB CDEF");
 }
 
 TEST_F(SelectionPanelTest, UncommittedPropertyEditHoldsTheSelection) {
@@ -309,8 +392,10 @@ TEST_F(SelectionPanelTest, PushButtonsGetNamesAndCommands) {
     ASSERT_EQ(project.tree().text(command), "Switch On");
     const QModelIndex index = frm.objectTreePanel()->model()->indexOf(command);
     tree->scrollTo(index);
-    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualRect(index).center());
-    EXPECT_EQ(bytes(d, 54, 4), Bytes({1, 1, 1, 16}));
+    // On the command's icon and text, where the user points.
+    const QRect item = tree->visualRect(index);
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, QPoint(item.left() + 20, item.center().y()));
+    EXPECT_EQ(bytes(d, 54, 4), Bytes({1, 1, 1, 0x50}));
     auto* commandEdt = find<QLineEdit>("ControlButtonCmdEdt");
     EXPECT_FALSE(commandEdt->text().isEmpty());
     EXPECT_EQ(frm.objectTreePanel()->selectedNode(), button);
@@ -333,8 +418,9 @@ TEST_F(SelectionPanelTest, PushButtonsGetNamesAndCommands) {
     ASSERT_TRUE(select(button));
 
     // Del in the command edit clears it as well.
-    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualRect(index).center());
-    ASSERT_EQ(bytes(d, 54, 4), Bytes({1, 1, 1, 16}));
+    const QRect again = tree->visualRect(index);
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, QPoint(again.left() + 20, again.center().y()));
+    ASSERT_EQ(bytes(d, 54, 4), Bytes({1, 1, 1, 0x50}));
     QTest::keyClick(commandEdt, Qt::Key_Delete);
     EXPECT_EQ(bytes(d, 54, 4), Bytes(4, 0));
 }
@@ -381,6 +467,49 @@ TEST_F(SelectionPanelTest, ItemPanelsShowTheirItemsAndHearRightClicks) {
     EXPECT_TRUE(commands.Widget.isHidden());
     // Removed again before it goes out of scope.
     frm.selectionPanel()->setItemPanel(ItemPanelKind::Command, nullptr);
+}
+
+// A definition whose formulas take far longer in all than the window waits
+// for: selecting its sub-item shows the value that needs no formula, leaves
+// the fields of endless formulas empty and says so in the status line.
+TEST_F(SelectionPanelTest, FormulasOfOnePanelShareOneBudget) {
+    constexpr int Count = 12; // each endless one takes its 200 ms limit at the least
+    QTemporaryDir devices;
+    QFile ini(devices.filePath(QStringLiteral("Slow.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(CraftedDefinitions::definition({Count,
+                                              [](int i) {
+                                                  return i == 0 ? QByteArray("[Value]")
+                                                                : CraftedDefinitions::hostileFormula(
+                                                                      CraftedDefinitions::Hostile::Loop);
+                                              },
+                                              0, 0}));
+    ini.close();
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::gray);
+    ASSERT_TRUE(icon.save(devices.filePath(QStringLiteral("Slow.png")), "PNG"));
+    project.store().setDevicesDir(devices.path());
+    const int d = addDevice(QStringLiteral("Slow"));
+    ASSERT_GE(d, 0);
+    project.device(d).EEPROM[9] = 5;
+
+    QTreeView* tree = frm.objectTreePanel()->tree();
+    const QModelIndex sub = frm.objectTreePanel()->model()->indexOf(child(project.device(d).TreeNode, {0}));
+    tree->scrollTo(sub);
+    const QRect row = tree->visualRect(sub);
+    ASSERT_FALSE(row.isEmpty());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_NE(stack().shownPanel(), nullptr);
+
+    const auto value = [this](int i) {
+        auto* edit = frm.findChild<QLineEdit*>(QStringLiteral("DevSlowProp%1Edt").arg(i));
+        return edit ? edit->text() : QStringLiteral("(none)");
+    };
+    EXPECT_EQ(value(0), QStringLiteral("5"));
+    EXPECT_EQ(value(Count - 1), QString());
+    EXPECT_TRUE(frm.statusBar()->currentMessage().contains(QLatin1String("cut short")))
+        << frm.statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(frm.statusBar()->currentMessage().contains(QLatin1String("Slow")));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "editor/TreeTestSupport.h"
 #include "editor/common/EditorPrompts.h"
 #include "editor/library/ui/LibraryPanel.h"
 #include "editor/mainwindow/ui/MainFrm.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -205,6 +207,43 @@ TEST_F(ObjectTreePanelTest, AHeldSelectionStaysWhereItIs) {
                      [&](NodeId node) { rightClicked = node; });
     QTest::mouseClick(view->viewport(), Qt::RightButton, {}, view->visualRect(second).center());
     EXPECT_EQ(rightClicked, project.tree().children(NoNode).back());
+}
+
+// At the main window's first splitter place the deepest items (the return
+// list of a command, "High byte") have their whole text in the tree's
+// column, and choosing one brings its text into view.
+TEST(MainFrm, TheTreeShowsTheTextOfEveryItemAtTheDefaultWidth) {
+    Workspace workspace;
+    workspace.setDevicesDir(QStringLiteral(OVIRA_SAMPLES "/devices"));
+    ASSERT_GE(addDeviceInNewSubgroup(workspace.project(), QStringLiteral("Sensor4")), 0);
+    TMainFrm frm(workspace);
+    frm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm));
+    ASSERT_EQ(frm.splitterLeft(), 283);
+    auto* view = frm.findChild<QTreeView*>(QStringLiteral("ObjectsTre"));
+    QTest::mouseClick(frm.findChild<GlyphLabel*>(QStringLiteral("ObjectExpandLbl")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    int rows = 0;
+    bool highByte = false;
+    for (QModelIndex i = view->model()->index(0, 0); i.isValid(); i = view->indexBelow(i)) {
+        ++rows;
+        const QString text = i.data().toString();
+        highByte = highByte || text == "High byte";
+        EXPECT_GE(view->visualRect(i).width(), view->sizeHintForIndex(i).width()) << text.toStdString();
+    }
+    EXPECT_GT(rows, 10);
+    EXPECT_TRUE(highByte);
+
+    auto* search = frm.findChild<QLineEdit*>(QStringLiteral("SearchEdt"));
+    QTest::keyClicks(search, "High byte");
+    QTest::keyClick(search, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    const QModelIndex chosen = view->currentIndex();
+    ASSERT_EQ(chosen.data().toString(), "High byte");
+    const QRect item = view->visualRect(chosen);
+    EXPECT_GE(item.left(), 0);
+    EXPECT_LE(item.left() + view->sizeHintForIndex(chosen).width(), view->viewport()->width());
 }
 
 TEST(MainFrm, PlacesTheLibraryAndTheTree) {

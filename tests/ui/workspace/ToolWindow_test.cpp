@@ -73,8 +73,10 @@ TEST_F(ToolTableTest, AModelessToolIsAWindowOfItsOwnMadeOnceAndHiddenByClosing) 
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(made, 1);
     EXPECT_TRUE(tool->isVisible());
-    EXPECT_EQ(tool->parentWidget(), nullptr);
-    EXPECT_TRUE(tool->windowFlags().testFlag(Qt::Window));
+    // Owned by the main window, yet a window of its own.
+    EXPECT_EQ(tool->parentWidget(), &main);
+    EXPECT_TRUE(tool->isWindow());
+    EXPECT_EQ(tool->windowType(), Qt::Window);
     EXPECT_FALSE(tool->isModal());
     EXPECT_EQ(&tool->workspace(), &workspace);
 
@@ -98,6 +100,18 @@ TEST_F(ToolTableTest, HintsOfAToolReachTheStatusLine) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(tool->Button, &leave);
     EXPECT_EQ(main.statusBar()->currentMessage(), "Ready");
+
+    // Closed while its hint shows (the mouse never left the button): the
+    // hint goes with it.
+    QApplication::sendEvent(tool->Button, &enter);
+    ASSERT_EQ(main.statusBar()->currentMessage(), "Goes somewhere.");
+    tool->close();
+    EXPECT_EQ(main.statusBar()->currentMessage(), "Ready");
+    // A main window hint shown since is not the tool's to clear.
+    tool->show();
+    main.statusBar()->showMessage(QStringLiteral("Saves project."));
+    tool->close();
+    EXPECT_EQ(main.statusBar()->currentMessage(), "Saves project.");
 }
 
 TEST_F(ToolTableTest, AModalToolRunsModallyAndToolsGoWithTheMainWindow) {

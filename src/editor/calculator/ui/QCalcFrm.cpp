@@ -23,10 +23,10 @@ const QString DeleteQuestion = QStringLiteral("Are you sure you want to delete t
 
 } // namespace
 
-TQCalcFrm::TQCalcFrm(Workspace& workspace, QWidget* centreOn)
-    : ToolWindow(workspace)
+TQCalcFrm::TQCalcFrm(Workspace& workspace, QWidget* owner)
+    : ToolWindow(workspace, owner)
     , Calc(workspace.scriptHost(), QCalcStore::read(workspace.settingsStore()))
-    , CentreOn(centreOn) {
+    , CentreOn(owner) {
     setObjectName(QStringLiteral("QCalcFrm"));
     setWindowTitle(QStringLiteral("Quick Calculator"));
     // A fixed border and only the system menu: no minimize or maximize.

@@ -17,9 +17,9 @@ class QPushButton;
 class TQCalcFrm : public ToolWindow {
     Q_OBJECT
 public:
-    // `centreOn` is the window it is centred on when first shown (the main
-    // window); it is not its parent.
-    explicit TQCalcFrm(Workspace& workspace, QWidget* centreOn = nullptr);
+    // `owner` (the main window) is also the window it is centred on when
+    // first shown.
+    explicit TQCalcFrm(Workspace& workspace, QWidget* owner = nullptr);
 
     const QuickCalculator& calculator() const { return Calc; }
     // `TQCalcFrm.FormDestroy`: the formulas into the settings store.

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int Glyph = 24;
 const QString NoSendDialog = QStringLiteral("The send command dialog is not available yet.");
 
 } // namespace
@@ -24,8 +23,8 @@ CommandPanel::CommandPanel(Project& project, QWidget* parent)
     CommandInfoLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     CommandInfoLbl->setTextInteractionFlags(Qt::TextSelectableByMouse);
     CommandExecLbl =
-        new GlyphLabel(QStringLiteral("CommandExecLbl"), 0xF0A4, Glyph, QStringLiteral("Execute"),
-                       QStringLiteral("Executes this command."), this);
+        new GlyphLabel(QStringLiteral("CommandExecLbl"), 0xF0A4, GlyphLabel::PanelPixelHeight,
+                       QStringLiteral("Execute"), QStringLiteral("Executes this command."), this);
     connect(CommandExecLbl, &GlyphLabel::clicked, this, &CommandPanel::CommandExecLblClick);
     connect(CommandExecLbl, &GlyphLabel::hintChanged, this, &CommandPanel::hintChanged);
 

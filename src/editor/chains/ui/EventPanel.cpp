@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int Glyph = 24;
 const QString NoEvent = QStringLiteral("(no event)");
 const QString SameHint = QStringLiteral("Determines if this event must be same as another event.");
 const QString ListHint =
@@ -46,14 +45,15 @@ EventPanel::EventPanel(Project& project, QWidget* parent)
     EventCmdLst->setAccessibleName(QStringLiteral("Commands"));
     EventCmdLst->installEventFilter(this);
 
-    EventUpLbl = new GlyphLabel(QStringLiteral("EventUpLbl"), 0xF062, Glyph, QStringLiteral("Move Up (F7)"),
-                                QStringLiteral("Moves selected command up."), this);
-    EventDownLbl =
-        new GlyphLabel(QStringLiteral("EventDownLbl"), 0xF063, Glyph, QStringLiteral("Move Down (F8)"),
-                       QStringLiteral("Moves selected command down."), this);
+    EventUpLbl =
+        new GlyphLabel(QStringLiteral("EventUpLbl"), 0xF062, GlyphLabel::PanelPixelHeight,
+                       QStringLiteral("Move Up (F7)"), QStringLiteral("Moves selected command up."), this);
+    EventDownLbl = new GlyphLabel(QStringLiteral("EventDownLbl"), 0xF063, GlyphLabel::PanelPixelHeight,
+                                  QStringLiteral("Move Down (F8)"),
+                                  QStringLiteral("Moves selected command down."), this);
     EventDeleteLbl =
-        new GlyphLabel(QStringLiteral("EventDeleteLbl"), 0xF1F8, Glyph, QStringLiteral("Delete (Del)"),
-                       QStringLiteral("Deletes selected command."), this);
+        new GlyphLabel(QStringLiteral("EventDeleteLbl"), 0xF1F8, GlyphLabel::PanelPixelHeight,
+                       QStringLiteral("Delete (Del)"), QStringLiteral("Deletes selected command."), this);
 
     EventDataLbl = new QLabel(QStringLiteral("Extra Data:"), this);
     EventDataLbl->setObjectName(QStringLiteral("EventDataLbl"));
@@ -66,9 +66,9 @@ EventPanel::EventPanel(Project& project, QWidget* parent)
                                           "bytes can be a public variable. (example: 451E<VAR>98)"));
     EventDataEdt->installEventFilter(this);
     EventDataLbl->setBuddy(EventDataEdt);
-    EventVarLbl =
-        new GlyphLabel(QStringLiteral("EventVarLbl"), 0xF069, Glyph, QStringLiteral("Insert Device Variable"),
-                       QStringLiteral("Inserts a device variable into command data."), this);
+    EventVarLbl = new GlyphLabel(QStringLiteral("EventVarLbl"), 0xF069, GlyphLabel::PanelPixelHeight,
+                                 QStringLiteral("Insert Device Variable"),
+                                 QStringLiteral("Inserts a device variable into command data."), this);
 
     VarsPMn = new QMenu(this);
     VarsPMn->setObjectName(QStringLiteral("VarsPMn"));

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const TagProperty = "tag";
+const char* const StateProperty = "tag";
 
 struct StateText {
     const char* caption;
@@ -82,11 +82,11 @@ DevicesDownloadPage::DevicesDownloadPage(QWidget* parent)
 }
 
 int DevicesDownloadPage::state() const {
-    return DownloadBtn->property(TagProperty).toInt();
+    return DownloadBtn->property(StateProperty).toInt();
 }
 
 void DevicesDownloadPage::setState(int state) {
-    DownloadBtn->setProperty(TagProperty, state);
+    DownloadBtn->setProperty(StateProperty, state);
     DownloadBtn->setText(QString::fromUtf8(StateTexts[state].caption));
     DownloadBtn->setToolTip(QString::fromUtf8(StateTexts[state].hint));
 }
@@ -128,9 +128,9 @@ void DevicesDownloadPage::DownloadBtnClick() {
         break;
     }
     case CancelDownload:
-        // The archive under way completes; until the walk has ended the
+        // The archive under way is abandoned; until the walk has ended the
         // button cannot start another.
-        Download.stopAfterCurrent();
+        Download.cancel();
         showReposMem();
         setState(FetchLists);
         DownloadBtn->setEnabled(Download.isIdle());

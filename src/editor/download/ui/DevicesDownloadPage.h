@@ -20,9 +20,9 @@ class QPushButton;
 // 1 download the ticked archives or dismiss the list, 2 cancel).
 //
 // The work runs on the event loop, so the window stays usable: while lists
-// are fetched the button waits for them; a click during a download lets the
-// archive under way complete and fetches no further one; the button cannot
-// start a walk while another still ends.
+// are fetched the button waits for them; a click during a download abandons
+// the archive under way and fetches no further one; the button cannot start
+// a walk while another still ends.
 class DevicesDownloadPage : public QWidget {
     Q_OBJECT
 public:

@@ -8,6 +8,9 @@
 class GlyphLabel : public QLabel {
     Q_OBJECT
 public:
+    // The height of the glyph buttons on the editor's side panels.
+    static constexpr int PanelPixelHeight = 24;
+
     GlyphLabel(const QString& objectName, char16_t glyph, int pixelHeight, const QString& hintTitle,
                const QString& hintLong, QWidget* parent);
 

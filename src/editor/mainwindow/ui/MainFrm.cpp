@@ -14,6 +14,7 @@
 #include "editor/mainwindow/ui/Hint.h"
 #include "editor/mainwindow/ui/OptionsFrm.h"
 #include "editor/mainwindow/ui/ToolTable.h"
+#include "editor/mainwindow/ui/WindowPlacement.h"
 #include "editor/project/Project.h"
 #include "editor/project/ui/CloneFrm.h"
 #include "editor/projectfile/ProjectFileNames.h"
@@ -154,21 +155,30 @@ void TMainFrm::storeSettings() {
 TMainFrm::~TMainFrm() {
     // Nothing may show a warning from a window that is going away.
     workspace_.setChainWarningHook({});
-    // Each window is hidden before it goes, so its hide handling runs (a
+    // Each window is closed before it goes, so its hide handling runs (a
     // tool disconnects, a dialog empties its lists), the last made first.
+    closeOwnedWindows();
+    for (auto it = madeOrder_.rbegin(); it != madeOrder_.rend(); ++it)
+        delete it->data();
+}
+
+void TMainFrm::closeOwnedWindows() {
+    // Closed, so a running job is asked to stop; closing hides.
     for (auto it = madeOrder_.rbegin(); it != madeOrder_.rend(); ++it) {
-        QWidget* window = *it;
-        if (!window)
-            continue;
-        window->hide();
-        const auto tool =
-            std::find_if(tools_.begin(), tools_.end(),
-                         [window](const std::unique_ptr<ToolWindow>& t) { return t.get() == window; });
-        if (tool != tools_.end())
-            tools_.erase(tool);
-        else
-            delete window;
+        if (QWidget* window = *it; window && window->isVisible())
+            window->close();
     }
+    // And the windows those made of their own (the monitor's send dialog).
+    for (QWidget* window : findChildren<QWidget*>()) {
+        if (window->isWindow() && window->isVisible())
+            window->close();
+    }
+}
+
+void TMainFrm::endRun() {
+    storePlacement(*this, workspace_.settings());
+    storeSettings();
+    workspace_.saveSettings();
 }
 
 QWidget* TMainFrm::keep(QWidget* window) {
@@ -242,10 +252,11 @@ ToolWindow* TMainFrm::toolWindow(const QString& menuItem) {
     for (const ToolEntry& entry : Tools) {
         if (entry.menuItem != menuItem)
             continue;
-        std::unique_ptr<ToolWindow> tool = entry.make(workspace_, *this);
-        ToolWindow* made = tool.get();
+        ToolWindow* made = entry.make(workspace_, *this).release();
+        // Owned here: above this window, and closed with it.
+        if (made->parentWidget() != this)
+            made->setParent(this, made->windowFlags());
         connect(made, &ToolWindow::hint, this, &TMainFrm::showHint);
-        tools_.push_back(std::move(tool));
         windows_.insert(menuItem, made);
         madeOrder_.emplace_back(made);
         return made;
@@ -458,6 +469,8 @@ void TMainFrm::createSelectionPanel() {
     ObjectsPnl->setSelectionGuard([this] { return Selection->ObjectsTreChanging(); });
     connect(Selection->propertyPanels(), &PropertyPanelStack::propertyChangingChanged, ObjectsPnl,
             &ObjectTreePanel::holdSelection);
+    connect(Selection->propertyPanels(), &PropertyPanelStack::formulasCutShort, statusBar(),
+            [this](const QString& message) { statusBar()->showMessage(message); });
     connect(ObjectsPnl, &ObjectTreePanel::selectionChanged, Selection, &SelectionPanel::ObjectsTreChange);
     connect(ObjectsPnl, &ObjectTreePanel::objectCreated, Selection, &SelectionPanel::focusName);
     connect(ObjectsPnl, &ObjectTreePanel::nodeRightClicked, Selection, &SelectionPanel::ObjectsTreMouseDown);

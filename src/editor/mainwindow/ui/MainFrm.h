@@ -93,6 +93,9 @@ public:
     void applySettings();
     // Stores the splitter's place for the next run.
     void storeSettings();
+    // The end of a run, once the window has closed: its place, the
+    // splitter and what the tools keep are written with the settings, once.
+    void endRun();
     void InfoLblClick();
     void OptionsLblClick();
     // Runs the report save dialog and writes the report of the project.
@@ -116,6 +119,9 @@ protected:
 
 private:
     void fitToScreen();
+    // As at the program's end: every window this one made, and those they
+    // made, closed (and so hidden), the last made first.
+    void closeOwnedWindows();
     void createGlyphs();
     void createPanels();
     // The properties box follows the tree's selection.
@@ -145,12 +151,11 @@ private:
     ObjectCommands ObjectCmds{project_, Prompts};
     ProjectFileDialogs FileDialogs{this};
     ProjectFileCommands FileCmds;
-    // Every window made from the tables, in the order it was made; the
-    // destructor closes them in reverse. Tool windows have no parent (they
-    // are top-level windows of their own), so they are owned here.
+    // Every window made from the tables, in the order it was made, each a
+    // child of this window; closing this window hides them and the
+    // destructor deletes them, the last made first.
     QMap<QString, QWidget*> windows_;
     std::vector<QPointer<QWidget>> madeOrder_;
-    std::vector<std::unique_ptr<ToolWindow>> tools_;
 
     QFrame* ToolbarBvl = nullptr;
     LibraryPanel* LibraryPnl = nullptr;

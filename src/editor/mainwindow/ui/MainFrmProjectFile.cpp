@@ -59,8 +59,12 @@ void TMainFrm::BeforeAppRun(const QStringList& arguments) {
 }
 
 void TMainFrm::closeEvent(QCloseEvent* event) {
-    if (FileCmds.AskSaveChanges())
-        event->accept();
-    else
+    if (!FileCmds.AskSaveChanges()) {
         event->ignore();
+        return;
+    }
+    // The tools close with this window (a connected monitor disconnects),
+    // so nothing keeps the program running.
+    closeOwnedWindows();
+    event->accept();
 }

@@ -18,16 +18,16 @@ const std::vector<ToolEntry>& toolTable() {
              return std::make_unique<TQCalcFrm>(workspace, &main);
          }},
         {QStringLiteral("FullControlUserInterfaceMakerMnI"),
-         [](Workspace& workspace, TMainFrm&) {
-             return std::make_unique<TFCUIFrm>(workspace);
+         [](Workspace& workspace, TMainFrm& main) {
+             return std::make_unique<TFCUIFrm>(workspace, &main);
          }},
         {QStringLiteral("RelaysMaintenanceToolMnI"),
-         [](Workspace& workspace, TMainFrm&) {
-             return std::make_unique<TRelayMFrm>(workspace);
+         [](Workspace& workspace, TMainFrm& main) {
+             return std::make_unique<TRelayMFrm>(workspace, &main);
          }},
         {QStringLiteral("UIDEditorforAndroidToolMnI"),
-         [](Workspace& workspace, TMainFrm&) {
-             return std::make_unique<TAndroidUIDFrm>(workspace);
+         [](Workspace& workspace, TMainFrm& main) {
+             return std::make_unique<TAndroidUIDFrm>(workspace, &main);
          }},
     };
     return table;

@@ -37,41 +37,109 @@ QString popupText(const PropertyField& field, const QString& hint) {
     return field.isAvailable() ? field.texts().Desc : hint;
 }
 
-// The caption left of an edit or a row of lists. The room ends where the
-// controls begin; a longer caption is cut there, and its pop-up then shows
-// the whole caption above the description.
-class RowLabel : public QLabel {
+// A caption of this many characters is wider than a label's room (each
+// character takes a pixel at least): a label shows no more of it, and a
+// longer caption is measured by its start alone. Most are wider already
+// after the first few characters.
+constexpr qsizetype MeasuredCharacters = PropertyEditor::ControlLeft;
+constexpr qsizetype FirstMeasuredCharacters = 32;
+
+// A control that shows a caption of the definition. Showing thousands of
+// them must not lay out every caption in full nor wrap every description:
+// the control's size is measured once on the start of its text (the height
+// of one line does not depend on its length), again only when its font or
+// style changes, and its pop-up is wrapped when it is first asked for.
+// Screen readers get the whole caption and the pop-up's text at once.
+template <typename Base> class CaptionControl : public Base {
 public:
-    RowLabel(const PropertyField& field, const QString& typeName, const QString& hint, QWidget* panel,
-             QWidget* buddy)
-        : QLabel(field.texts().Name + QLatin1Char(':'), panel)
-        , Popup(popupText(field, hint)) {
-        setObjectName(controlName(typeName, field.index(), "Lbl"));
-        setStatusTip(Popup);
-        setBuddy(buddy);
+    // The control shows the caption's first `shownLength` characters.
+    // `captionInPopup`: a caption cut where the room ends heads the pop-up.
+    CaptionControl(const QString& caption, qsizetype shownLength, const QString& popup, bool captionInPopup,
+                   QWidget* panel)
+        : Base(caption.left(shownLength), panel)
+        , Caption(caption)
+        , Popup(popup)
+        , CaptionInPopup(captionInPopup) {
+        if (Caption.size() > shownLength)
+            this->setAccessibleName(Caption);
+        this->setStatusTip(Popup);
+        this->setAccessibleDescription(Popup);
     }
-    int place(int top) {
-        const bool cut = sizeHint().width() > PropertyEditor::LabelWidth;
-        setGeometry(PropertyEditor::Margin, top + 3, std::min(sizeHint().width(), PropertyEditor::LabelWidth),
-                    sizeHint().height());
-        const QString whole = cut ? text() : QString();
-        const QString popup = popupHint(Popup, parentWidget());
-        setToolTip(whole.isEmpty() || popup.isEmpty() ? whole + popup : whole + QLatin1Char('\n') + popup);
-        return geometry().bottom();
+
+    // The size the shown text would take, its width measured on its start
+    // as far as the room of a label needs.
+    QSize naturalSize() {
+        if (Natural.isValid())
+            return Natural;
+        const QString shown = this->text();
+        for (const qsizetype length : {FirstMeasuredCharacters, MeasuredCharacters}) {
+            if (shown.size() <= length) {
+                Natural = this->sizeHint();
+                break;
+            }
+            this->setText(shown.left(length));
+            Natural = this->sizeHint();
+            this->setText(shown);
+            if (Natural.width() > PropertyEditor::LabelWidth)
+                break;
+        }
+        return Natural;
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip && !PopupMade) {
+            PopupMade = true;
+            const bool cut =
+                Caption.size() > this->text().size() || naturalSize().width() > PropertyEditor::LabelWidth;
+            const QString caption = CaptionInPopup && cut ? Caption : QString();
+            const QString popup = popupHint(Popup, this);
+            this->setToolTip(caption.isEmpty() || popup.isEmpty() ? caption + popup
+                                                                  : caption + QLatin1Char('\n') + popup);
+        } else if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            Natural = QSize();
+            PopupMade = false;
+        }
+        return Base::event(event);
     }
 
 private:
+    QString Caption;
     QString Popup;
+    bool CaptionInPopup;
+    QSize Natural;
+    bool PopupMade = false;
+};
+
+// The caption left of an edit or a row of lists. The room ends where the
+// controls begin; a longer caption is cut there, and its pop-up then shows
+// the whole caption above the description.
+class RowLabel : public CaptionControl<QLabel> {
+public:
+    RowLabel(const PropertyField& field, const QString& typeName, const QString& hint, QWidget* panel,
+             QWidget* buddy)
+        : CaptionControl(field.texts().Name + QLatin1Char(':'), MeasuredCharacters, popupText(field, hint),
+                         true, panel) {
+        // The caption as the definition writes it, never read as markup.
+        setTextFormat(Qt::PlainText);
+        setObjectName(controlName(typeName, field.index(), "Lbl"));
+        setBuddy(buddy);
+    }
+    int place(int top) {
+        const QSize natural = naturalSize();
+        setGeometry(PropertyEditor::Margin, top + 3, std::min(natural.width(), PropertyEditor::LabelWidth),
+                    natural.height());
+        return geometry().bottom();
+    }
 };
 
 class CheckEditor : public PropertyEditor {
 public:
     CheckEditor(const PropertyField& field, const QString& typeName, const QString& hint, QWidget* panel)
         : PropertyEditor(field, hint, panel)
-        , Box(new QCheckBox(field.texts().Name, panel)) {
+        , Box(new CaptionControl<QCheckBox>(field.texts().Name, field.texts().Name.size(),
+                                            popupText(field, hint), false, panel)) {
         Box->setObjectName(controlName(typeName, field.index(), "Chk"));
-        Box->setToolTip(popupHint(popupText(field, hint), panel));
-        Box->setStatusTip(popupText(field, hint));
         Box->setEnabled(field.isAvailable());
         connect(Box, &QCheckBox::clicked, this, [this] { emit commitRequested(this, false); });
         watchFocus(Box, true);
@@ -84,13 +152,13 @@ public:
         return v;
     }
     int place(int top, int panelWidth) override {
-        Box->setGeometry(Margin, top, std::max(0, panelWidth - 2 * Margin), Box->sizeHint().height());
+        Box->setGeometry(Margin, top, std::max(0, panelWidth - 2 * Margin), Box->naturalSize().height());
         return Box->geometry().bottom();
     }
     int rowShift() const override { return -4; }
 
 private:
-    QCheckBox* Box;
+    CaptionControl<QCheckBox>* Box;
 };
 
 class ComboSetEditor : public PropertyEditor {
@@ -170,8 +238,11 @@ public:
         v.text = Edit->text();
         return v;
     }
-    QString typedText() const override { return Edit->text(); }
     bool isEdit() const override { return true; }
+    void setHint(const QString& hint) override {
+        PropertyEditor::setHint(hint);
+        Edit->setStatusTip(hint);
+    }
     int place(int top, int panelWidth) override {
         Edit->setGeometry(ControlLeft, top, std::max(0, MainLayout::stretchedWidth(panelWidth, ControlLeft)),
                           Edit->sizeHint().height());

@@ -26,13 +26,13 @@ public:
     // What the description memo shows while a control of this property has
     // the focus: the description, its range, or why it is unavailable.
     const QString& hint() const { return Hint; }
+    // A hint worked out later (a range shown through formulas).
+    virtual void setHint(const QString& hint) { Hint = hint; }
 
     virtual void show(const PropertyValue& value) = 0;
     // Shows nothing: the property is unavailable or the device has no value.
     virtual void clear() = 0;
     virtual PropertyValue value() const = 0;
-    // The typed text of an edit (checked by the field before it is stored).
-    virtual QString typedText() const { return QString(); }
     virtual bool isEdit() const { return false; }
 
     // Places the controls in the row whose top is `top`; returns the lowest

@@ -3,6 +3,7 @@
 #include "editor/project/Project.h"
 #include "editor/properties/PropertyTable.h"
 #include "editor/properties/ui/PropertyEditor.h"
+#include "editor/script/FormulaBudget.h"
 #include "editor/script/RunExpression.h"
 
 #include <QResizeEvent>
@@ -19,8 +20,11 @@ PropertyPanel::PropertyPanel(Project& project, ScriptHost& host, std::shared_ptr
                   (group ? group->ident : QStringLiteral("G")) + QStringLiteral("Pnl"));
     if (group) {
         for (const int i : group->fields) {
+            if (Editors.size() % RowsPerBlock == 0)
+                Blocks.push_back(new QWidget(this));
             const PropertyField& field = Table->fields()[i];
-            PropertyEditor* editor = makePropertyEditor(field, Table->typeName(), field.hint(Host), this);
+            const QString hint = field.hintNeedsFormulas() ? field.texts().Desc : field.hint(Host);
+            PropertyEditor* editor = makePropertyEditor(field, Table->typeName(), hint, Blocks.back());
             connect(editor, &PropertyEditor::commitRequested, this, &PropertyPanel::commit);
             connect(editor, &PropertyEditor::focusLeft, this, [this](PropertyEditor* e) {
                 // Leaving an edit stores it only when something was typed.
@@ -56,6 +60,20 @@ void PropertyPanel::showDevice(int deviceIndex) {
     setPropertyChanging(false);
 }
 
+void PropertyPanel::completeHints(const FormulaBudget& budget) {
+    for (; HintsDone < Editors.size(); ++HintsDone) {
+        if (budget.cutShort())
+            return;
+        PropertyEditor* editor = Editors[HintsDone];
+        if (!editor->field().hintNeedsFormulas())
+            continue;
+        const QString hint = editor->field().hint(Host);
+        if (budget.cutShort())
+            return; // tried again, from here, at the next showing
+        editor->setHint(hint);
+    }
+}
+
 void PropertyPanel::fill(PropertyEditor* editor) {
     Filling = true;
     std::optional<PropertyValue> value;
@@ -72,20 +90,24 @@ void PropertyPanel::commit(PropertyEditor* editor, bool byEnter) {
     setPropertyChanging(false);
     if (Filling || !showsLiveDevice())
         return;
+    const FormulaBudget budget(Host);
     const PropertyField& field = editor->field();
-    const QString note = editor->isEdit() ? field.validate(editor->typedText(), Host) : QString();
-    const auto write = field.encode(editor->value(), project_.device(Device).EEPROM, Host);
-    if (!write)
-        return;
-    writeField(project_, Device, *write);
-    // Show what is stored now (clamped, converted, cut to length).
-    fill(editor);
-    if (!note.isEmpty())
-        emit describe(note);
-    else if (byEnter)
-        emit describe(editor->hint());
-    else if (field.kind() == PropertyField::Kind::Number)
-        emit describe(QString());
+    QString note;
+    const auto write = field.encode(editor->value(), project_.device(Device).EEPROM, Host,
+                                    editor->isEdit() ? &note : nullptr);
+    if (write) {
+        writeField(project_, Device, *write);
+        // Show what is stored now (clamped, converted, cut to length).
+        fill(editor);
+        if (!note.isEmpty())
+            emit describe(note);
+        else if (byEnter)
+            emit describe(editor->hint());
+        else if (field.kind() == PropertyField::Kind::Number)
+            emit describe(QString());
+    }
+    if (budget.cutShort())
+        emit formulasCutShort(budget.cutShortMessage(Table->typeName()));
 }
 
 bool PropertyPanel::showsLiveDevice() const {
@@ -111,12 +133,23 @@ void PropertyPanel::resizeEvent(QResizeEvent* event) {
 
 void PropertyPanel::relayout() {
     // Rows are RowHeight apart from FirstRowTop; a check box row is shorter
-    // and moves every later row of the panel up.
+    // and moves every later row of the panel up. Each block spans its rows.
     int shift = FirstRowTop;
     int bottom = 0;
-    for (size_t r = 0; r < Editors.size(); ++r) {
-        bottom = std::max(bottom, Editors[r]->place(int(r) * RowHeight + shift, width()));
-        shift += Editors[r]->rowShift();
+    for (size_t b = 0; b < Blocks.size(); ++b) {
+        const size_t first = b * RowsPerBlock;
+        const size_t end = std::min(Editors.size(), first + RowsPerBlock);
+        // The first block starts at the panel's top, so that its rows keep
+        // the panel's own coordinates.
+        const int blockTop = b == 0 ? 0 : int(first) * RowHeight + shift;
+        int blockBottom = blockTop;
+        for (size_t r = first; r < end; ++r) {
+            const int top = int(r) * RowHeight + shift;
+            blockBottom = std::max(blockBottom, blockTop + Editors[r]->place(top - blockTop, width()));
+            shift += Editors[r]->rowShift();
+        }
+        Blocks[b]->setGeometry(0, blockTop, width(), blockBottom - blockTop + 1);
+        bottom = std::max(bottom, blockBottom);
     }
     setFixedHeight(Editors.empty() ? 0 : bottom + 1 + Margin);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+class FormulaBudget;
 class Project;
 struct TDeviceItem;
 class PropertyEditor;
@@ -21,6 +22,11 @@ public:
     static constexpr int RowHeight = 30;
     static constexpr int FirstRowTop = 8;
     static constexpr int Margin = 8;
+    // The controls of this many rows share one block widget: a control that
+    // is moved or shown is painted after a look at each of its siblings, so
+    // thousands of controls side by side would cost the square of their
+    // number.
+    static constexpr int RowsPerBlock = 64;
 
     PropertyPanel(Project& project, ScriptHost& host, std::shared_ptr<const PropertyTable> table, int subItem,
                   QWidget* parent = nullptr);
@@ -32,8 +38,14 @@ public:
     int deviceIndex() const { return Device; }
 
     // Fills every control from the device's image; typed text not yet
-    // committed is dropped.
+    // committed is dropped. The caller opens the formula budget.
     void showDevice(int deviceIndex);
+
+    // Works out the hints whose ranges are shown through formulas; the
+    // controls are built with the description alone. Where the budget runs
+    // out, the rest keep the description and are worked out at a later
+    // showing.
+    void completeHints(const FormulaBudget& budget);
 
     // An edit holds typed text that is not stored yet; the tree keeps its
     // selection meanwhile.
@@ -43,6 +55,8 @@ signals:
     // Text for the description memo (empty: clear it).
     void describe(const QString& text);
     void propertyChangingChanged(bool changing);
+    // Storing a property ran out of its formula budget: the status text.
+    void formulasCutShort(const QString& message);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -62,5 +76,7 @@ private:
     const TDeviceItem* Shown = nullptr; // the device object behind Device when shown
     bool Filling = false;               // the panel itself sets the controls: no commit
     bool IsPropertyChanging = false;
+    size_t HintsDone = 0; // editors whose hints are complete, from the first
     std::vector<PropertyEditor*> Editors;
+    std::vector<QWidget*> Blocks; // children of the panel, RowsPerBlock rows each
 };

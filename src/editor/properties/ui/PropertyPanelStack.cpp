@@ -3,8 +3,11 @@
 #include "editor/project/Project.h"
 #include "editor/properties/PropertyTable.h"
 #include "editor/properties/ui/PropertyPanel.h"
+#include "editor/script/FormulaBudget.h"
 
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 PropertyPanelStack::PropertyPanelStack(Project& project, ScriptHost& host, QWidget* parent)
     : QWidget(parent)
@@ -22,6 +25,14 @@ PropertyPanelStack::~PropertyPanelStack() {
 }
 
 void PropertyPanelStack::CreatePropertyControls(const QString& typeName) {
+    const FormulaBudget budget(Host);
+    buildControls(typeName);
+    completeHints(typeName, budget);
+    if (budget.cutShort())
+        emit formulasCutShort(budget.cutShortMessage(typeName));
+}
+
+void PropertyPanelStack::buildControls(const QString& typeName) {
     if (hasPropertyControls(typeName) || !project_.store().isLoaded(typeName))
         return;
     TypeControls controls;
@@ -35,9 +46,18 @@ void PropertyPanelStack::CreatePropertyControls(const QString& typeName) {
         connect(panel, &PropertyPanel::describe, this, &PropertyPanelStack::describe);
         connect(panel, &PropertyPanel::propertyChangingChanged, this,
                 &PropertyPanelStack::propertyChangingChanged);
+        connect(panel, &PropertyPanel::formulasCutShort, this, &PropertyPanelStack::formulasCutShort);
         controls.panels.push_back(panel);
     }
     Types.emplace(key(typeName), std::move(controls));
+}
+
+void PropertyPanelStack::completeHints(const QString& typeName, const FormulaBudget& budget) {
+    const auto it = Types.find(key(typeName));
+    if (it == Types.end())
+        return;
+    for (PropertyPanel* panel : it->second.panels)
+        panel->completeHints(budget);
 }
 
 bool PropertyPanelStack::hasPropertyControls(const QString& typeName) const {
@@ -49,18 +69,23 @@ bool PropertyPanelStack::showDevice(int deviceIndex, int subItem) {
     if (!project_.isDeviceIndex(deviceIndex))
         return false;
     const QString& type = project_.device(deviceIndex).DeviceType;
-    CreatePropertyControls(type);
+    const FormulaBudget budget(Host);
+    buildControls(type);
     const auto it = Types.find(key(type));
     if (it == Types.end())
         return false;
-    for (PropertyPanel* panel : it->second.panels) {
-        if (panel->subItem() == subItem) {
-            panel->showDevice(deviceIndex);
-            panel->show();
-            return true;
-        }
+    const auto panel = std::find_if(it->second.panels.begin(), it->second.panels.end(),
+                                    [subItem](const PropertyPanel* p) { return p->subItem() == subItem; });
+    // The values first: they are what the user came for, the ranges in the
+    // hints come after them within the same budget.
+    if (panel != it->second.panels.end()) {
+        (*panel)->showDevice(deviceIndex);
+        (*panel)->show();
     }
-    return false;
+    completeHints(type, budget);
+    if (budget.cutShort())
+        emit formulasCutShort(budget.cutShortMessage(type));
+    return panel != it->second.panels.end();
 }
 
 void PropertyPanelStack::hidePanels() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class FormulaBudget;
 class Project;
 class PropertyPanel;
 class PropertyTable;
@@ -25,13 +26,15 @@ public:
     ~PropertyPanelStack() override;
 
     // Builds the panels of a loaded type; nothing when they exist already or
-    // the type's definition is not loaded.
+    // the type's definition is not loaded. Their formulas (the ranges in the
+    // hints) are evaluated within one formula budget.
     void CreatePropertyControls(const QString& typeName);
     bool hasPropertyControls(const QString& typeName) const;
 
     // Hides every panel, then shows the one of SubItems entry `subItem` of
     // the device's type, filled from the device's image. False when that
-    // entry has no property (nothing is shown).
+    // entry has no property (nothing is shown). Building the type's panels
+    // on its first showing and filling this one share one formula budget.
     bool showDevice(int deviceIndex, int subItem);
     void hidePanels();
     PropertyPanel* shownPanel() const;
@@ -50,12 +53,17 @@ signals:
     // Text for the description memo (empty: clear it).
     void describe(const QString& text);
     void propertyChangingChanged(bool changing);
+    // A definition's formulas were cut short by their budget: the text for
+    // the status line.
+    void formulasCutShort(const QString& message);
 
 private:
     struct TypeControls {
         std::shared_ptr<const PropertyTable> table;
         std::vector<PropertyPanel*> panels;
     };
+    void buildControls(const QString& typeName);
+    void completeHints(const QString& typeName, const FormulaBudget& budget);
     void freePanels();
     void freePanels(TypeControls& controls);
     static QString key(const QString& typeName) { return typeName.toCaseFolded(); }

@@ -2,9 +2,11 @@
 
 #include "editor/mainwindow/ui/GlyphLabel.h"
 #include "editor/mainwindow/ui/Hint.h"
+#include "editor/mainwindow/ui/MessageBoxPrompts.h"
 #include "editor/project/Project.h"
 #include "editor/properties/ui/PropertyPanelStack.h"
 #include "editor/selection/SelectionEdits.h"
+#include "editor/selection/SelectionText.h"
 #include "editor/selection/ui/PrefixedMaskEdit.h"
 #include "editor/selection/ui/SelectedItemPanel.h"
 
@@ -98,6 +100,16 @@ void SelectionPanel::createGeneralPanel() {
     connect(PropNameEdt, &QLineEdit::textChanged, this, &SelectionPanel::PropNameEdtChange);
     connect(PropAddressEdt, &QLineEdit::textChanged, this, &SelectionPanel::PropAddressEdtChange);
     connect(PropIDEdt, &QLineEdit::textChanged, this, &SelectionPanel::PropIDEdtChange);
+    // What a field cannot hold is said, and nothing of it is stored.
+    PropAddressEdt->setValueCheck(
+        [](const QString& typed) { return !SelectionText::addressTooLarge(typed); });
+    connect(PropAddressEdt, &PrefixedMaskEdit::refused, this, [this](const QString& run) {
+        MessageBoxPrompts(this).error(
+            SelectionText::refusedAddressMessage(run, PropAddressEdt->fixedPrefix()));
+    });
+    connect(PropIDEdt, &PrefixedMaskEdit::refused, this, [this](const QString& run) {
+        MessageBoxPrompts(this).error(SelectionText::refusedDeviceIdMessage(run, PropIDEdt->fixedPrefix()));
+    });
     connect(PropIconCmb, &QComboBox::currentIndexChanged, this, &SelectionPanel::PropIconCmbChange);
     Layout->addWidget(GeneralPropsPnl);
 }

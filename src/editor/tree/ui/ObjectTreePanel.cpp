@@ -15,8 +15,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 ObjectTreePanel::ObjectTreePanel(Project& project, ObjectCommands& commands, LibraryPanel& library,
                                  QWidget* parent)
@@ -42,6 +46,27 @@ ObjectTreePanel::ObjectTreePanel(Project& project, ObjectCommands& commands, Lib
     ObjectsTre->installEventFilter(this);
     ObjectsTre->viewport()->installEventFilter(this);
     label->setBuddy(ObjectsTre);
+    // Deep items (a command's return list) begin far to the right: the
+    // column is as wide as the widest text shown, never narrower than the
+    // view, and the view scrolls sideways to the rest.
+    ObjectsTre->header()->setStretchLastSection(false);
+    ObjectsTre->header()->setSectionResizeMode(QHeaderView::Fixed);
+    ObjectsTre->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    FitTim = new QTimer(this);
+    FitTim->setSingleShot(true);
+    FitTim->setInterval(0);
+    connect(FitTim, &QTimer::timeout, this, &ObjectTreePanel::fitColumn);
+    const auto refit = [this] {
+        FitTim->start();
+    };
+    connect(model_, &QAbstractItemModel::rowsInserted, FitTim, refit);
+    connect(model_, &QAbstractItemModel::rowsRemoved, FitTim, refit);
+    connect(model_, &QAbstractItemModel::rowsMoved, FitTim, refit);
+    connect(model_, &QAbstractItemModel::modelReset, FitTim, refit);
+    connect(model_, &QAbstractItemModel::dataChanged, FitTim, refit);
+    connect(model_, &QAbstractItemModel::layoutChanged, FitTim, refit);
+    connect(ObjectsTre, &QTreeView::expanded, FitTim, refit);
+    connect(ObjectsTre, &QTreeView::collapsed, FitTim, refit);
 
     ObjectNewGroupLbl = addButton("ObjectNewGroupLbl", 0xF0C8, "New Group (F5)|Creates a new group.");
     ObjectNewSubgroupLbl =
@@ -118,9 +143,36 @@ NodeId ObjectTreePanel::selectedNode() const {
 bool ObjectTreePanel::selectNode(NodeId node) {
     const QModelIndex index = model_->indexOf(node);
     ObjectsTre->setCurrentIndex(index);
-    if (index.isValid() && selectedNode() == node)
+    if (index.isValid() && selectedNode() == node) {
         ObjectsTre->scrollTo(index);
+        // The view's own scrolling returns sideways to the column's start.
+        showCurrentText();
+    }
     return selectedNode() == node;
+}
+
+void ObjectTreePanel::fitColumn() {
+    QHeaderView* header = ObjectsTre->header();
+    const int wanted = std::max(ObjectsTre->viewport()->width(),
+                                static_cast<QAbstractItemView*>(ObjectsTre)->sizeHintForColumn(0));
+    if (header->sectionSize(0) != wanted)
+        header->resizeSection(0, wanted);
+    showCurrentText();
+}
+
+void ObjectTreePanel::showCurrentText() {
+    // As a tree whose column is wider than the view does: the selected
+    // item's icon and text are brought into view sideways.
+    const QModelIndex current = ObjectsTre->currentIndex();
+    if (!current.isValid())
+        return;
+    const QRect item = ObjectsTre->visualRect(current);
+    const int width = ObjectsTre->viewport()->width();
+    if (item.isEmpty() ||
+        (item.left() >= 0 && item.left() + ObjectsTre->sizeHintForIndex(current).width() <= width))
+        return;
+    QScrollBar* bar = ObjectsTre->horizontalScrollBar();
+    bar->setValue(bar->value() + item.left() - ObjectsTre->indentation());
 }
 
 void ObjectTreePanel::setSelectionGuard(std::function<bool()> allowChange) {
@@ -145,6 +197,7 @@ void ObjectTreePanel::refreshFlags() {
 
 void ObjectTreePanel::ObjectsTreChange() {
     refreshFlags();
+    showCurrentText();
     emit selectionChanged(selectedNode());
 }
 
@@ -200,6 +253,7 @@ void ObjectTreePanel::ObjectCollapseLblClick() {
         return;
     const NodeId selected = selectedNode();
     ObjectsTre->collapseAll();
+    fitColumn();
     // The selection follows what can be seen: a node hidden by the collapse
     // hands it to its group. While the selection is held (an uncommitted
     // property edit) the node stays selected and its branch stays open.
@@ -215,6 +269,7 @@ void ObjectTreePanel::ObjectExpandLblClick() {
     if (!ObjectExpandLbl->isEnabled())
         return;
     ObjectsTre->expandAll();
+    fitColumn();
     ObjectsTreChange();
 }
 
@@ -229,6 +284,8 @@ bool ObjectTreePanel::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
         ObjectDeleteLblClick();
     const QEvent::Type type = event->type();
+    if (watched == ObjectsTre->viewport() && type == QEvent::Resize)
+        fitColumn();
     if (watched == ObjectsTre->viewport() &&
         (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
          type == QEvent::MouseButtonRelease)) {

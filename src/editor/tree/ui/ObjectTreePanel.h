@@ -13,6 +13,7 @@ class ObjectCommands;
 class ObjectTreeModel;
 class Project;
 class QAction;
+class QTimer;
 class QTreeView;
 
 // The object tree `ObjectsTre` with its row of buttons and their shortcuts.
@@ -65,6 +66,10 @@ private:
     QAction* addShortcut(const char* name, const char* caption, const QKeySequence& key);
     void ObjectsTreChange();
     void selectCreated(NodeId node);
+    // The column takes the widest text shown (at least the view's width).
+    void fitColumn();
+    // Scrolls sideways so that the selected item's text shows.
+    void showCurrentText();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     Project& project_;
@@ -74,6 +79,7 @@ private:
     QTreeView* ObjectsTre;
     GuardedSelectionModel* selection_;
     Qt::FocusPolicy TreeFocus;
+    QTimer* FitTim; // fits the column once the tree has settled
     GlyphLabel* ObjectNewGroupLbl;
     GlyphLabel* ObjectNewSubgroupLbl;
     GlyphLabel* ObjectMoveUpLbl;

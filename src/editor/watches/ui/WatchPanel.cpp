@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int Glyph = 24;
 constexpr int RowGlyph = 16;
 
 QString comboName(int column) {
@@ -51,12 +50,14 @@ WatchPanel::WatchPanel(Project& project, QWidget* parent)
     WatchCRLbl->hide();
 
     WatchUpLbl = GlyphLabel::fromHint(QStringLiteral("WatchUpLbl"), 0xF0AA,
-                                      QStringLiteral("Move Up (F7)|Moves selected item up."), Glyph, this);
-    WatchDownLbl =
-        GlyphLabel::fromHint(QStringLiteral("WatchDownLbl"), 0xF0AB,
-                             QStringLiteral("Move Down (F8)|Moves selected item down."), Glyph, this);
+                                      QStringLiteral("Move Up (F7)|Moves selected item up."),
+                                      GlyphLabel::PanelPixelHeight, this);
+    WatchDownLbl = GlyphLabel::fromHint(QStringLiteral("WatchDownLbl"), 0xF0AB,
+                                        QStringLiteral("Move Down (F8)|Moves selected item down."),
+                                        GlyphLabel::PanelPixelHeight, this);
     WatchDeleteLbl = GlyphLabel::fromHint(QStringLiteral("WatchDeleteLbl"), 0xF057,
-                                          QStringLiteral("Delete (Del)|Deletes selected item."), Glyph, this);
+                                          QStringLiteral("Delete (Del)|Deletes selected item."),
+                                          GlyphLabel::PanelPixelHeight, this);
 
     auto* buttons = new QVBoxLayout;
     // No operation makes watch entries, so there is never one to move or

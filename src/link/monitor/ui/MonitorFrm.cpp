@@ -17,12 +17,20 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int ColumnWidth = 80;
 constexpr int RowHeight = 20;
+// The rows of one batch that are measured to fit the columns.
+constexpr int FitRowsPerBatch = 256;
+// The window's size until the user gives it another: room for every
+// column, the Data column at its widest fitted width included.
+constexpr QSize DefaultSize(920, 460);
 
 QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
@@ -65,11 +73,16 @@ TMonitorFrm::TMonitorFrm(Workspace& workspace, QWidget* parent)
     QHeaderView* header = MessagesGrd->horizontalHeader();
     header->setDefaultSectionSize(ColumnWidth);
     header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(true);
     header->setHighlightSections(false);
     // A click on the header row selects no row (rather than a column).
     header->setSectionsClickable(false);
     header->viewport()->installEventFilter(this);
-    connect(header, &QHeaderView::sectionResized, this, [this] { HeaderResized = true; });
+    connect(header, &QHeaderView::sectionResized, this, [this](int column) {
+        HeaderResized = true;
+        if (!Fitting && column < MonitorModel::Time)
+            SizedByUser[size_t(column)] = true;
+    });
     MessagesGrd->setMinimumSize(ColumnWidth * 6 + 24, RowHeight * 12);
 
     FullMessageEdt = new QLineEdit(this);
@@ -107,12 +120,20 @@ TMonitorFrm::TMonitorFrm(Workspace& workspace, QWidget* parent)
             });
     connect(&Monitor->model(), &QAbstractItemModel::modelReset, FullMessageEdt, &QLineEdit::clear);
     connect(Monitor.get(), &BusMonitor::rowsAppended, this, &TMonitorFrm::showNewestRow);
+    connect(&Monitor->model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { fitColumns(first, last); });
     connect(Monitor.get(), &BusMonitor::stateChanged, this, &TMonitorFrm::showState);
     connect(Monitor.get(), &BusMonitor::hint, this, &ToolWindow::hint);
     connect(Monitor.get(), &BusMonitor::errorMessage, this,
             [this](const QString& m) { Errors.show(this, m); });
     connect(Monitor.get(), &BusMonitor::addressWorked, this,
             [&workspace](const QString& host) { workspace.settings().IP = host; });
+
+    fitColumns(0, -1);
+    resize(DefaultSize);
+    restoreLayout(MonitorLayout::read(workspace.settingsStore()));
+    connect(&workspace, &Workspace::settingsSaving, this,
+            [this] { MonitorLayout::write(this->workspace().settingsStore(), layout()); });
 }
 
 TMonitorFrm::~TMonitorFrm() {
@@ -121,8 +142,11 @@ TMonitorFrm::~TMonitorFrm() {
 }
 
 TSendFrm& TMonitorFrm::sendFrm() {
-    if (!SendFrm)
-        SendFrm = std::make_unique<TSendFrm>(workspace(), *this);
+    if (!SendFrm) {
+        SendFrm = std::make_unique<TSendFrm>(workspace(), *this, this);
+        // Its hints reach the status line through this window.
+        connect(SendFrm.get(), &ToolWindow::hint, this, &ToolWindow::hint);
+    }
     return *SendFrm;
 }
 
@@ -174,6 +198,50 @@ void TMonitorFrm::showState() {
 
 void TMonitorFrm::ConnectBtnClick() {
     Monitor->ConnectBtnClick(IPEdt->text(), KeyEdt->text(), workspace().linkTimings());
+}
+
+void TMonitorFrm::fitColumns(int firstRow, int lastRow) {
+    // Columns grow to what they show, the header included, up to a limit;
+    // a column the user has sized keeps its width, and the last one takes
+    // the rest. Only
+    // the rows just added are measured (the newest of a large batch), so a
+    // busy bus costs no more than the rows it brings.
+    QHeaderView* header = MessagesGrd->horizontalHeader();
+    firstRow = std::max(firstRow, lastRow - FitRowsPerBatch + 1);
+    const QScopedValueRollback fitting(Fitting, true);
+    const int grid = MessagesGrd->showGrid() ? 1 : 0; // the line between cells
+    for (int c = 0; c < MonitorModel::Time; ++c) {
+        if (SizedByUser[size_t(c)])
+            continue;
+        int wanted = header->sectionSizeHint(c);
+        for (int r = firstRow; r <= lastRow; ++r)
+            wanted =
+                std::max(wanted, MessagesGrd->sizeHintForIndex(Monitor->model().index(r, c)).width() + grid);
+        wanted = std::min(wanted, MaxFittedWidth);
+        if (wanted > header->sectionSize(c))
+            header->resizeSection(c, wanted);
+    }
+}
+
+MonitorLayout::Layout TMonitorFrm::layout() const {
+    MonitorLayout::Layout layout;
+    layout.width = width();
+    layout.height = height();
+    for (int c = 0; c < MonitorLayout::StoredColumns; ++c)
+        layout.columns.append(MessagesGrd->horizontalHeader()->sectionSize(c));
+    return layout;
+}
+
+void TMonitorFrm::restoreLayout(const MonitorLayout::Layout& layout) {
+    if (layout.width > 0 && layout.height > 0)
+        resize(layout.width, layout.height);
+    if (layout.columns.size() != MonitorLayout::StoredColumns)
+        return;
+    // The widths the grid had when the last run ended; a column still grows
+    // when a row needs more, unless the user sizes it in this run.
+    const QScopedValueRollback fitting(Fitting, true);
+    for (int c = 0; c < MonitorLayout::StoredColumns; ++c)
+        MessagesGrd->horizontalHeader()->resizeSection(c, layout.columns[c]);
 }
 
 void TMonitorFrm::showNewestRow() {

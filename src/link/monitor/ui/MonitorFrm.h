@@ -5,9 +5,12 @@
 // and the send command dialog, which sends through this monitor's link. The
 // window only shows what its BusMonitor reports; no socket is touched here.
 // Closing the window hides it, and hiding it disconnects.
+#include "link/monitor/MonitorLayout.h"
+#include "link/monitor/MonitorModel.h"
 #include "link/monitor/ui/MonitorWidgets.h"
 #include "workspace/ui/ToolWindow.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -22,6 +25,10 @@ class QTableView;
 class TMonitorFrm : public ToolWindow {
     Q_OBJECT
 public:
+    // Fitting widens a column no further: long names or data would push the
+    // columns after them out of sight (the full line shows below the grid).
+    static constexpr int MaxFittedWidth = 200;
+
     explicit TMonitorFrm(Workspace& workspace, QWidget* parent = nullptr);
     ~TMonitorFrm() override;
 
@@ -33,6 +40,8 @@ public:
     int openSendCommand();
     // The access key as typed here.
     QString keyText() const;
+    // The window's size and its grid's column widths, as kept between runs.
+    MonitorLayout::Layout layout() const;
 
     // How messages for the user are shown (a message box unless replaced).
     void setErrorPresenter(std::function<void(const QString&)> presenter) {
@@ -52,6 +61,10 @@ private:
     void MessagesGrdSelectCell(int row);
     void showState();
     void showNewestRow();
+    // Widens the columns that the user has not sized to what rows
+    // `firstRow` to `lastRow` show (none: the header texts).
+    void fitColumns(int firstRow, int lastRow);
+    void restoreLayout(const MonitorLayout::Layout& layout);
 
     std::unique_ptr<BusMonitor> Monitor;
     std::unique_ptr<TSendFrm> SendFrm;
@@ -67,4 +80,8 @@ private:
     QPushButton* ExportBtn;
     MonitorWidgets::ErrorBox Errors;
     bool HeaderResized = false;
+    bool Fitting = false;
+    // Per column before the last: the user has sized it in this run, so
+    // fitting leaves it alone.
+    std::array<bool, MonitorModel::Time> SizedByUser{};
 };

@@ -6,9 +6,10 @@
 namespace MonitorTool {
 
 ToolEntry entry() {
-    return {MenuItem,
-            [](Workspace& workspace, TMainFrm&) { return std::make_unique<TMonitorFrm>(workspace); },
-            ToolEntry::Opening::Modeless};
+    return {
+        MenuItem,
+        [](Workspace& workspace, TMainFrm& main) { return std::make_unique<TMonitorFrm>(workspace, &main); },
+        ToolEntry::Opening::Modeless};
 }
 
 void openSendCommand(TMainFrm& main) {

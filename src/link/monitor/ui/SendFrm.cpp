@@ -14,6 +14,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+const QString SentHint = QStringLiteral("Command sent.");
+} // namespace
+
 TSendFrm::TSendFrm(Workspace& workspace, TMonitorFrm& monitor, QWidget* parent)
     : ToolWindow(workspace, parent)
     , Monitor(monitor) {
@@ -60,6 +64,11 @@ TSendFrm::TSendFrm(Workspace& workspace, TMonitorFrm& monitor, QWidget* parent)
             showTarget();
     });
     connect(&bus.link(), &MonitorLink::sendFinished, this, [this](const MonitorLink::Outcome& outcome) {
+        // The dialog shows no answer; the status line says whether the
+        // command went out.
+        emit hint(outcome.ok ? SentHint
+                             : QStringLiteral("Command not sent: ") +
+                                   linkFailureReason(outcome.failure, outcome.host) + QLatin1Char('.'));
         if (!outcome.message.isEmpty())
             Errors.show(this, outcome.message);
     });
@@ -116,6 +125,11 @@ void TSendFrm::SendBtnClick() {
         Errors.show(this, LinkFrames::accessKeyError());
         return;
     }
-    const Bytes frame = SendFrame::build(CmdLst[size_t(index)], DataEdt->text());
+    const SendFrame::TypedData data = SendFrame::readData(DataEdt->text());
+    if (!data.ok()) {
+        Errors.show(this, data.error);
+        return;
+    }
+    const Bytes frame = SendFrame::build(CmdLst[size_t(index)], data.bytes);
     link.send(frame, IPEdt->text(), KeyEdt->text(), workspace().linkTimings());
 }

@@ -17,10 +17,10 @@
 
 namespace {
 
-const QString StartCaption = QStringLiteral("Start Maintenance...");
-const QString StartHint = QStringLiteral("Click to start maintenance job.");
-const QString StopCaption = QStringLiteral("Stop Maintenance");
-const QString StopHint = QStringLiteral("Click to stop maintenance job.");
+const QString MaintenanceStartCaption = QStringLiteral("Start Maintenance...");
+const QString MaintenanceStartHint = QStringLiteral("Click to start maintenance job.");
+const QString MaintenanceStopCaption = QStringLiteral("Stop Maintenance");
+const QString MaintenanceStopHint = QStringLiteral("Click to stop maintenance job.");
 
 QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -51,7 +51,7 @@ TRelayMFrm::TRelayMFrm(Workspace& workspace, QWidget* parent)
     SelectedChk = new QCheckBox(QStringLiteral("Only maintain selected device."), this);
     SelectedChk->setObjectName(QStringLiteral("SelectedChk"));
 
-    ProgramBtn = new QPushButton(StartCaption, this);
+    ProgramBtn = new QPushButton(MaintenanceStartCaption, this);
     ProgramBtn->setObjectName(QStringLiteral("ProgramBtn"));
     ProgramBtn->setAutoDefault(false);
 
@@ -77,7 +77,7 @@ TRelayMFrm::TRelayMFrm(Workspace& workspace, QWidget* parent)
         {KeyLbl, QStringLiteral("Type network access key.")},
         {KeyEdt, QStringLiteral("Type network access key.")},
         {SelectedChk, QStringLiteral("Check this box if you want to maintain selected device only.")},
-        {ProgramBtn, StartHint},
+        {ProgramBtn, MaintenanceStartHint},
     };
     for (const auto& [control, text] : hints)
         setHint(control, text);
@@ -154,11 +154,13 @@ void TRelayMFrm::DoMaintenance() {
     options.writeTimings = WriteWaits;
     // The boards are fixed now, by key: the project may change while the job runs.
     options.boards = RelayBoards::list(w.project(), SelectedChk->isChecked(), w.selection().node());
+    if (SelectedChk->isChecked())
+        options.noBoardNote = RelayBoards::selectionProblem(w.project(), w.selection().node());
     options.lookup = RelayBoards::addressLookup(w.project());
 
     ProgMode = true;
-    ProgramBtn->setText(StopCaption);
-    setHint(ProgramBtn, StopHint);
+    ProgramBtn->setText(MaintenanceStopCaption);
+    setHint(ProgramBtn, MaintenanceStopHint);
     setControlsEnabled(false);
     setCursor(Qt::BusyCursor);
 
@@ -192,8 +194,8 @@ void TRelayMFrm::jobEnded() {
     Worker->wait(-1);
     Job.reset();
     ProgMode = false;
-    ProgramBtn->setText(StartCaption);
-    setHint(ProgramBtn, StartHint);
+    ProgramBtn->setText(MaintenanceStartCaption);
+    setHint(ProgramBtn, MaintenanceStartHint);
     setControlsEnabled(true);
     Display->end();
     unsetCursor();

@@ -1,0 +1,23 @@
+#include "editor/script/FormulaBudget.h"
+
+#include "editor/script/RunExpression.h"
+
+FormulaBudget::FormulaBudget(ScriptHost& host, std::chrono::milliseconds total)
+    : Host(host)
+    , Outer(host.Budget)
+    , Total(total)
+    , Deadline(Clock::now() + total) {
+    if (!Outer)
+        Host.Budget = this;
+}
+
+FormulaBudget::~FormulaBudget() {
+    if (!Outer)
+        Host.Budget = nullptr;
+}
+
+QString FormulaBudget::cutShortMessage(const QString& typeName) const {
+    return QStringLiteral("The %1 definition's formulas were cut short after %2 ms; the rest show no value.")
+        .arg(typeName)
+        .arg(total().count());
+}
