@@ -16,8 +16,15 @@ constexpr int WaitMs = 3000;
 const Bytes Accepted{0x00};
 
 Bytes busFrame(const Bytes& image, const Bytes& deviceCommand) {
-    Bytes frame{Bus, image[6], image[7], image[8], std::uint8_t(deviceCommand.size())};
-    frame.insert(frame.end(), deviceCommand.begin(), deviceCommand.end());
+    // Made whole at once: GCC 12 at -O3 takes an insert after a five-byte
+    // start for a write out of bounds.
+    Bytes frame(5 + deviceCommand.size());
+    frame[0] = Bus;
+    frame[1] = image[6];
+    frame[2] = image[7];
+    frame[3] = image[8];
+    frame[4] = std::uint8_t(deviceCommand.size());
+    std::copy(deviceCommand.begin(), deviceCommand.end(), frame.begin() + 5);
     return frame;
 }
 
