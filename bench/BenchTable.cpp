@@ -52,6 +52,10 @@ Row compare(const QString& road, double figureValue, double floorValue, const QS
     return row;
 }
 
+Row belowLimit(const QString& road, double figureValue, double limit, const QString& unit) {
+    return compare(road, figureValue, limit, unit, QStringLiteral("the limit"), 1.0, Bound::Below);
+}
+
 QString figure(double value, const QString& unit) {
     const QLocale english(QLocale::English);
     const double magnitude = std::abs(value);

@@ -36,6 +36,10 @@ void add(const Row& row);
 Row compare(const QString& road, double figure, double floor, const QString& unit, const QString& floorName,
             double target, Bound bound = Bound::AtMost);
 
+// The row of `figure` against a limit it must stay below (ratio figure / limit,
+// target 1): the floor column names the limit.
+Row belowLimit(const QString& road, double figure, double limit, const QString& unit);
+
 // "123 ms", "4.56 ms", "41,200 msg/s": three significant digits at most.
 QString figure(double value, const QString& unit);
 

@@ -177,9 +177,9 @@ void BM_MonitorOnTheSocket(benchmark::State& state) {
                             BenchTable::Bound::AtLeast);
     rateRow.ratio = median(ratios);
     BenchTable::add(rateRow);
-    BenchTable::Row row = BenchTable::compare(
-        QStringLiteral("bus monitor, %1 messages: longest stall").arg(size), double(stall), StallLimitMs,
-        QStringLiteral("ms"), QStringLiteral("the limit"), 1.0, BenchTable::Bound::Below);
+    BenchTable::Row row =
+        BenchTable::belowLimit(QStringLiteral("bus monitor, %1 messages: longest stall").arg(size),
+                               double(stall), StallLimitMs, QStringLiteral("ms"));
     row.note = QStringLiteral("the idle GUI thread's longest stall while the bare receiver ran: %1 ms")
                    .arg(idleStall);
     BenchTable::add(row);
