@@ -103,10 +103,10 @@ double mean(const std::vector<double>& v) {
 
 // The first run in this process apart, the warm ones averaged.
 void reportRuns(benchmark::State& state, const std::vector<double>& ms, double work, const char* unit) {
-    state.counters[std::string("first_") + unit] = work / (ms.front() / 1000.0);
+    state.counters[std::string("first_in_process_") + unit] = work / (ms.front() / 1000.0);
     state.counters[std::string("warm_") + unit] =
         ms.size() > 1 ? work / (mean({ms.begin() + 1, ms.end()}) / 1000.0) : 0;
-    state.counters["first_ms"] = ms.front();
+    state.counters["first_in_process_ms"] = ms.front();
 }
 
 void BM_MonitorAppendAtFullSpeed(benchmark::State& state) {
@@ -133,9 +133,9 @@ void BM_MonitorAppendAtFullSpeed(benchmark::State& state) {
     }
     reportRuns(state, runs, count, "msgs_per_s");
     state.counters["stall_ms"] = double(longestStall);
-    state.counters["rate_ratio"] =
-        std::min(state.counters["first_msgs_per_s"].value, state.counters["warm_msgs_per_s"].value) /
-        AppendTarget;
+    state.counters["rate_ratio"] = std::min(state.counters["first_in_process_msgs_per_s"].value,
+                                            state.counters["warm_msgs_per_s"].value) /
+                                   AppendTarget;
     state.counters["stall_ratio"] = StallTarget / std::max<double>(1, double(longestStall));
     state.SetComplexityN(count);
 }

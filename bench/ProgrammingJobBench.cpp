@@ -168,7 +168,7 @@ void BM_ProgramAgainstTheFloor(benchmark::State& state) {
         ratios.push_back(ms / floor);
         state.SetIterationTime(ms / 1000);
     }
-    state.counters["first_ms"] = firstMs;
+    state.counters["first_in_process_ms"] = firstMs;
     state.counters["floor_ms"] = median(floorRuns);
     // Each run against the floor's run beside it: a busy moment of the
     // machine moves both.
