@@ -39,6 +39,7 @@ ProbeRun runProbe(const BenchHome& home, const QString& task, const QString& pro
         }
         run.stepMs = double(step->at(2).toLongLong() - step->at(1).toLongLong()) / 1e6;
         run.stepBytes = step->at(3).toDouble();
+        run.stepCpuMs = step->value(4).toDouble() / 1e6;
         run.wholeMs = msSince(probe.startNs(), step->at(2));
     }
     run.ok = probe.finish();

@@ -19,6 +19,7 @@ struct ProbeRun {
     double peakBytes = 0;   // the most resident from then to the first frame
     double stepMs = 0;      // the task after the first frame
     double stepBytes = 0;   // what the task wrote
+    double stepCpuMs = 0;   // the CPU time the task used on the GUI thread
     double wholeMs = 0;     // from before the process started to the task's end
 };
 

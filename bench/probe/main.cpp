@@ -9,9 +9,10 @@
 // the project was opened; OPENED: the highest resident bytes from then until
 // the open returned; DRAWN: the same until the frame), then for the task
 // after it:
-//   add:    "step T0 T1 0", from the Add click to the add-device dialog drawn;
-//   export: "step T0 T1 BYTES", the project's user-interface file written to OUT;
-//   report: "step T0 T1 BYTES", the project's report written to OUT.
+//   add:    "step T0 T1 0 CPU", from the Add click to the add-device dialog drawn;
+//   export: "step T0 T1 BYTES CPU", the project's user-interface file written to OUT;
+//   report: "step T0 T1 BYTES CPU", the project's report written to OUT;
+// CPU: the ns of CPU time the GUI thread used from T0 to T1.
 // It ends there, without the program's closing steps.
 #include "../window/FirstPaint.h"
 
@@ -63,9 +64,9 @@ void say(const QByteArray& line) {
     std::fflush(stdout);
 }
 
-void step(long long t0, qint64 bytes) {
+void step(long long t0, long long cpu0, qint64 bytes) {
     say("step " + QByteArray::number(t0) + ' ' + QByteArray::number(monotonicNs()) + ' ' +
-        QByteArray::number(bytes));
+        QByteArray::number(bytes) + ' ' + QByteArray::number(threadCpuNs() - cpu0));
 }
 
 int treeRows(TMainFrm& frm) {
@@ -76,15 +77,16 @@ int treeRows(TMainFrm& frm) {
 // The task after the first frame; the process ends when it is done.
 void runTask(const QString& task, TMainFrm& frm, Workspace& workspace, const QString& out) {
     const long long t0 = monotonicNs();
+    const long long cpu0 = threadCpuNs();
     if (task == QLatin1String("export")) {
         const UiMaker& maker = workspace.uiMaker();
         const UidExport result =
             exportUid(maker.script(), maker.project(), {UidFormat::Lumeno44, true, maker.addGetChecks()});
         const bool written = writeWholeFile(out, result.bytes).isEmpty();
-        step(t0, written ? QFileInfo(out).size() : -1);
+        step(t0, cpu0, written ? QFileInfo(out).size() : -1);
     } else if (task == QLatin1String("report")) {
         const bool written = saveProjectReport(workspace.project(), out).isEmpty();
-        step(t0, written ? QFileInfo(out).size() : -1);
+        step(t0, cpu0, written ? QFileInfo(out).size() : -1);
     } else if (task == QLatin1String("add")) {
         // The dialog is modal: its first frame is told from inside its loop.
         bool shown = false;
@@ -94,7 +96,7 @@ void runTask(const QString& task, TMainFrm& frm, Workspace& workspace, const QSt
             },
             [&](long long) {
                 shown = true;
-                step(t0, 0);
+                step(t0, cpu0, 0);
                 if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                     dialog->reject();
             });

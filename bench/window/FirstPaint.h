@@ -18,6 +18,13 @@ inline long long monotonicNs() {
     return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
+// The CPU time this thread has used, in nanoseconds.
+inline long long threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 class FirstPaint : public QObject {
 public:
     using Painted = std::function<void(long long ns)>;
