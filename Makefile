@@ -83,10 +83,14 @@ fuzz: deps
 	  grep -E '^stat::number_of_executed_units' $(BUILD_DIR)-fuzz/$$t.log || true; \
 	done
 
+# The benchmarks, then one table: every road's figure against its floor,
+# measured side by side in this run, with the machine's load average. Google
+# Benchmark's own report goes to $(BUILD_DIR)-bench/bench-results.json;
+# BENCH_ARGS passes more options (--benchmark_filter=REGEX runs some only).
 bench: deps
 	@cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOVIRA_BUILD_BENCH=ON -DOVIRA_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD_DIR)-bench -j $(JOBS) --target ovira_bench
-	@$(BUILD_DIR)-bench/bench/ovira_bench
+	@$(BUILD_DIR)-bench/bench/ovira_bench --table --benchmark_out=$(BUILD_DIR)-bench/bench-results.json $(BENCH_ARGS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

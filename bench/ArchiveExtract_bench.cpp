@@ -1,8 +1,15 @@
 // Unpacking a downloaded archive of device definitions: 125, 250 and 500
 // definitions, each a 3 KB definition and a 100 KB icon (about 50 MB for
-// 500), against bsdtar unpacking the same archive file, a fresh process for
-// every run. Ours reads the archive file (a download lands in one), checks
-// it whole, then places every file through a temporary file.
+// 500). Ours reads the archive file (a download lands in one), checks it
+// whole, then places every file through a temporary file.
+// BM_UnpackDefinitions times it in this process at each size (it grows
+// linearly); BM_UnpackAgainstBsdtar sets it beside bsdtar as whole processes
+// on both sides (ovira-bench-unpack unpacks the file as the program does),
+// each into a new folder, turn about: at most 1.2 times bsdtar.
+#include "BenchTable.h"
+#include "Median.h"
+#include "PeerProcess.h"
+
 #include "editor/download/ArchiveExtractor.h"
 
 #include "../tests/support/ZipBuilder.h"
@@ -19,10 +26,12 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr qsizetype IconBytes = 100 * 1024;
+constexpr double Target = 1.2;
 
 QByteArray definitionText(int i) {
     QByteArray text = "[General]\nPartID=Bench " + QByteArray::number(i) + "\nEEPROMSize=512\n[Properties]\n";
@@ -90,30 +99,13 @@ double unpackOurs(const ArchiveFile& archive, const QString& dir) {
     return result.ok() ? seconds : -1;
 }
 
-double unpackBsdtar(const ArchiveFile& archive, const QString& dir) {
-    QElapsedTimer clock;
-    clock.start();
-    QProcess bsdtar;
-    bsdtar.start(QStringLiteral("bsdtar"), {QStringLiteral("-xf"), archive.path, QStringLiteral("-C"), dir});
-    const bool ok = bsdtar.waitForFinished(120000) && bsdtar.exitStatus() == QProcess::NormalExit &&
-                    bsdtar.exitCode() == 0;
-    const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    return ok ? seconds : -1;
-}
-
-using Unpacker = double (*)(const ArchiveFile&, const QString&);
-
-// One size, one unpacker, a fresh empty folder for every run.
-void runUnpack(benchmark::State& state, Unpacker unpack) {
+// One size, a fresh empty folder for every run.
+void BM_UnpackDefinitions(benchmark::State& state) {
     const int definitions = int(state.range(0));
-    if (QStandardPaths::findExecutable(QStringLiteral("bsdtar")).isEmpty()) {
-        state.SkipWithError("bsdtar is missing (scripts/install-deps installs libarchive-tools)");
-        return;
-    }
     const ArchiveFile& archive = archiveOf(definitions);
     for (auto _ : state) {
         QTemporaryDir target;
-        const double seconds = unpack(archive, target.path());
+        const double seconds = unpackOurs(archive, target.path());
         if (seconds < 0 || !unpackedWhole(target.path(), definitions)) {
             state.SkipWithError("the archive was not unpacked whole");
             return;
@@ -122,10 +114,6 @@ void runUnpack(benchmark::State& state, Unpacker unpack) {
     }
     state.SetComplexityN(definitions);
     state.SetBytesProcessed(state.iterations() * archive.bytes);
-}
-
-void BM_UnpackDefinitions(benchmark::State& state) {
-    runUnpack(state, unpackOurs);
 }
 BENCHMARK(BM_UnpackDefinitions)
     ->Arg(125)
@@ -136,40 +124,46 @@ BENCHMARK(BM_UnpackDefinitions)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
-void BM_BsdtarUnpack(benchmark::State& state) {
-    runUnpack(state, unpackBsdtar);
+// A whole process, timed from just before it starts to its end; negative
+// when it failed.
+double wholeProcess(const QString& program, const QStringList& arguments) {
+    QElapsedTimer clock;
+    clock.start();
+    QProcess process;
+    process.start(program, arguments);
+    const bool ok = process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
+                    process.exitCode() == 0;
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    return ok ? seconds : -1;
 }
-BENCHMARK(BM_BsdtarUnpack)
-    ->Arg(125)
-    ->Arg(250)
-    ->Arg(500)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
 
-// Both on the 500-definition archive in one run, turn about, each into a
-// fresh folder: `ratio` is our total time over bsdtar's (the target is at
-// most 1.5), `first_ratio` the same for the very first unpacking of this
-// process, before anything is warm.
 void BM_UnpackAgainstBsdtar(benchmark::State& state) {
-    if (QStandardPaths::findExecutable(QStringLiteral("bsdtar")).isEmpty()) {
+    const QString bsdtar = QStandardPaths::findExecutable(QStringLiteral("bsdtar"));
+    if (bsdtar.isEmpty()) {
         state.SkipWithError("bsdtar is missing (scripts/install-deps installs libarchive-tools)");
         return;
     }
     const int definitions = int(state.range(0));
     const ArchiveFile& archive = archiveOf(definitions);
-    double ours = 0, theirs = 0, firstOurs = -1, firstTheirs = -1;
+    const QString ours = helperProgram("ovira-bench-unpack");
+    std::vector<double> oursS, theirsS;
     bool oursFirst = true;
     for (auto _ : state) {
         QTemporaryDir forOurs, forBsdtar;
+        auto runOurs = [&] {
+            return wholeProcess(ours, {archive.path, forOurs.path()});
+        };
+        auto runTheirs = [&] {
+            return wholeProcess(
+                bsdtar, {QStringLiteral("-xf"), archive.path, QStringLiteral("-C"), forBsdtar.path()});
+        };
         double a = 0, b = 0;
         if (oursFirst) {
-            a = unpackOurs(archive, forOurs.path());
-            b = unpackBsdtar(archive, forBsdtar.path());
+            a = runOurs();
+            b = runTheirs();
         } else {
-            b = unpackBsdtar(archive, forBsdtar.path());
-            a = unpackOurs(archive, forOurs.path());
+            b = runTheirs();
+            a = runOurs();
         }
         oursFirst = !oursFirst;
         if (a < 0 || b < 0 || !unpackedWhole(forOurs.path(), definitions) ||
@@ -177,19 +171,20 @@ void BM_UnpackAgainstBsdtar(benchmark::State& state) {
             state.SkipWithError("the archive was not unpacked whole");
             return;
         }
-        if (firstOurs < 0) {
-            firstOurs = a;
-            firstTheirs = b;
-        }
-        ours += a;
-        theirs += b;
+        oursS.push_back(a);
+        theirsS.push_back(b);
         state.SetIterationTime(a);
     }
-    state.counters["ours_ms"] = 1000 * ours / double(state.iterations());
-    state.counters["bsdtar_ms"] = 1000 * theirs / double(state.iterations());
-    state.counters["ratio"] = ours / theirs;
-    state.counters["first_ratio"] = firstOurs / firstTheirs;
+    const double a = median(oursS), b = median(theirsS);
+    state.counters["ours_ms"] = 1000 * a;
+    state.counters["bsdtar_ms"] = 1000 * b;
+    state.counters["ratio"] = a / b;
     state.counters["archive_MB"] = double(archive.bytes) / (1024.0 * 1024.0);
+    BenchTable::add(BenchTable::compare(
+        QStringLiteral("unpacking %1 definitions (%2), whole process")
+            .arg(definitions)
+            .arg(BenchTable::figure(double(archive.bytes) / 1e6, QStringLiteral("MB"))),
+        1000 * a, 1000 * b, QStringLiteral("ms"), QStringLiteral("bsdtar, whole process"), Target));
 }
 BENCHMARK(BM_UnpackAgainstBsdtar)->Arg(500)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -75,6 +75,16 @@ QImage icon() {
     return image;
 }
 
+// Saves `project` as `p.file` the way the program does.
+void save(Project& project, FakeFilePrompts& prompts, BenchProject& p) {
+    prompts.saveFile = p.file;
+    AppSettings settings;
+    settings.MakeBackup = false;
+    ProjectFileCommands commands(project, settings, prompts);
+    p.ok = commands.SaveProject(false);
+    p.bytes = QFileInfo(p.file).size();
+}
+
 } // namespace
 
 const BenchProject& benchProject(int devices) {
@@ -95,14 +105,33 @@ const BenchProject& benchProject(int devices) {
     shape.types = {QStringLiteral("Panel")};
     shape.devices = devices;
     shape.copies = 3;
-    if (!buildGeneratedProject(project, prompts, shape))
+    if (buildGeneratedProject(project, prompts, shape))
+        save(project, prompts, p);
+    return p;
+}
+
+const BenchProject& sampleProject(int devices, const QString& script) {
+    static std::map<std::pair<int, QString>, BenchProject> made;
+    BenchProject& p = made[{devices, script}];
+    if (p.ok)
         return p;
-    prompts.saveFile = p.file;
-    AppSettings settings;
-    settings.MakeBackup = false;
-    ProjectFileCommands commands(project, settings, prompts);
-    p.ok = commands.SaveProject(false);
-    p.bytes = QFileInfo(p.file).size();
+    const QString dir = scratch().filePath(QStringLiteral("samples%1-%2").arg(devices).arg(made.size()));
+    QDir().mkpath(dir);
+    p.devicesDir = QStringLiteral(OVIRA_SAMPLES "/devices/");
+    p.file = dir + QStringLiteral("/House.ovp");
+    Project project;
+    project.store().setDevicesDir(p.devicesDir);
+    FakeFilePrompts prompts;
+    GeneratedProjectShape shape;
+    for (const QFileInfo& ini : QDir(p.devicesDir).entryInfoList({QStringLiteral("*.ini")}, QDir::Files))
+        shape.types << ini.completeBaseName();
+    shape.devices = devices;
+    shape.copies = 1;
+    if (shape.types.isEmpty() || !buildGeneratedProject(project, prompts, shape))
+        return p;
+    if (!script.isEmpty())
+        project.setRawUiScript(script);
+    save(project, prompts, p);
     return p;
 }
 

@@ -17,5 +17,12 @@ struct BenchProject {
 // copies, built the way a user builds one and saved.
 const BenchProject& benchProject(int devices);
 
+// A project of `devices` devices of the sample definitions (the types taken
+// at random), with their images as the definitions lay them out, some named
+// sub-items, an event command and a property byte each, and one copy, built
+// the way a user builds one and saved; `script` is its raw user-interface
+// script (a short one when empty). Its devices folder is the samples'.
+const BenchProject& sampleProject(int devices, const QString& script = {});
+
 // A devices folder of `count` definitions, each with a 64 x 64 icon.
 QString benchDevicesFolder(int count);

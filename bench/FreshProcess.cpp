@@ -1,27 +1,20 @@
 #include "FreshProcess.h"
 #include "MakerScripts.h"
 
-#include "editor/library/ui/LibraryPanel.h"
-#include "editor/mainwindow/ui/MainFrm.h"
 #include "editor/project/Project.h"
-#include "editor/projectfile/ProjectFileCommands.h"
-#include "editor/settings/AppSettings.h"
 #include "workspace/Workspace.h"
 
-#include "../tests/support/FakeFilePrompts.h"
-
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -62,54 +55,6 @@ private:
     qint64 base_ = -1;
     QElapsedTimer timer_;
 };
-
-int openOrSave(int argc, char** argv, bool save) {
-    QGuiApplication app(argc, argv);
-    Project project;
-    project.store().setDevicesDir(QString::fromLocal8Bit(argv[3]));
-    AppSettings settings;
-    FakeFilePrompts prompts;
-    ProjectFileCommands commands(project, settings, prompts);
-    const QString file = QString::fromLocal8Bit(argv[4]);
-    if (save) {
-        if (!commands.openFile(file))
-            return 2;
-        project.MarkAsModified();
-        const StepMeter meter;
-        meter.report(commands.SaveProject(false));
-    } else {
-        const StepMeter meter;
-        const bool opened = commands.openFile(file) && project.deviceCount() > 0;
-        meter.report(opened);
-    }
-    return 0;
-}
-
-// From the application's start to the main window shown and painted, and
-// with `add` until the first Add click has shown the add-device dialog.
-int startUp(int argc, char** argv, bool add) {
-    const StepMeter meter;
-    QApplication app(argc, argv);
-    Workspace workspace;
-    workspace.setDevicesDir(QString::fromLocal8Bit(argv[3]));
-    TMainFrm frm(workspace);
-    frm.BeforeAppRun({QStringLiteral("ovira")});
-    frm.show();
-    QApplication::processEvents();
-    bool shown = !add;
-    if (add) {
-        QTimer::singleShot(0, [&shown] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                QApplication::processEvents(); // painted once, as the user sees it
-                shown = true;
-                dialog->reject();
-            }
-        });
-        frm.findChild<LibraryPanel*>()->LibraryAddLblClick();
-    }
-    meter.report(shown);
-    return 0;
-}
 
 // Opens the maker on the raw script in the file, as the user does once the
 // project is open; argv[3] is the editor's expected line count.
@@ -173,10 +118,6 @@ int runFreshTask(int argc, char** argv) {
     if (argc < 4)
         return 2;
     const QByteArray task = argv[2];
-    if ((task == "open" || task == "save") && argc >= 5)
-        return openOrSave(argc, argv, task == "save");
-    if (task == "startup" || task == "startup-add")
-        return startUp(argc, argv, task == "startup-add");
     if (task == "maker" && argc >= 5)
         return openMaker(argc, argv);
     return 2;

@@ -2,25 +2,21 @@
 // fast as they come, named, appended to the grid's model and shown in a grid
 // that selects the newest row; the longest the GUI thread is kept from its
 // events meanwhile; the memory once the grid holds all the rows it keeps; the
-// export of a full grid; and the same messages coming from the simulator
-// through the listener hub over real connections, one per message.
+// export of a full grid. (The same over the real socket is in
+// MonitorSocketBench.cpp.)
 //
 // Targets: at least 50,000 messages a second appended, no stall of the GUI
 // thread above 50 ms, memory flat once the row cap is reached, 100,000 rows
 // exported in under a second. Each is reported as a ratio (`*_ratio`, 1 or
 // more meets it) beside its floor: the same messages through a bare hand-over
 // that only keeps them, and the same export bytes written by a bare file write.
+#include "MonitorRig.h"
+
 #include "BusTraffic.h"
-#include "ConnectionDeviceSim.h"
-#include "editor/common/EditorPrompts.h"
-#include "editor/names/CommandNames.h"
-#include "editor/project/Project.h"
-#include "editor/tree/ObjectCommands.h"
 #include "link/frames/LinkFrames.h"
 #include "link/monitor/BusMonitor.h"
 #include "link/monitor/MonitorExport.h"
 #include "link/monitor/ui/MonitorFrm.h"
-#include "link/session/ListenerHub.h"
 #include "link/session/ListenerMailbox.h"
 #include "workspace/Workspace.h"
 
@@ -31,15 +27,11 @@
 #include <QLineEdit>
 #include <QMutex>
 #include <QSaveFile>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
-#include <deque>
 #include <memory>
 #include <numeric>
 #include <thread>
@@ -47,7 +39,8 @@
 
 namespace {
 
-constexpr int Lamps = 64;
+using namespace monitorrig;
+
 constexpr double AppendTarget = 50'000; // messages a second
 constexpr double StallTarget = 50;      // ms
 constexpr double ExportTarget = 1000;   // ms for 100,000 rows
@@ -69,112 +62,6 @@ std::vector<QByteArray> busMessages(int count) {
         out.emplace_back(reinterpret_cast<const char*>(m.data()), qsizetype(m.size()));
     }
     return out;
-}
-
-class SilentPrompts : public EditorPrompts {
-public:
-    bool ask(const QString&) override { return true; }
-    void warn(const QString&) override {}
-    void error(const QString&) override {}
-};
-
-// A house of 64 dimmers (House, Hall, Dimmer 1 to 64 at 1.1.1 to 1.1.64) made
-// the way a user makes them, in a workspace of its own.
-struct Installation {
-    Installation() {
-        workspace.setDevicesDir(QStringLiteral(OVIRA_SAMPLES "/devices"));
-        Project& project = workspace.project();
-        SilentPrompts prompts;
-        ObjectCommands commands(project, prompts);
-        const NodeId group = commands.newGroup();
-        project.tree().setText(group, QStringLiteral("House"));
-        const NodeId subgroup = commands.newSubgroup(group);
-        project.tree().setText(subgroup, QStringLiteral("Hall"));
-        ready = commands.addToLibrary(QStringLiteral("Dimmer2"));
-        for (int i = 1; ready && i <= Lamps; ++i) {
-            const int device = commands.use(project.library().indexOf(QStringLiteral("Dimmer2")), subgroup);
-            ready = device >= 0;
-            if (ready)
-                project.tree().setText(project.device(device).TreeNode, QStringLiteral("Dimmer %1").arg(i));
-        }
-    }
-
-    BusMonitor::RowMaker rowMaker() {
-        return [this](const std::vector<QByteArray>& batch) {
-            const CommandNames names(workspace.project(), workspace.nameSource(), workspace.nameOptions());
-            return makeMonitorRows(names, batch, monitorTimeText());
-        };
-    }
-
-    Workspace workspace;
-    bool ready = false;
-};
-
-// The monitor window, shown.
-struct ShownMonitor {
-    explicit ShownMonitor(Workspace& workspace)
-        : frm(workspace) {
-        frm.show();
-        full = frm.findChild<QLineEdit*>(QStringLiteral("FullMessageEdt"));
-        // Open and drawn before the bus gets busy, as the user has it.
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 100)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-
-    // The grid holds `count` messages ending in `last`, the newest selected
-    // and its full line shown.
-    bool holds(int count, const QByteArray& last) {
-        const MonitorModel& m = frm.monitor().model();
-        return m.rowCount() == std::min(count, m.rowCap()) && m.row(m.rowCount() - 1).message == last &&
-               full->text() == m.fullLine(m.rowCount() - 1);
-    }
-
-    ListenerMailbox& mailbox() { return *frm.monitor().link().mailbox(); }
-
-    TMonitorFrm frm;
-    QLineEdit* full = nullptr;
-};
-
-// The longest time between two turns of the GUI thread's event loop.
-class StallMeter {
-public:
-    StallMeter() {
-        Tick.setTimerType(Qt::PreciseTimer);
-        Tick.setInterval(1);
-        QObject::connect(&Tick, &QTimer::timeout, [this] { Longest = std::max(Longest, Clock.restart()); });
-    }
-    void start() {
-        Longest = 0;
-        Clock.start();
-        Tick.start();
-    }
-    qint64 stop() {
-        Tick.stop();
-        return std::max(Longest, Clock.elapsed());
-    }
-
-private:
-    QTimer Tick;
-    QElapsedTimer Clock;
-    qint64 Longest = 0;
-};
-
-double elapsedMs(const QElapsedTimer& clock) {
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
-// Runs the GUI thread's events until `done` holds; false after a minute.
-template <typename F> bool serveUntil(F done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 60'000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
 }
 
 // Hands the messages to the mailbox from another thread, as the hub's thread
@@ -203,10 +90,6 @@ void gridSizes(benchmark::internal::Benchmark* b) {
     b->Arg(25'000)->Arg(50'000)->Arg(100'000)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
     b->Complexity(benchmark::oN);
 }
-void connectionSizes(benchmark::internal::Benchmark* b) {
-    b->Arg(1'000)->Arg(2'000)->Arg(4'000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-    b->Complexity(benchmark::oN);
-}
 
 // Ends a run of `ms` milliseconds.
 void endRun(benchmark::State& state, std::vector<double>& runs, double ms) {
@@ -220,10 +103,10 @@ double mean(const std::vector<double>& v) {
 
 // The first run in this process apart, the warm ones averaged.
 void reportRuns(benchmark::State& state, const std::vector<double>& ms, double work, const char* unit) {
-    state.counters[std::string("first_") + unit] = work / (ms.front() / 1000.0);
+    state.counters[std::string("first_in_process_") + unit] = work / (ms.front() / 1000.0);
     state.counters[std::string("warm_") + unit] =
         ms.size() > 1 ? work / (mean({ms.begin() + 1, ms.end()}) / 1000.0) : 0;
-    state.counters["first_ms"] = ms.front();
+    state.counters["first_in_process_ms"] = ms.front();
 }
 
 void BM_MonitorAppendAtFullSpeed(benchmark::State& state) {
@@ -250,9 +133,9 @@ void BM_MonitorAppendAtFullSpeed(benchmark::State& state) {
     }
     reportRuns(state, runs, count, "msgs_per_s");
     state.counters["stall_ms"] = double(longestStall);
-    state.counters["rate_ratio"] =
-        std::min(state.counters["first_msgs_per_s"].value, state.counters["warm_msgs_per_s"].value) /
-        AppendTarget;
+    state.counters["rate_ratio"] = std::min(state.counters["first_in_process_msgs_per_s"].value,
+                                            state.counters["warm_msgs_per_s"].value) /
+                                   AppendTarget;
     state.counters["stall_ratio"] = StallTarget / std::max<double>(1, double(longestStall));
     state.SetComplexityN(count);
 }
@@ -405,157 +288,5 @@ void BM_ExportWriteFloor(benchmark::State& state) {
     state.SetComplexityN(count);
 }
 BENCHMARK(BM_ExportWriteFloor)->Apply(gridSizes);
-
-// --- over real connections ---------------------------------------------------
-
-ConnectionDeviceSim::Config simulatorAt(const QHostAddress& address) {
-    ConnectionDeviceSim::Config config;
-    config.listenAddress = address;
-    const auto addresses = lampAddresses();
-    for (int i = 0; i < Lamps; ++i)
-        config.devices.push_back(SimBusDevice({0, 1, 0, 0, 0, quint8(i + 1)}, addresses[size_t(i)]));
-    return config;
-}
-
-std::vector<Bytes> busBytes(int count) {
-    std::vector<Bytes> out;
-    const auto addresses = lampAddresses();
-    for (int n = 0; n < count; ++n)
-        out.push_back(BusTraffic::message(quint64(n), addresses));
-    return out;
-}
-
-QHostAddress benchAddress(int block, int host) {
-    return QHostAddress(0x7F4F0000u | quint32(block) << 8 | quint32(host)); // 127.79.block.host
-}
-
-// The simulator forwards the messages, the hub reads one connection each,
-// the monitor names and shows them. A fresh simulator and hub every run.
-void BM_MonitorThroughTheHub(benchmark::State& state) {
-    const int count = int(state.range(0));
-    const std::vector<Bytes> messages = busBytes(count);
-    const QByteArray last(reinterpret_cast<const char*>(messages.back().data()),
-                          qsizetype(messages.back().size()));
-    std::vector<double> runs;
-    int run = 0;
-    for (auto _ : state) {
-        const QHostAddress device = benchAddress(1 + run % 100, 2);
-        const QHostAddress local = benchAddress(1 + run % 100, 1);
-        ++run;
-        ConnectionDeviceSim sim(simulatorAt(device));
-        Installation house; // its own hub
-        ShownMonitor shown(house.workspace);
-        BusMonitor& monitor = shown.frm.monitor();
-        monitor.link().setLocalAddress(local);
-        if (!sim.start() || !house.ready) {
-            state.SkipWithError("simulator address in use");
-            return;
-        }
-        monitor.ConnectMonitor(device.toString(), QString::number(ConnectionDeviceSim::DefaultAccessKey, 16),
-                               LinkTimings{});
-        if (!monitor.link().waitForRequests(10'000) || !monitor.isConnected()) {
-            state.SkipWithError("the monitor did not connect");
-            return;
-        }
-        QElapsedTimer clock;
-        clock.start();
-        sim.injectBusMessages(messages);
-        if (!serveUntil([&] { return shown.holds(count, last); })) {
-            state.SkipWithError("not every message reached the grid");
-            return;
-        }
-        endRun(state, runs, elapsedMs(clock));
-        monitor.DisconnectMonitor();
-        monitor.link().waitForRequests(10'000);
-    }
-    reportRuns(state, runs, count, "msgs_per_s");
-    state.SetComplexityN(count);
-}
-BENCHMARK(BM_MonitorThroughTheHub)->Apply(connectionSizes);
-
-// The floor: a bare listener that registers with a plain request and only
-// counts the messages of its connections. A fresh simulator every run.
-class BareListener {
-public:
-    explicit BareListener(const QHostAddress& local) {
-        Context.moveToThread(&Thread);
-        Thread.start();
-        QMetaObject::invokeMethod(
-            &Context,
-            [this, local] {
-                Server = new QTcpServer;
-                Listening = Server->listen(local, LinkPort);
-                QObject::connect(Server, &QTcpServer::newConnection, Server, [this] {
-                    while (QTcpSocket* socket = Server->nextPendingConnection()) {
-                        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
-                            if (socket->readAll().size() >= LinkFrames::MonitorListenerMinLength)
-                                ++Received;
-                            socket->deleteLater();
-                        });
-                    }
-                });
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~BareListener() {
-        QMetaObject::invokeMethod(
-            &Context, [this] { delete Server; }, Qt::BlockingQueuedConnection);
-        Thread.quit();
-        Thread.wait();
-    }
-    bool Listening = false;
-    std::atomic<int> Received{0};
-
-private:
-    QThread Thread;
-    QObject Context; // on Thread: where the server lives
-    QTcpServer* Server = nullptr;
-};
-
-bool registerBare(const QHostAddress& device, const QHostAddress& local) {
-    QTcpSocket socket;
-    socket.bind(local);
-    socket.connectToHost(device, LinkPort);
-    if (!socket.waitForConnected(3000))
-        return false;
-    const Bytes frame = LinkFrames::buildRequest(ConnectionDeviceSim::DefaultAccessKey,
-                                                 LinkFrames::registerCommand(LinkFrames::RegisterMonitor));
-    socket.write(reinterpret_cast<const char*>(frame.data()), qint64(frame.size()));
-    if (!socket.waitForReadyRead(3000))
-        return false;
-    const QByteArray reply = socket.readAll();
-    const auto grant =
-        LinkFrames::listenerGrant(LinkFrames::classifyReply(Bytes(reply.begin(), reply.end())).data);
-    return grant && *grant != 0;
-}
-
-void BM_BareListenerFloor(benchmark::State& state) {
-    const int count = int(state.range(0));
-    const std::vector<Bytes> messages = busBytes(count);
-    std::vector<double> runs;
-    int run = 0;
-    for (auto _ : state) {
-        const QHostAddress device = benchAddress(101 + run % 100, 2);
-        const QHostAddress local = benchAddress(101 + run % 100, 1);
-        ++run;
-        ConnectionDeviceSim sim(simulatorAt(device));
-        BareListener listener(local);
-        if (!sim.start() || !listener.Listening || !registerBare(device, local)) {
-            state.SkipWithError("no bare listener");
-            return;
-        }
-        QElapsedTimer clock;
-        clock.start();
-        sim.injectBusMessages(messages);
-        if (!serveUntil([&] { return listener.Received >= count; })) {
-            state.SkipWithError("not every message arrived");
-            return;
-        }
-        endRun(state, runs, elapsedMs(clock));
-    }
-    reportRuns(state, runs, count, "msgs_per_s");
-    state.SetComplexityN(count);
-}
-BENCHMARK(BM_BareListenerFloor)->Apply(connectionSizes);
 
 } // namespace

@@ -1,11 +1,25 @@
-// Programming a generated project of 50 bus devices through the simulated
-// connection device on loopback, with the waits of verified writes at zero:
-// what the job itself costs on top of the round trips.
-#include "BareClient.h"
+// Programming a project's bus devices, as the Program Devices dialog does:
+// - against the benchmarks' own minimal connection device (a responder in
+//   plain sockets), with the waits of verified writes at zero, beside the
+//   floor: the same responder sent the requests the protocol demands for the
+//   same images by a bare client, the request list made here from the images
+//   (not recorded from the job); target at most 1.2 times the floor;
+// - the same with the protocol's real waits, against the waits themselves;
+// - against the simulator (what `make sim` gives a user), with zero waits, at
+//   10, 20, 40 and 80 devices: 80 devices within 1.2 times what a linear fit
+//   of the three smaller sizes predicts.
+// After every run each device is checked to hold its image.
+#include "BenchResponder.h"
+#include "BenchTable.h"
+#include "Median.h"
+#include "PeerProcess.h"
+#include "ProgrammingFloor.h"
+#include "RunRecord.h"
+
 #include "ConnectionDeviceSim.h"
 #include "editor/project/ByteState.h"
 #include "editor/project/Project.h"
-#include "link/frames/LinkFrames.h"
+#include "link/frames/LinkHandshake.h"
 #include "link/programming/ProgrammerChoices.h"
 #include "link/programming/ProgrammingJob.h"
 #include "link/session/LinkSession.h"
@@ -14,34 +28,46 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QLocale>
 
 #include <algorithm>
 #include <memory>
 
 namespace {
 
-constexpr int Devices = 50;
 constexpr int ImageSize = 64;
+constexpr int BufferSize = 16;
+constexpr int MaxWriteAtOnce = 8;
+constexpr quint32 AccessKey = BenchResponder::AccessKey;
+constexpr double FloorTarget = 1.2;
+constexpr double WaitsTarget = 1.05;
+constexpr double LinearTarget = 1.2;
 
 DeviceId idOf(int d) {
     return {0x0B, 0x01, 0, 0, 0, quint8(d + 1)};
 }
 
-void fillProject(Project& p, int devices = Devices) {
-    p.store().LoadDeviceIniFromBytes(
-        "Bench", QByteArray("[General]\nEEPROMSize=64\nProtocols=tvnw1\nMaxWrEEBytesAtOnce=8\n"));
+Bytes imageOf(int d) {
+    Bytes image(ImageSize, 0);
+    const DeviceId id = idOf(d);
+    std::copy(id.begin(), id.end(), image.begin());
+    image[6] = 1;
+    image[7] = 1;
+    image[8] = quint8(d + 1);
+    for (int a = 9; a < ImageSize; ++a)
+        image[size_t(a)] = quint8(a * 7 + d);
+    return image;
+}
+
+void fillProject(Project& p, int devices) {
+    p.store().LoadDeviceIniFromBytes("Bench", QByteArray("[General]\nEEPROMSize=64\nProtocols=tvnw1\n"
+                                                         "MaxWrEEBytesAtOnce=") +
+                                                  QByteArray::number(MaxWriteAtOnce) + '\n');
     for (int d = 0; d < devices; ++d) {
         auto item = std::make_unique<TDeviceItem>();
         item->DeviceType = QStringLiteral("Bench");
-        item->EEPROM.assign(ImageSize, 0);
-        const DeviceId id = idOf(d);
-        std::copy(id.begin(), id.end(), item->EEPROM.begin());
-        item->EEPROM[6] = 1;
-        item->EEPROM[7] = 1;
-        item->EEPROM[8] = quint8(d + 1);
-        for (int a = 9; a < ImageSize; ++a)
-            item->EEPROM[size_t(a)] = quint8(a * 7 + d);
-        item->tvnwBufferSize = 16;
+        item->EEPROM = imageOf(d);
+        item->tvnwBufferSize = BufferSize;
         item->EEPROMFreeStart = ImageSize;
         Bytes states(ImageSize, ByteState::Definition);
         std::fill(states.begin(), states.begin() + 6, ByteState::DeviceId);
@@ -50,8 +76,150 @@ void fillProject(Project& p, int devices = Devices) {
     }
 }
 
-// A simulated connection device at `address` with `devices` bus devices
-// 1.1.1, 1.1.2, ... carrying the generated IDs.
+std::vector<floorclient::Device> floorDevices(int devices) {
+    std::vector<floorclient::Device> out;
+    for (int d = 0; d < devices; ++d)
+        out.push_back({imageOf(d), BufferSize, MaxWriteAtOnce});
+    return out;
+}
+
+Bytes bytesOf(const auto& array) {
+    return Bytes(array.begin(), array.end());
+}
+
+// The external programmer at `host`; every run writes every image whole.
+ProgrammingOptions optionsFor(const QString& host, int devices, const WriteTimings& waits) {
+    ProgrammingOptions options;
+    options.programmer = ProgrammerChoices::External;
+    options.onlyChanges = false;
+    options.host = host;
+    options.accessKey = QString::number(AccessKey, 16);
+    options.writeTimings = waits;
+    for (int d = 0; d < devices; ++d)
+        options.nodeTexts << QStringLiteral("Device %1").arg(d + 1);
+    return options;
+}
+
+// One run of the job over `link`; the ms it took, negative unless every task is done.
+double program(Project& project, LinkSession& link, const ProgrammingOptions& options) {
+    ProgrammingJob job(project, options);
+    QElapsedTimer timer;
+    timer.start();
+    job.run(link);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    for (int t = 0; t < job.tasks().size(); ++t) {
+        if (job.tasks().state(t) != TaskState::Done)
+            return -1;
+    }
+    return ms;
+}
+
+QString count(int n) {
+    return QLocale(QLocale::English).toString(n);
+}
+
+void BM_ProgramAgainstTheFloor(benchmark::State& state) {
+    const int devices = int(state.range(0));
+    const QString device = QStringLiteral("127.81.1.2"), local = QStringLiteral("127.81.1.1"),
+                  bare = QStringLiteral("127.81.1.3");
+    BenchResponder responder(device);
+    floorclient::Client client(device, bare, AccessKey);
+    Project project;
+    fillProject(project, devices);
+    ListenerHub hub;
+    LinkSession link(LinkSession::Variant::Full, &hub);
+    link.setLocalAddress(QHostAddress(local));
+    const auto requests =
+        floorclient::programmingRequests(floorDevices(devices), bytesOf(LinkHandshake::IdentifyArgument),
+                                         bytesOf(LinkHandshake::IdentifyAnswer));
+    const ProgrammingOptions options = optionsFor(device, devices, WriteTimings{0, 0, 0, 0});
+    if (!responder.ready() || !client.listening()) {
+        state.SkipWithError("no responder, or its address is in use");
+        return;
+    }
+    std::vector<double> jobRuns, floorRuns, ratios;
+    double firstMs = -1;
+    bool jobFirst = true;
+    for (auto _ : state) {
+        double ms = 0, floor = 0;
+        QString error;
+        auto runJob = [&] {
+            ms = responder.reset() ? program(project, link, options) : -1;
+            return ms >= 0 && responder.holds(devices, imageOf);
+        };
+        auto runFloor = [&] {
+            QElapsedTimer timer;
+            timer.start();
+            const bool ok = responder.reset() && client.run(requests, error);
+            floor = double(timer.nsecsElapsed()) / 1e6;
+            return ok && responder.holds(devices, imageOf);
+        };
+        // Turn about, so that a busy moment of the machine falls on both alike.
+        const bool ok = jobFirst ? runJob() && runFloor() : runFloor() && runJob();
+        jobFirst = !jobFirst;
+        if (!ok) {
+            state.SkipWithError(qPrintable(QStringLiteral("a device was not programmed ") + error));
+            return;
+        }
+        if (firstMs < 0)
+            firstMs = ms;
+        jobRuns.push_back(ms);
+        floorRuns.push_back(floor);
+        ratios.push_back(ms / floor);
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["first_in_process_ms"] = firstMs;
+    state.counters["floor_ms"] = median(floorRuns);
+    // Each run against the floor's run beside it: a busy moment of the
+    // machine moves both.
+    state.counters["job_vs_floor"] = median(ratios);
+    BenchTable::Row row = BenchTable::compare(
+        QStringLiteral("programming %1 devices, no waits").arg(count(devices)), median(jobRuns),
+        median(floorRuns), QStringLiteral("ms"), QStringLiteral("bare client, same responder"), FloorTarget);
+    row.ratio = median(ratios);
+    row.note = QStringLiteral("the ratio is the median of each run over the floor's run beside it; the first "
+                              "run in this process took %1")
+                   .arg(BenchTable::figure(firstMs, QStringLiteral("ms")));
+    BenchTable::add(row);
+}
+BENCHMARK(BM_ProgramAgainstTheFloor)->Arg(50)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// With the real waits the job costs little beyond the waits the protocol
+// demands for the same requests.
+void BM_ProgramRealWaits(benchmark::State& state) {
+    const int devices = int(state.range(0));
+    const QString device = QStringLiteral("127.81.2.2"), local = QStringLiteral("127.81.2.1");
+    BenchResponder responder(device);
+    Project project;
+    fillProject(project, devices);
+    ListenerHub hub;
+    LinkSession link(LinkSession::Variant::Full, &hub);
+    link.setLocalAddress(QHostAddress(local));
+    const double demanded = floorclient::demandedWaitsMs(
+        floorclient::programmingRequests(floorDevices(devices), bytesOf(LinkHandshake::IdentifyArgument),
+                                         bytesOf(LinkHandshake::IdentifyAnswer)));
+    double elapsed = 0;
+    for (auto _ : state) {
+        const double ms =
+            responder.reset() ? program(project, link, optionsFor(device, devices, WriteTimings{})) : -1;
+        if (ms < 0 || !responder.holds(devices, imageOf)) {
+            state.SkipWithError("a device was not programmed");
+            return;
+        }
+        elapsed += ms;
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["waits_ms"] = demanded;
+    state.counters["job_vs_waits"] = elapsed / double(state.iterations()) / demanded;
+    BenchTable::add(
+        BenchTable::compare(QStringLiteral("programming %1 devices, real waits").arg(count(devices)),
+                            elapsed / double(state.iterations()), demanded, QStringLiteral("ms"),
+                            QStringLiteral("the waits demanded"), WaitsTarget));
+}
+BENCHMARK(BM_ProgramRealWaits)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- against the simulator -----------------------------------------------------
+
 ConnectionDeviceSim::Config simulatorWith(const QString& address, int devices) {
     ConnectionDeviceSim::Config config;
     config.listenAddress = QHostAddress(address);
@@ -60,53 +228,9 @@ ConnectionDeviceSim::Config simulatorWith(const QString& address, int devices) {
     return config;
 }
 
-// The external programmer at `host`; every run writes every image whole.
-ProgrammingOptions optionsFor(const QHostAddress& host, int devices) {
-    ProgrammingOptions options;
-    options.programmer = ProgrammerChoices::External;
-    options.onlyChanges = false;
-    options.host = host.toString();
-    options.accessKey = QStringLiteral("1234ABCD");
-    for (int d = 0; d < devices; ++d)
-        options.nodeTexts << QStringLiteral("Device %1").arg(d + 1);
-    return options;
-}
-
-// The simulator, a listener hub and a link to it from `local`, and a
-// generated project of `devices` devices.
-struct ProgrammingRig {
-    ProgrammingRig(const QString& simulator, const QString& local, int devices)
-        : config(simulatorWith(simulator, devices))
-        , sim(config)
-        , link(LinkSession::Variant::Full, &hub) {
-        started = sim.start();
-        link.setLocalAddress(QHostAddress(local));
-        fillProject(project, devices);
-    }
-
-    // One run of the job; false unless every device's task is done.
-    bool program(const ProgrammingOptions& options) {
-        ProgrammingJob job(project, options);
-        job.run(link);
-        for (int t = 0; t < job.tasks().size(); ++t) {
-            if (job.tasks().state(t) != TaskState::Done)
-                return false;
-        }
-        return true;
-    }
-
-    const ConnectionDeviceSim::Config config;
-    ConnectionDeviceSim sim;
-    ListenerHub hub;
-    LinkSession link;
-    Project project;
-    bool started = false;
-};
-
-// Whether every simulated device holds its image: what programming is for.
-bool everyDeviceProgrammed(const ConnectionDeviceSim& sim, const Project& project) {
-    for (int d = 0; d < sim.deviceCount(); ++d) {
-        const Bytes& image = project.device(d).EEPROM;
+bool simulatorHolds(const ConnectionDeviceSim& sim, int devices) {
+    for (int d = 0; d < devices; ++d) {
+        const Bytes image = imageOf(d);
         const std::vector<quint8>& memory = sim.device(d).eeprom;
         if (memory.size() < image.size() || !std::equal(image.begin(), image.end(), memory.begin()))
             return false;
@@ -114,117 +238,63 @@ bool everyDeviceProgrammed(const ConnectionDeviceSim& sim, const Project& projec
     return true;
 }
 
-// The job, and under it the floor: the job's requests sent again by a plain
-// POSIX-socket client. Each run of either meets a new simulator, so no
-// registration is left over from an earlier run; both must leave every
-// device programmed. The first job run is in what is still cold.
-// Every run's simulators take addresses of their own: a thousand connections
-// a run, closed first by the simulator, leave its ports waiting out their
-// close for a minute, and a few runs on one address would exhaust them.
-void BM_ProgramFiftyDevicesVsFloor(benchmark::State& state) {
-    double jobMs = 0, floorMs = 0, firstMs = -1;
-    int run = 0;
+constexpr int SimulatorSizes[] = {10, 20, 40, 80};
+
+void BM_ProgramThroughTheSimulator(benchmark::State& state) {
+    const int devices = int(state.range(0));
+    Project project;
+    fillProject(project, devices);
+    std::vector<double> runs;
+    static int block = 0;
     for (auto _ : state) {
-        const QString host = QString::number(2 + run++ % 250);
-        ProgrammingRig rig(QStringLiteral("127.77.2.") + host, QStringLiteral("127.77.2.1"), Devices);
-        if (!rig.started) {
-            state.SkipWithError("simulator address in use");
+        // Fresh addresses every run: no run meets an earlier one's closing connections.
+        block = block % 250 + 1;
+        const QString device = QStringLiteral("127.82.%1.2").arg(block);
+        ConnectionDeviceSim sim(simulatorWith(device, devices));
+        ListenerHub hub;
+        LinkSession link(LinkSession::Variant::Full, &hub);
+        link.setLocalAddress(QHostAddress(QStringLiteral("127.82.%1.1").arg(block)));
+        const double ms =
+            sim.start() ? program(project, link, optionsFor(device, devices, WriteTimings{0, 0, 0, 0})) : -1;
+        if (ms < 0 || !simulatorHolds(sim, devices)) {
+            state.SkipWithError("a device was not programmed");
             return;
         }
-        ProgrammingOptions options = optionsFor(rig.config.listenAddress, Devices);
-        options.writeTimings = {0, 0, 0, 0};
-        QElapsedTimer timer;
-        timer.start();
-        const bool done = rig.program(options);
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        if (!done || !everyDeviceProgrammed(rig.sim, rig.project)) {
-            state.SkipWithError("a device failed");
-            return;
-        }
-        jobMs += ms;
-        if (firstMs < 0)
-            firstMs = ms;
+        runs.push_back(ms);
         state.SetIterationTime(ms / 1000);
-
-        // A fresh simulator and its project.
-        ProgrammingRig floorRig(QStringLiteral("127.77.3.") + host, QStringLiteral("127.77.3.1"), Devices);
-        BareClient client(floorRig.config.listenAddress, floorRig.config.port, QHostAddress("127.77.3.1"));
-        if (!floorRig.started || !client.listening()) {
-            state.SkipWithError("floor address in use");
-            return;
-        }
-        QString error;
-        timer.restart();
-        if (!client.replay(rig.sim.requests(), error)) {
-            state.SkipWithError(qPrintable(QStringLiteral("floor: ") + error));
-            return;
-        }
-        floorMs += double(timer.nsecsElapsed()) / 1e6;
-        if (!everyDeviceProgrammed(floorRig.sim, floorRig.project)) {
-            state.SkipWithError("the floor's requests did not program every device");
-            return;
-        }
     }
-    state.counters["first_ms"] = firstMs;
-    state.counters["floor_ms"] = floorMs / double(state.iterations());
-    state.counters["job_vs_floor"] = jobMs / floorMs;
-    state.counters["devices/s"] =
-        benchmark::Counter(double(Devices), benchmark::Counter::kIsIterationInvariantRate);
-}
-BENCHMARK(BM_ProgramFiftyDevicesVsFloor)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
-
-// The waits the protocol demands, in ms: after a write before its read-back,
-// further before a bus device's read-back, after a new address before the
-// device answers (and before each of its ID reads when a read cannot take
-// the whole ID), and before a further attempt.
-constexpr double AfterWriteMs = 250, BusReadBackMs = 500, AddressSettleMs = 750, RetryPauseMs = 100;
-
-double demandedWaitsMs(const std::vector<ConnectionDeviceSim::Request>& requests) {
-    double ms = 0;
-    const Bytes* lastWrite = nullptr;
-    for (const ConnectionDeviceSim::Request& r : requests) {
-        const Bytes& c = r.command;
-        const bool bus = c.size() > 5 && c[0] == LinkFrames::Bus;
-        if (bus && (c[5] == 0x01 || c[5] == 0x03)) {
-            ms += AfterWriteMs + BusReadBackMs;
-            if (lastWrite && *lastWrite == c)
-                ms += RetryPauseMs;
-            lastWrite = &c;
-        } else if (!c.empty() && c[0] == LinkFrames::SetAddress) {
-            ms += AddressSettleMs;
-        } else if (bus && c[5] == 0x00 && c.size() > 7 && c[6] < 6 && c[7] < 6) {
-            ms += AddressSettleMs; // an ID read-back in parts
-        }
-    }
-    return ms;
-}
-
-// With the real waits the job should cost little beyond the waits (five
-// devices: some tens of seconds).
-void BM_ProgramFiveDevicesRealWaits(benchmark::State& state) {
-    constexpr int Few = 5;
-    double elapsedMs = 0, demandedMs = 0;
-    for (auto _ : state) {
-        ProgrammingRig rig(QStringLiteral("127.77.4.2"), QStringLiteral("127.77.4.1"), Few);
-        if (!rig.started) {
-            state.SkipWithError("simulator address in use");
+    const double middle = median(runs);
+    state.counters["ms_per_device"] = middle / devices;
+    state.SetComplexityN(devices);
+    RunRecord::put(QStringLiteral("simulator%1").arg(devices), middle);
+    if (devices != SimulatorSizes[3])
+        return;
+    // The least-squares line through the three smaller sizes, at the largest.
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (int i = 0; i < 3; ++i) {
+        const auto y = RunRecord::get(QStringLiteral("simulator%1").arg(SimulatorSizes[i]));
+        if (!y)
             return;
-        }
-        const ProgrammingOptions options = optionsFor(rig.config.listenAddress, Few);
-        QElapsedTimer timer;
-        timer.start();
-        if (!rig.program(options) || !everyDeviceProgrammed(rig.sim, rig.project)) {
-            state.SkipWithError("a device failed");
-            return;
-        }
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(ms / 1000);
-        elapsedMs += ms;
-        demandedMs += demandedWaitsMs(rig.sim.requests());
+        const double x = SimulatorSizes[i];
+        sx += x;
+        sy += *y;
+        sxx += x * x;
+        sxy += x * *y;
     }
-    state.counters["waits_ms"] = demandedMs / double(state.iterations());
-    state.counters["job_vs_waits"] = elapsedMs / demandedMs;
+    const double slope = (3 * sxy - sx * sy) / (3 * sxx - sx * sx);
+    const double predicted = (sy - slope * sx) / 3 + slope * devices;
+    BenchTable::add(BenchTable::compare(
+        QStringLiteral("programming %1 devices through the simulator").arg(devices), middle, predicted,
+        QStringLiteral("ms"), QStringLiteral("linear fit of 10, 20, 40"), LinearTarget));
 }
-BENCHMARK(BM_ProgramFiveDevicesRealWaits)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_ProgramThroughTheSimulator)
+    ->Arg(SimulatorSizes[0])
+    ->Arg(SimulatorSizes[1])
+    ->Arg(SimulatorSizes[2])
+    ->Arg(SimulatorSizes[3])
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

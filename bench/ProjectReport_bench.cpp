@@ -4,18 +4,27 @@
 //
 // The project is what a user builds: groups of ten subgroups of ten devices,
 // each device with five sub-items (two of them inputs or outputs with a
-// nested entry) and three copies. BM_ReportFirstRun writes one report per
-// size with a project built just before, as the user's first click meets
-// it; BM_Report repeats the warm path; BM_WriteBytesFloor writes the same
-// bytes with a bare file write, the floor that no report can go below.
+// nested entry) and three copies. BM_Report repeats the warm path;
+// BM_WriteBytesFloor writes the same bytes with a bare file write, the floor
+// that no report can go below. BM_ReportFirstInNewProcess is the first
+// report as a user meets it, in a new process: at most twice a warm one.
+#include "BenchHome.h"
+#include "BenchProjects.h"
+#include "FirstRun.h"
+
 #include "editor/project/DeviceFactory.h"
 #include "editor/project/Project.h"
+#include "editor/projectfile/ProjectFileCommands.h"
 #include "editor/report/ProjectReport.h"
+#include "editor/settings/AppSettings.h"
 #include "editor/tree/ObjectCommands.h"
 
 #include "../tests/editor/TreeTestSupport.h"
+#include "../tests/support/FakeFilePrompts.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -23,6 +32,8 @@
 #include <memory>
 
 namespace {
+
+constexpr double FirstTarget = 2.0;
 
 const QByteArray Definition = "[General]\nEEPROMSize=256\nIDStartWord=C0DE\n"
                               "SubItems=Relay[O], Extra[I],Main[G],Switch[I],Mode[C]\n";
@@ -84,23 +95,38 @@ void sizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)->UseRealTime();
 }
 
-void BM_ReportFirstRun(benchmark::State& state) {
+// The first report in a new process, as the user meets it: Ovira started
+// with a sample-shaped project, its window drawn, then the report as its
+// button makes it, the file written; against the same report in this
+// process once it has run (warm). Target: at most 2 times.
+void BM_ReportFirstInNewProcess(benchmark::State& state) {
+    const int devices = int(state.range(0));
+    const BenchProject& p = sampleProject(devices);
+    const BenchHome home(sampleDevicesFolder());
+    Project project;
+    project.store().setDevicesDir(p.devicesDir);
+    AppSettings settings;
+    FakeFilePrompts prompts;
+    ProjectFileCommands commands(project, settings, prompts);
     QTemporaryDir dir;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto built = std::make_unique<ReportProject>(int(state.range(0)));
-        const QString file = dir.filePath(QStringLiteral("first%1.csv").arg(state.range(0)));
-        state.ResumeTiming();
-        if (!saveProjectReport(built->project, file).isEmpty())
-            state.SkipWithError("report failed");
-        state.PauseTiming();
-        checkReport(state, *built, file);
-        built.reset();
-        state.ResumeTiming();
+    const QString file = dir.filePath(QStringLiteral("warm.csv"));
+    if (!p.ok || !home.ok() || !commands.openFile(p.file)) {
+        state.SkipWithError("the project could not be made");
+        return;
     }
-    state.SetComplexityN(state.range(0));
+    measureFirstRun(
+        state, home, QStringLiteral("report"), p.file,
+        [&] { return saveProjectReport(project, file).isEmpty(); }, [&] { return QFileInfo(file).size(); },
+        QStringLiteral("report of %1 devices, first in a new process")
+            .arg(QLocale(QLocale::English).toString(devices)),
+        FirstTarget);
 }
-BENCHMARK(BM_ReportFirstRun)->Apply(sizes)->Iterations(1);
+BENCHMARK(BM_ReportFirstInNewProcess)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Report(benchmark::State& state) {
     QTemporaryDir dir;

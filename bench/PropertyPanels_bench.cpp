@@ -16,6 +16,14 @@
 // same run; worst_freeze_ms over the passes of a crafted case, with
 // values_shown (fields showing a value), cut_short (the status line said
 // the formulas were cut short) and file_kib (the definition's size).
+//
+// The table's rows: the first showing of 4,096 properties and the worst
+// freeze of each crafted case against the limit of 1 s, and the warm
+// showing's growth fitted over the three sizes.
+#include "BenchTable.h"
+#include "Growth.h"
+#include "RunRecord.h"
+
 #include "editor/mainwindow/ui/MainFrm.h"
 #include "editor/properties/ui/PropertyPanel.h"
 #include "editor/properties/ui/PropertyPanelStack.h"
@@ -53,6 +61,15 @@ namespace {
 // 4 MiB cap; smaller counts keep the same name length.
 constexpr qsizetype LongNamedFile = 4 * 1024 * 1024 - 4096;
 constexpr int LargestCount = 4096;
+constexpr double LimitMs = 1000; // the longest a user may wait on a showing
+
+QString names(bool longNames) {
+    return longNames ? QStringLiteral("long names") : QStringLiteral("short names");
+}
+
+BenchTable::Row limitRow(const QString& road, double ms) {
+    return BenchTable::belowLimit(road, ms, LimitMs, QStringLiteral("ms"));
+}
 
 int longNameLength() {
     static const int length = [] {
@@ -301,6 +318,22 @@ Freeze measureFreeze(CraftedWindow& window) {
 
 enum class Crafted { MixedHostile100, MemoryBombs300, Loops4096, Plain4096, LongNamed4096 };
 
+QString craftedName(Crafted which) {
+    switch (which) {
+    case Crafted::MixedHostile100:
+        return QStringLiteral("100 hostile formulas");
+    case Crafted::MemoryBombs300:
+        return QStringLiteral("300 memory bombs");
+    case Crafted::Loops4096:
+        return QStringLiteral("4,096 looping formulas");
+    case Crafted::Plain4096:
+        return QStringLiteral("4,096 plain properties");
+    case Crafted::LongNamed4096:
+        return QStringLiteral("4,096 long-named properties");
+    }
+    return {};
+}
+
 struct CraftedCase {
     QByteArray definition;
     int count;
@@ -353,6 +386,16 @@ void BM_WorstFreeze(benchmark::State& state, Crafted which, bool warm) {
     state.counters["properties"] = crafted.count;
     state.counters["values_shown"] = last.valuesShown;
     state.counters["cut_short"] = last.cutShort ? 1 : 0;
+    BenchTable::Row row =
+        limitRow(QStringLiteral("window freeze showing %1%2")
+                     .arg(craftedName(which), warm ? QStringLiteral(", formulas warm") : QString()),
+                 worst);
+    row.note = QStringLiteral("the longest of %1 showings; %2 of %3 fields show a value%4")
+                   .arg(state.iterations())
+                   .arg(last.valuesShown)
+                   .arg(crafted.count)
+                   .arg(last.cutShort ? QStringLiteral(", the formulas were cut short") : QString());
+    BenchTable::add(row);
 }
 
 // --- cases -------------------------------------------------------------------
@@ -416,8 +459,24 @@ void BM_PropertiesShown(benchmark::State& state, bool longNames) {
         total += seconds;
         window.leaveSubItem();
     }
-    reportAgainstFloor(state, total / double(state.iterations()), false, count, longNames);
+    const double seconds = total / double(state.iterations());
+    reportAgainstFloor(state, seconds, false, count, longNames);
     state.SetComplexityN(count);
+    const auto key = [&](int n) {
+        return QStringLiteral("properties-warm-%1-%2").arg(longNames).arg(n);
+    };
+    RunRecord::put(key(count), seconds);
+    if (count != LargestCount)
+        return;
+    std::vector<std::pair<double, double>> points;
+    for (const int n : {LargestCount / 4, LargestCount / 2, LargestCount}) {
+        if (const auto s = RunRecord::get(key(n)))
+            points.emplace_back(n, *s);
+    }
+    if (points.size() == 3)
+        BenchTable::add(
+            growthRow(QStringLiteral("showing properties, %1, warm: growth").arg(names(longNames)), points,
+                      QStringLiteral("1,024, 2,048, 4,096")));
 }
 
 void BM_PropertiesShownFirst(benchmark::State& state, bool longNames) {
@@ -433,8 +492,19 @@ void BM_PropertiesShownFirst(benchmark::State& state, bool longNames) {
                 return std::nullopt;
             return seconds;
         });
-    if (mean)
-        reportAgainstFloor(state, *mean, true, count, longNames);
+    if (!mean)
+        return;
+    reportAgainstFloor(state, *mean, true, count, longNames);
+    if (count != LargestCount)
+        return;
+    BenchTable::Row row =
+        limitRow(QStringLiteral("showing 4,096 properties, %1, first (new process)").arg(names(longNames)),
+                 *mean * 1e3);
+    if (const double floor = floorSeconds(true, count, longNames); floor > 0)
+        row.note = QStringLiteral("Qt rows of the benchmark's own, first in a new process: %1 (%2 x)")
+                       .arg(BenchTable::figure(floor * 1e3, QStringLiteral("ms")))
+                       .arg(*mean / floor, 0, 'f', 2);
+    BenchTable::add(row);
 }
 
 void sizes(benchmark::internal::Benchmark* b) {

@@ -7,8 +7,13 @@
 // memory that the script adds to the maker's own (its peak over the empty
 // script's) under 10 times the characters of the bound, and linear growth.
 // The floor is a bare plain text edit of the toolkit given the same text,
-// shown and painted.
+// shown and painted. The table's rows, per shape: the first open at the
+// bound against the limit, the memory the script adds against the bound's
+// characters, and the warm open's growth fitted over a quarter, half and
+// all of the bound.
+#include "BenchTable.h"
 #include "FreshProcess.h"
+#include "Growth.h"
 #include "MakerScripts.h"
 #include "RunRecord.h"
 
@@ -23,6 +28,14 @@
 #include <benchmark/benchmark.h>
 
 namespace {
+
+constexpr double LimitMs = 1000;    // the longest a user may wait on the maker
+constexpr double MemoryTarget = 10; // the script's memory under this many bytes a character of the bound
+
+QString shapeName(const benchmark::State& state) {
+    static const char* const names[] = {"button lines", "short lines", "long lines"};
+    return QLatin1String(names[state.range(0)]);
+}
 
 void sizes(benchmark::internal::Benchmark* b) {
     for (const int shape : {int(ScriptShape::Buttons), int(ScriptShape::Short), int(ScriptShape::Long)})
@@ -65,11 +78,29 @@ void BM_MakerRawTabFresh(benchmark::State& state) {
     const double peak = runs->peakGrowthBytes;
     state.counters["peak_MB"] = peak / 1e6;
     RunRecord::put(key("fresh-peak", state, quarters), peak);
-    if (const auto empty = RunRecord::get(key("fresh-peak", state, 0)); empty && quarters > 0) {
+    const auto empty = RunRecord::get(key("fresh-peak", state, 0));
+    if (empty && quarters > 0) {
         state.counters["script_MB"] = (peak - *empty) / 1e6;
         state.counters["script_vs_bound"] = (peak - *empty) / double(RawUiScriptBound.Length);
     }
     record(state, "fresh", runs->meanSeconds);
+    if (quarters != 4)
+        return;
+    const QString atBound = QStringLiteral("maker's raw script at its bound, %1").arg(shapeName(state));
+    BenchTable::Row row = BenchTable::belowLimit(atBound + QStringLiteral(", first (new process)"),
+                                                 runs->meanSeconds * 1e3, LimitMs, QStringLiteral("ms"));
+    row.note = QStringLiteral("%1 lines; the peak resident growth of the open: %2")
+                   .arg(lines)
+                   .arg(BenchTable::figure(peak / 1e6, QStringLiteral("MB")));
+    BenchTable::add(row);
+    if (empty) {
+        BenchTable::Row memory = BenchTable::compare(
+            atBound + QStringLiteral(", memory it adds"), (peak - *empty) / 1e6,
+            double(RawUiScriptBound.Length) / 1e6, QStringLiteral("MB"),
+            QStringLiteral("the bound's characters, a byte each"), MemoryTarget, BenchTable::Bound::Below);
+        memory.note = QStringLiteral("the first open's peak over the same open of an empty script");
+        BenchTable::add(memory);
+    }
 }
 BENCHMARK(BM_MakerRawTabFresh)->Apply(sizes)->Iterations(3)->UseManualTime();
 
@@ -109,8 +140,27 @@ void BM_MakerRawTab(benchmark::State& state) {
     if (!perRun)
         return;
     record(state, "warm", *perRun);
-    if (const auto floor = RunRecord::get(key("floor", state, int(state.range(1)))))
+    const int quarters = int(state.range(1));
+    const auto floor = RunRecord::get(key("floor", state, quarters));
+    if (floor)
         state.counters["vs_floor"] = *perRun / *floor;
+    if (quarters != 4)
+        return;
+    std::vector<std::pair<double, double>> points;
+    for (const int q : {1, 2, 4}) {
+        if (const auto seconds = RunRecord::get(key("warm", state, q)))
+            points.emplace_back(q, *seconds);
+    }
+    if (points.size() != 3)
+        return;
+    BenchTable::Row row =
+        growthRow(QStringLiteral("maker's raw script, %1, warm: growth").arg(shapeName(state)), points,
+                  QStringLiteral("a quarter, half and all of the bound"));
+    if (floor)
+        row.note = QStringLiteral("at the bound %1, a bare QPlainTextEdit given the text %2")
+                       .arg(BenchTable::figure(*perRun * 1e3, QStringLiteral("ms")),
+                            BenchTable::figure(*floor * 1e3, QStringLiteral("ms")));
+    BenchTable::add(row);
 }
 BENCHMARK(BM_MakerRawTab)->Apply(sizes);
 

@@ -178,7 +178,7 @@ void BM_MaintainRelayBoardsNoWaits(benchmark::State& state) {
             }
         }
     }
-    state.counters["first_ms"] = firstMs; // the first run of this size, with what is still cold
+    state.counters["first_in_process_ms"] = firstMs; // the first run of this size, with what is still cold
     state.counters["bare_ms"] = bareMs / double(state.iterations());
     state.counters["ratio"] = jobMs / bareMs;
     state.SetComplexityN(boards);

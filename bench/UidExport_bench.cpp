@@ -1,13 +1,23 @@
 // Target: a raw script of 28 tiles with 10 groups of 500 buttons each and
 // every hardware slot filled exports in under 100 ms, and twice the buttons
-// take at most 2.2 times as long. The floor is the least any exporter does
+// take at most 2.2 times as long; the first export in a new process takes
+// at most twice a warm one. The floor is the least any exporter does
 // with such a script: each line cut at its first "|", the pieces joined with
 // CR LF and encoded as UTF-8 once.
+#include "BenchHome.h"
+#include "BenchProjects.h"
+#include "FirstRun.h"
+
 #include "editor/common/WholeFile.h"
 #include "editor/project/Project.h"
+#include "editor/projectfile/ProjectFileCommands.h"
+#include "editor/settings/AppSettings.h"
 #include "panelui/export/UidExport.h"
 #include "panelui/script/RawScript.h"
 #include "panelui/script/ScriptLayout.h"
+#include "workspace/Workspace.h"
+
+#include "../tests/support/FakeFilePrompts.h"
 
 #include <QTemporaryDir>
 
@@ -18,6 +28,7 @@
 namespace {
 
 constexpr int ButtonsPerPage = 20;
+constexpr double FirstTarget = 2.0;
 
 // All ten button groups and every hardware module among the 28 tiles.
 const QString Tiles = QStringLiteral("RmsSnsHtgClgLgtCrtDorIrgOtrSftMscWF1RC1ScnPhnPctSysLanAbtAImTmg"
@@ -90,19 +101,44 @@ void sizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 }
 
-// The first export in a fresh process, as the user meets it; then the same
-// with the file written beside (the disk's share shows on its own).
-void BM_UidExportFirst(benchmark::State& state) {
-    const Script s = makeScript(int(state.range(0)));
-    const Project project;
-    for (auto _ : state) {
-        const UidExport result = exportUid(s.raw, project, Panel);
-        if (!checkExport(s, result))
-            state.SkipWithError("the export is wrong");
-        benchmark::DoNotOptimize(result.bytes.data());
+// The first export in a new process, as the user meets it: Ovira started
+// with a project (100 sample devices) holding the script, its window drawn,
+// then the export as its button makes it, the file written; against the same
+// export in this process once it has run (warm). Target: at most 2 times.
+void BM_UidExportFirstInNewProcess(benchmark::State& state) {
+    const Script& s = scriptOf(int(state.range(0)));
+    const BenchProject& p = sampleProject(100, s.raw.text());
+    const BenchHome home(sampleDevicesFolder());
+    Workspace workspace;
+    workspace.setDevicesDir(p.devicesDir);
+    AppSettings settings;
+    FakeFilePrompts prompts;
+    ProjectFileCommands commands(workspace.project(), settings, prompts);
+    if (!p.ok || !home.ok() || !commands.openFile(p.file)) {
+        state.SkipWithError("the project could not be made");
+        return;
     }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("warm.uid"));
+    // As the export button does it: the script from the project, the file written.
+    qsizetype bytes = -1;
+    measureFirstRun(
+        state, home, QStringLiteral("export"), p.file,
+        [&] {
+            const UiMaker& maker = workspace.uiMaker();
+            const UidExport result =
+                exportUid(maker.script(), maker.project(), {UidFormat::Lumeno44, true, maker.addGetChecks()});
+            bytes = result.bytes.size();
+            return checkExport(s, result) && writeWholeFile(file, result.bytes).isEmpty();
+        },
+        [&] { return qint64(bytes); }, QStringLiteral("user-interface export, first in a new process"),
+        FirstTarget, QStringLiteral("%1 buttons").arg(10 * state.range(0)));
 }
-BENCHMARK(BM_UidExportFirst)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UidExportFirstInNewProcess)
+    ->Arg(500)
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_UidExportWritten(benchmark::State& state) {
     const Script& s = scriptOf(int(state.range(0)));

@@ -14,6 +14,11 @@
 #include <algorithm>
 #include <memory>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 using Bytes = ConnectionDeviceSim::Bytes;
 
@@ -39,6 +44,38 @@ Bytes busMessage(const std::array<quint8, 3>& to, const std::array<quint8, 3>& f
 
 bool inRange(const Bytes& memory, size_t address, size_t count) {
     return address + count <= memory.size();
+}
+
+// A socket bound to `address` whose port the system chooses at connect, as a
+// client's is: a port chosen at bind makes the system search every port for
+// one that no connection of the same address holds, and each forwarded
+// message leaves one closing for a minute, so the search grows with every
+// message sent. Null when the system cannot make one.
+qintptr socketWithoutPort(const QHostAddress& address) {
+    sockaddr_storage storage{};
+    socklen_t length = 0;
+    if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+        auto* in = reinterpret_cast<sockaddr_in*>(&storage);
+        in->sin_family = AF_INET;
+        in->sin_addr.s_addr = htonl(address.toIPv4Address());
+        length = sizeof *in;
+    } else if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        auto* in6 = reinterpret_cast<sockaddr_in6*>(&storage);
+        in6->sin6_family = AF_INET6;
+        const Q_IPV6ADDR bytes = address.toIPv6Address();
+        std::copy(std::begin(bytes.c), std::end(bytes.c), in6->sin6_addr.s6_addr);
+        length = sizeof *in6;
+    } else {
+        return -1;
+    }
+    const int fd = ::socket(storage.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int on = 1;
+    if (fd >= 0 && ::setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &on, sizeof on) == 0 &&
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&storage), length) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
 }
 
 template <typename F> void onThread(QObject* context, QThread& thread, F&& f) {
@@ -143,7 +180,12 @@ private:
         socket->setProxy(QNetworkProxy::NoProxy); // a device on the bus knows no proxy
         auto* guard = new QTimer(socket);
         guard->setSingleShot(true);
-        socket->bind(Sim.Cfg.listenAddress);
+        const qintptr bound = socketWithoutPort(Sim.Cfg.listenAddress);
+        if (bound < 0 || !socket->setSocketDescriptor(bound, QAbstractSocket::BoundState)) {
+            if (bound >= 0)
+                ::close(int(bound));
+            socket->bind(Sim.Cfg.listenAddress);
+        }
         auto done = [this, socket, message](bool delivered) {
             if (socket->property("done").toBool())
                 return;

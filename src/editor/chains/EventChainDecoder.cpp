@@ -25,10 +25,11 @@ void decodeDevice(Project& project, int index, const DeviceAddressIndex& address
     // A record takes at least 6 + w bytes, which bounds a chain that loops.
     const int maxRecords = size / (EventChain::RecordHead + w) + 1;
 
+    device.EventsC.reserve(count);
     for (int e = 0; e < count; ++e) {
         if (source[e] == e)
             device.EventSameAs[e] = quint8(e);
-        device.EventsC.append(QLatin1Char('-') + (e < defs.names.size() ? defs.names[e] : QString()));
+        device.EventsC.append(e < defs.headers.size() ? defs.headers[e] : QStringLiteral("-"));
         if (source[e] != e || !chain[e])
             continue;
         int p = readPointer(image, cadr[e], w);

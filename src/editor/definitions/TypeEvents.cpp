@@ -15,6 +15,7 @@ TypeEvents readTypeEvents(const DefinitionStore& store, const QString& type) {
         const QString item = QStringLiteral("Evnt") + QString::number(e);
         events.names.append(
             store.ReadDeviceIniString(type, EventsSection, item + QStringLiteral("Name"), QString()));
+        events.headers.append(QLatin1Char('-') + events.names.back());
         events.cadr.push_back(
             store.ReadDeviceIniInteger(type, EventsSection, item + QStringLiteral("CAdr"), 0));
     }

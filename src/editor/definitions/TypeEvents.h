@@ -12,6 +12,9 @@ class DefinitionStore;
 // name and pointer address, and the public-variable names in item order.
 struct TypeEvents {
     QStringList names;
+    // Each event's header line in a device's event command lists: "-" and its
+    // name; one copy serves every device of the type.
+    QStringList headers;
     std::vector<int> cadr;
     QStringList publicVars;
 };

@@ -226,9 +226,9 @@ void DeviceFactory::buildSubTree(NodeId deviceNode, const QString& typeName) {
             if (fields[i].isEmpty())
                 continue;
             if (i % 9 == 0)
-                group = tree.addNode(owner, fields[i], TreeImage::ListGroup);
+                group = tree.addNode(owner, shared(fields[i]), TreeImage::ListGroup);
             else if (group != NoNode)
-                tree.addNode(group, fields[i], TreeImage::ListItem);
+                tree.addNode(group, shared(fields[i]), TreeImage::ListItem);
         }
     };
 
@@ -278,7 +278,7 @@ void DeviceFactory::buildSubTree(NodeId deviceNode, const QString& typeName) {
         }
         for (size_t i = 0; i < buttonRel.size(); ++i) {
             if (buttonRel[i] == index)
-                tree.setItemIndex(tree.addNode(subItem, QStringLiteral("<Buttons%1>").arg(i),
+                tree.setItemIndex(tree.addNode(subItem, shared(QStringLiteral("<Buttons%1>").arg(i)),
                                                TreeImage::PushButton, NodeState::PushButton),
                                   int(i));
         }
@@ -330,7 +330,7 @@ void DeviceFactory::buildSubTree(NodeId deviceNode, const QString& typeName) {
         }
         if (nesting)
             state += NodeState::Nested;
-        const NodeId node = tree.addNode(parent, shown, image, state);
+        const NodeId node = tree.addNode(parent, shared(shown), image, state);
         tree.setItemIndex(node, index);
         if (!nesting)
             lastMade = node;
@@ -349,6 +349,11 @@ void DeviceFactory::buildSubTree(NodeId deviceNode, const QString& typeName) {
     }
     if (!entry.isEmpty())
         makeSubItem(entry);
+}
+
+QString DeviceFactory::shared(const QString& text) {
+    const auto known = Texts.constFind(text);
+    return known != Texts.cend() ? *known : *Texts.insert(text);
 }
 
 int DeviceFactory::createDevice(const QString& typeName, NodeId selected) {

@@ -3,6 +3,7 @@
 #include "editor/common/Bytes.h"
 #include "editor/tree/NodeId.h"
 
+#include <QSet>
 #include <QString>
 
 class EditorPrompts;
@@ -46,7 +47,11 @@ private:
     // (null `states`) only computes the device's layout fields.
     void setUpImage(TDeviceItem& device, Bytes* states) const;
     void buildSubTree(NodeId deviceNode, const QString& typeName);
+    // The text itself, or an equal one made before: every device of a type
+    // gets the same node texts, and they then share one copy.
+    QString shared(const QString& text);
 
     Project& project_;
     EditorPrompts* prompts_;
+    QSet<QString> Texts; // the node texts this factory made
 };

@@ -153,6 +153,7 @@ bool ProjectFileCommands::readProject(const QString& fileName) {
             applyProjectFile(project_, read.data);
             DeviceFactory factory(project_, prompts_);
             built = rebuildTree(project_, read.data.Tree, factory);
+            std::vector<ProjectTreeRecord>().swap(read.data.Tree); // the tree holds what they said
         }
         if (built) {
             decodeAllDeviceEvents(project_);

@@ -41,6 +41,7 @@ void applyProjectFile(Project& project, ProjectFileData& data) {
         // The copies' entries made here are replaced by the stored ones below.
         project.appendDevice(std::move(item), Bytes());
     }
+    std::vector<ProjectFileDevice>().swap(data.Devices); // what is left of them is their emptied records
     project.setRawUiScript(data.RawScript);
     // Replaces the entries that appendDevice made with the stored ones.
     project.assignCopies(std::move(data.Copies), data.ActiveCopy);

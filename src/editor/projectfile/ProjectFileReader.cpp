@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QtEndian>
 
 #include <algorithm>
@@ -130,6 +131,14 @@ private:
     bool ok_ = true;
 };
 
+// The text as the project keeps it: made to its size (the one being read
+// grows as it goes), and one copy for equal texts, such as a sub-item's name
+// or the type name of every device of a type.
+QString keptText(const QString& text, QSet<QString>& kept) {
+    const auto known = kept.constFind(text);
+    return known != kept.cend() ? *known : *kept.insert(QString(text.constData(), text.size()));
+}
+
 bool readLibrary(ByteReader& r, ProjectFileData& data, const ProjectFileHooks& hooks) {
     QByteArray name;
     for (quint8 b = r.u8(); r.ok() && b != ProjectFileFormat::LibraryEnd; b = r.u8()) {
@@ -157,9 +166,10 @@ bool readDevices(ByteReader& r, ProjectFileData& data, const ProjectFileHooks& h
     if (!r.ok() || count < 0 || count > MaxDevices || count > r.remaining() / MinDeviceBytes)
         return false;
     data.Devices.reserve(std::size_t(count));
+    QSet<QString> types;
     for (qint32 i = 0; i < count; ++i) {
         ProjectFileDevice device;
-        device.DeviceType = ProjectFileFormat::decodeName(r.name());
+        device.DeviceType = keptText(ProjectFileFormat::decodeName(r.name()), types);
         const DeviceShape shape = hooks.shapeOf ? hooks.shapeOf(device.DeviceType) : DeviceShape{};
         // Without its definition a device has no usable image, and every
         // later byte of the file would be misplaced.
@@ -182,6 +192,7 @@ bool readTree(ByteReader& r, ProjectFileData& data) {
     using namespace ProjectFileFormat;
     int level = 0;
     QString text;
+    QSet<QString> kept;
     for (quint16 c = r.u16(); r.ok() && c != TreeEnd; c = r.u16()) {
         if (data.Tree.size() >= std::size_t(MaxTreeRecords))
             return false;
@@ -193,7 +204,7 @@ bool readTree(ByteReader& r, ProjectFileData& data) {
         } else {
             ProjectTreeRecord node;
             node.Level = level;
-            node.Text = text;
+            node.Text = keptText(text, kept);
             const quint16 w = r.u16();
             const quint8 b = r.u8();
             if (level == 2)
@@ -203,9 +214,11 @@ bool readTree(ByteReader& r, ProjectFileData& data) {
             node.Address = level <= 2 ? b : 0;
             data.Tree.push_back(std::move(node));
             level = 0;
-            text.clear();
+            text.resize(0); // its room serves the next text
         }
     }
+    // Held while the tree is built from them: without the room it grew by.
+    data.Tree.shrink_to_fit();
     return r.ok() && isWellFormedTree(data.Tree, int(data.Devices.size()));
 }
 

@@ -6,40 +6,55 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 const std::vector<NodeId> NoChildren;
+
+// An address entry's text, one copy per value for every node that has it.
+const QString& addressText(int address) {
+    static const std::array<QString, ObjectTree::MaxAddress + 1> texts = [] {
+        std::array<QString, ObjectTree::MaxAddress + 1> all;
+        for (int a = 0; a <= ObjectTree::MaxAddress; ++a)
+            all[std::size_t(a)] = hexByte(a);
+        return all;
+    }();
+    return texts[std::size_t(address)];
 }
+} // namespace
 
 ObjectTree::ObjectTree(QObject* parent)
     : QObject(parent) {}
 
 const ObjectTree::Node* ObjectTree::find(NodeId node) const {
-    const auto it = Nodes.find(node);
-    return it == Nodes.end() ? nullptr : &it->second;
+    if (node < FirstId || node - FirstId >= Nodes.size())
+        return nullptr;
+    const Node& n = Nodes[node - FirstId];
+    return n.parent == Removed ? nullptr : &n;
 }
 
 ObjectTree::Node* ObjectTree::find(NodeId node) {
-    const auto it = Nodes.find(node);
-    return it == Nodes.end() ? nullptr : &it->second;
+    return const_cast<Node*>(std::as_const(*this).find(node));
 }
 
 std::vector<NodeId>& ObjectTree::siblingsOf(const Node& node) {
-    return node.parent == NoNode ? Roots : Nodes.at(node.parent).children;
+    return node.parent == NoNode ? Roots : find(node.parent)->children;
 }
 
 const std::vector<NodeId>& ObjectTree::siblingsOf(const Node& node) const {
-    return node.parent == NoNode ? Roots : Nodes.at(node.parent).children;
+    return node.parent == NoNode ? Roots : find(node.parent)->children;
 }
 
 NodeId ObjectTree::addNode(NodeId parent, const QString& text, int image, int stateIndex) {
     if (parent != NoNode && !contains(parent))
         return NoNode;
-    std::vector<NodeId>& siblings = parent == NoNode ? Roots : Nodes.at(parent).children;
+    std::vector<NodeId>& siblings = parent == NoNode ? Roots : find(parent)->children;
     emit nodeAboutToBeInserted(parent, int(siblings.size()));
     const NodeId id = NextId++;
-    Nodes.emplace(id, Node{text, image, stateIndex, -1, parent, {}});
+    Nodes.push_back(Node{text, image, stateIndex, -1, parent, {}});
+    ++Live;
     siblings.push_back(id);
     emit nodeInserted(id);
     return id;
@@ -51,12 +66,14 @@ void ObjectTree::eraseSubtree(NodeId node) {
     while (!pending.empty()) {
         const NodeId id = pending.back();
         pending.pop_back();
-        const auto it = Nodes.find(id);
-        if (it == Nodes.end())
+        Node* n = find(id);
+        if (!n)
             continue;
-        pending.insert(pending.end(), it->second.children.begin(), it->second.children.end());
+        pending.insert(pending.end(), n->children.begin(), n->children.end());
         gone.insert(id);
-        Nodes.erase(it);
+        *n = Node{}; // its text and children go now; its place stays
+        n->parent = Removed;
+        --Live;
     }
     // An entry never outlives its node, so the address of a deleted object
     // is free again and no lookup can meet a dead node.
@@ -84,7 +101,9 @@ void ObjectTree::removeNode(NodeId node) {
 
 void ObjectTree::clear() {
     emit aboutToBeReset();
-    Nodes.clear();
+    Nodes = {};
+    FirstId = NextId;
+    Live = 0;
     Roots.clear();
     Addresses.clear();
     AddressAt.clear();
@@ -234,7 +253,7 @@ bool ObjectTree::canMoveDown(NodeId node) const {
 }
 
 void ObjectTree::swapWithNext(NodeId node) {
-    std::vector<NodeId>& siblings = siblingsOf(Nodes.at(node));
+    std::vector<NodeId>& siblings = siblingsOf(*find(node));
     const int r = row(node);
     emit nodeAboutToBeMoved(node, r + 2);
     std::swap(siblings[r], siblings[r + 1]);
@@ -267,7 +286,7 @@ int ObjectTree::GetObjectAddress(NodeId node, bool position) const {
 bool ObjectTree::setObjectAddress(NodeId node, int address) {
     if (!contains(node) || address < 0 || address > MaxAddress)
         return false;
-    const QString hex = hexByte(address);
+    const QString& hex = addressText(address);
     const int at = GetObjectAddress(node, true);
     if (at >= 0) {
         Addresses[at].Address = hex;
@@ -316,7 +335,7 @@ QString ObjectTree::dottedAddress(NodeId node) const {
 
 std::vector<NodeId> ObjectTree::preOrder() const {
     std::vector<NodeId> out;
-    out.reserve(Nodes.size());
+    out.reserve(std::size_t(Live));
     std::vector<NodeId> stack(Roots.rbegin(), Roots.rend());
     while (!stack.empty()) {
         const NodeId node = stack.back();

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -55,9 +56,9 @@ public:
     // Removes every node and the whole address table.
     void clear();
 
-    bool contains(NodeId node) const { return Nodes.count(node) != 0; }
-    int count() const { return int(Nodes.size()); }
-    bool isEmpty() const { return Nodes.empty(); }
+    bool contains(NodeId node) const { return find(node) != nullptr; }
+    int count() const { return Live; }
+    bool isEmpty() const { return Live == 0; }
     // Children in display order; the roots for NoNode.
     const std::vector<NodeId>& children(NodeId node) const;
     NodeId child(NodeId node, int row) const;
@@ -134,9 +135,10 @@ private:
         int image = -1;
         int stateIndex = -1;
         int itemIndex = -1;
-        NodeId parent = NoNode;
+        NodeId parent = NoNode; // Removed once the node is gone
         std::vector<NodeId> children;
     };
+    static constexpr NodeId Removed = ~NodeId(0);
     const Node* find(NodeId node) const;
     Node* find(NodeId node);
     std::vector<NodeId>& siblingsOf(const Node& node);
@@ -146,7 +148,14 @@ private:
 
     void reindexAddresses();
 
-    std::unordered_map<NodeId, Node> Nodes;
+    // Every node made since the tree was last cleared, in the order of their
+    // ids (ids are handed out in turn and never reused): a node's place is its
+    // id less FirstId. A removed node's place stays, empty. Kept in blocks, so
+    // that a growing tree moves none of its nodes and holds no slack but the
+    // last block's; a node costs its fields and no map entry around them.
+    std::deque<Node> Nodes;
+    NodeId FirstId = 1;
+    int Live = 0;
     std::vector<NodeId> Roots;
     std::vector<ObjectAddressEntry> Addresses;
     // Where each node's entry stands in Addresses: a lookup per node must not

@@ -177,16 +177,19 @@ QImage paintUserIcon(int line) {
 
 TreeImages::TreeImages()
     : UserIconLines({QStringLiteral("0-ayi"), QStringLiteral("180-star")}) {
-    for (int i = 0; i < TreeImage::BuiltInCount; ++i)
-        Images.push_back(paintIcon(i));
-    for (int i = 0; i < UserIconLines.size(); ++i)
-        Images.push_back(paintUserIcon(i));
+    // Their places are taken now, their pictures painted when first shown.
+    Images.resize(size_t(TreeImage::BuiltInCount + UserIconLines.size()));
 }
 
 QImage TreeImages::image(int index) const {
     if (index < 0 || index >= count())
         return blankIcon();
-    return Images[index];
+    QImage& image = Images[size_t(index)];
+    if (image.isNull() && index < TreeImage::BuiltInCount)
+        image = paintIcon(index);
+    else if (image.isNull() && index < TreeImage::BuiltInCount + UserIconLines.size())
+        image = paintUserIcon(index - TreeImage::BuiltInCount);
+    return image;
 }
 
 int TreeImages::append(const QImage& image) {

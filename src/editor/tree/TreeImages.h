@@ -31,7 +31,9 @@ inline constexpr int BuiltInCount = 16;
 
 // The tree's image list `ImageLst`: 24 x 24 images with alpha. It lives as
 // long as the program; images are only ever appended, so an index handed out
-// stays valid even after the library forgets the type it was made for.
+// stays valid even after the library forgets the type it was made for. The
+// built-in pictures and the user icons are painted when first asked for, not
+// at start-up (on the project's thread, like every use of the project).
 class TreeImages {
 public:
     static constexpr int IconSize = 24;
@@ -59,6 +61,6 @@ public:
     int IconCodeToImageIndex(int code) const;
 
 private:
-    std::vector<QImage> Images;
+    mutable std::vector<QImage> Images; // a null built-in or user icon is not painted yet
     QStringList UserIconLines;
 };

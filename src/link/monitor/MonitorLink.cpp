@@ -121,6 +121,8 @@ MonitorLink::MonitorLink(ListenerHub* hub, QObject* parent)
     // for as long as the mailbox may still call it.
     QObject::connect(Session->MyHandle.get(), &ListenerMailbox::arrived,
                      [feed = Messages](const QByteArray& message) { feed->push(message); });
+    BatchDue.setSingleShot(true);
+    connect(&BatchDue, &QTimer::timeout, this, &MonitorLink::handOver);
     Thread->setObjectName(QStringLiteral("MonitorLink"));
     Runner = new QObject;
     Runner->moveToThread(Thread.get());
@@ -174,9 +176,21 @@ bool MonitorLink::waitForRequests(int milliseconds) {
 }
 
 void MonitorLink::takeBatch() {
+    if (BatchDue.isActive())
+        return; // asked for already
+    const qint64 since = SinceBatch.isValid() ? SinceBatch.elapsed() : BatchInterval;
+    if (since < BatchInterval)
+        BatchDue.start(int(BatchInterval - since));
+    else
+        handOver();
+}
+
+void MonitorLink::handOver() {
     std::vector<QByteArray> batch = Messages->take(size_t(BatchLimit));
-    if (!batch.empty())
-        emit messagesArrived(batch);
+    if (batch.empty())
+        return;
+    SinceBatch.start();
+    emit messagesArrived(batch);
 }
 
 bool MonitorLink::connectMonitor(const QString& host, const QString& keyText, const LinkTimings& timings) {

@@ -7,7 +7,9 @@
 // else touches; their results come back queued. Bus messages come from the
 // listener hub's thread: they are gathered there under a mutex and handed to
 // the GUI thread in batches, one queued call for whatever has arrived since
-// the last one, never one per message. Shut-down: the destructor lets the
+// the last one, never one per message, and while they keep coming no more
+// than one batch a frame (BatchInterval): a window shown a batch per message
+// would draw itself for every one. Shut-down: the destructor lets the
 // requests already asked for run (the unregistration of a monitor that was
 // just hidden among them), then ends the thread; the session unsubscribes
 // from the hub, which must outlive the link.
@@ -16,9 +18,11 @@
 #include "link/session/LinkTimings.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -54,6 +58,9 @@ public:
     // At most this many messages per hand-over, so that the GUI thread gets
     // its turn between batches.
     void setBatchLimit(int messages) { BatchLimit = messages < 1 ? 1 : messages; }
+    // A batch follows the one before after this many ms at the soonest; the
+    // first after a quiet spell comes at once.
+    static constexpr int BatchInterval = 16;
 
     // --- state (GUI thread) ----------------------------------------------------
     bool isConnected() const { return Connected; }
@@ -104,6 +111,7 @@ private:
 
     template <typename Job, typename Done> void run(Job job, Done done);
     void takeBatch();
+    void handOver();
 
     std::shared_ptr<Feed> Messages;
     std::unique_ptr<LinkSession> Session; // used on Thread only
@@ -111,6 +119,8 @@ private:
     QObject* Runner = nullptr; // lives on Thread: the context of the requests
     QHostAddress LocalAddress;
     int BatchLimit = 2048;
+    QElapsedTimer SinceBatch; // since the last batch was handed over
+    QTimer BatchDue;          // the next batch, while the last one is too recent
 
     bool Connected = false;
     bool Connecting = false;

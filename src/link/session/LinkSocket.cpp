@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -38,12 +37,15 @@ int remainingMs(const QDeadlineTimer& deadline) {
 
 } // namespace
 
-bool LinkSocket::waitFor(short events, const QDeadlineTimer& deadline) const {
+bool LinkSocket::waitFor(short events, const QDeadlineTimer& deadline, short* happened) const {
     for (;;) {
         pollfd p{Fd.get(), events, 0};
         const int n = ::poll(&p, 1, remainingMs(deadline));
-        if (n > 0)
+        if (n > 0) {
+            if (happened)
+                *happened = p.revents;
             return true;
+        }
         if (n == 0 || errno != EINTR)
             return false;
     }
@@ -61,9 +63,9 @@ LinkSocket::Connect LinkSocket::connectTo(const QHostAddress& local, const QHost
         ConnectError = errno;
         return Connect::Fatal;
     }
-    // A request is written at once, whole: it must not wait for more.
+    // No TCP_NODELAY: a request is one send on a new connection, and the first
+    // segment of a connection never waits for an acknowledgement.
     const int on = 1;
-    ::setsockopt(Fd.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     if (!local.isNull()) {
         // The port is chosen at connect, knowing the peer: chosen at bind, it
         // may pair with a connection of a moment ago that is still closing,
@@ -86,9 +88,15 @@ LinkSocket::Connect LinkSocket::connectTo(const QHostAddress& local, const QHost
         ConnectError = errno;
         return connectFailure(errno);
     }
-    if (!waitFor(POLLOUT, deadline)) {
+    short happened = 0;
+    if (!waitFor(POLLOUT, deadline, &happened)) {
         ConnectError = ETIMEDOUT;
         return Connect::Retry;
+    }
+    // Writable without an error or a hang-up: the connection stands.
+    if ((happened & (POLLERR | POLLHUP)) == 0) {
+        ConnectError = 0;
+        return Connect::Connected;
     }
     int error = 0;
     socklen_t length = sizeof error;

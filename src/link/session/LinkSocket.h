@@ -35,8 +35,9 @@ public:
     int connectError() const { return ConnectError; }
 
 private:
-    // Whether the socket became ready for `events` before the deadline.
-    bool waitFor(short events, const QDeadlineTimer& deadline) const;
+    // Whether the socket became ready for `events` before the deadline; what
+    // it became (poll's revents) goes to `happened` when given.
+    bool waitFor(short events, const QDeadlineTimer& deadline, short* happened = nullptr) const;
 
     UniqueFd Fd;
     int ConnectError = 0;

@@ -491,10 +491,21 @@ private:
     QString LastError;
 };
 
-template <typename F> auto ListenerHub::onHubThread(F&& f) const {
+template <typename F> auto ListenerHub::onHubThread(F&& f, bool starts) const {
     using R = std::invoke_result_t<F>;
     if (QThread::currentThread() == Thread.get())
         return f();
+    {
+        const std::lock_guard lock(StartMutex);
+        if (!Started) {
+            // Nothing runs on the hub's thread yet: the call may run here,
+            // while the lock keeps every other caller out.
+            if (!starts)
+                return f();
+            Thread->start();
+            Started = true;
+        }
+    }
     std::packaged_task<R()> task(std::forward<F>(f));
     std::future<R> result = task.get_future();
     Server->post([&task] { task(); });
@@ -506,7 +517,6 @@ ListenerHub::ListenerHub(const LinkTimings& timings, quint16 port)
     , Server(std::make_unique<ListenerServer>(timings, port))
     , Thread(QThread::create([server = Server.get()] { server->run(); })) {
     Thread->setObjectName(QStringLiteral("ListenerHub"));
-    Thread->start();
 }
 
 ListenerHub::~ListenerHub() {
@@ -520,7 +530,7 @@ ListenerHub::~ListenerHub() {
 
 bool ListenerHub::activate(const std::shared_ptr<ListenerMailbox>& mailbox, const QHostAddress& bindAddress,
                            const QHostAddress& connectionDevice) {
-    return onHubThread([&] { return Server->activate(mailbox, bindAddress, connectionDevice); });
+    return onHubThread([&] { return Server->activate(mailbox, bindAddress, connectionDevice); }, true);
 }
 
 void ListenerHub::deactivate(const std::shared_ptr<ListenerMailbox>& mailbox) {

@@ -1,8 +1,10 @@
 #pragma once
 
 // Threading contract: a ListenerHub is created and destroyed on one thread (the
-// GUI thread in the program). It owns a thread of its own on which its server
-// sockets and every accepted connection live; nothing else touches them. That
+// GUI thread in the program). It owns a thread of its own, started by the
+// first subscription, on which its server sockets and every accepted
+// connection live; nothing else touches them (before that thread starts, the
+// calls below run on their caller's thread, one at a time). That
 // thread waits on the sockets itself (no event loop): a message is handed
 // over as soon as it has ended, at the cost of no more than the system calls
 // that receiving it takes. activate(), deactivate(), setTimings(),
@@ -19,6 +21,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 class ListenerMailbox;
 class ListenerServer;
@@ -68,9 +71,13 @@ public:
     QString lastError() const;
 
 private:
-    template <typename F> auto onHubThread(F&& f) const;
+    // Runs `f` on the hub's thread, starting it when `starts`; until it has
+    // started, `f` runs on the calling thread instead.
+    template <typename F> auto onHubThread(F&& f, bool starts = false) const;
 
     const quint16 Port;
     std::unique_ptr<ListenerServer> Server; // used on Thread only, deleted after it has ended
     std::unique_ptr<QThread> Thread;
+    mutable std::mutex StartMutex;
+    mutable bool Started = false; // guarded by StartMutex
 };

@@ -17,15 +17,20 @@ void ListenerMailbox::setQueueing(bool on) {
 void ListenerMailbox::push(const Bytes& message) {
     if (int(message.size()) < MinLength)
         return;
+    bool queued = false;
     {
         const QMutexLocker lock(&Mutex);
         if (Queueing) {
             if (int(Queue.size()) >= Capacity)
                 Queue.pop_front();
             Queue.push_back(message);
-            NotEmpty.wakeAll();
+            queued = true;
         }
     }
+    // Woken once the lock is free: woken under it, the taker would only wait
+    // for the lock next.
+    if (queued)
+        NotEmpty.wakeAll();
     emit arrived(QByteArray(reinterpret_cast<const char*>(message.data()), qsizetype(message.size())));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // A button line with its get-state command (field 3) joined to each of its
 // change-menu commands (field 8, separated by ";"), so that the panel reads
@@ -11,4 +12,7 @@
 // get-state command (no ":", not nine fields, an empty field 3) comes back
 // unchanged. Running it twice joins the command twice, as the UID tool does
 // when its button is pressed twice.
-QString AddGetToItem(const QString& line);
+QString AddGetToItem(QStringView line);
+inline QString AddGetToItem(const QString& line) {
+    return AddGetToItem(QStringView(line));
+}

@@ -7,10 +7,20 @@
 #include "panelui/script/RawScript.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 using namespace ScriptLayout;
 
 namespace {
+
+// Appends a number's decimal digits, as QString::number would write them,
+// without a string of its own.
+void appendNumber(QString& text, int number) {
+    char digits[16];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    text += QLatin1String(digits, end - digits);
+}
 
 // Fewer characters than this carry nothing inside a block.
 constexpr qsizetype ShortestLine = 4;
@@ -125,22 +135,30 @@ private:
     void button(int index, const QString& l) {
         ++Button;
         Lists.macros.scan(index, l);
-        const ButtonLine b = parseButtonLine(l);
-        Lists.output.append(AddGet ? AddGetToItem(b.displayPart) : b.displayPart);
+        const ButtonLineCut b = cutButtonLine(l);
+        Lists.output.append(AddGet ? AddGetToItem(b.displayPart) : b.displayPart.toString());
         const ExportGroup& names = ExportGroups[Current];
         QLatin1String name(names.buttonName);
-        for (const QString& segment : b.segments) {
+        for (const QStringView segment : b.segments) {
             if (isShsvSegment(segment)) {
-                Lists.listen.append(UidLists::OwnVariables + segment);
+                QString rule;
+                rule.reserve(UidLists::OwnVariables.size() + segment.size());
+                rule += UidLists::OwnVariables;
+                rule += segment;
+                Lists.listen.append(rule);
             } else if (isPageSegment(segment)) {
                 if (!Pending.isEmpty())
                     Pending += QLatin1Char('-');
-                Pending +=
-                    QStringView(segment).chopped(std::min(segment.size(), ButtonLine::PageSuffix.size()));
+                Pending += segment.chopped(std::min(segment.size(), ButtonLine::PageSuffix.size()));
             } else {
-                const QString place = QString::number(Page) + QLatin1Char(',') + name +
-                                      QString::number(Button) + QLatin1Char(',');
-                Lists.listen.append(UidLists::AnySender + insertAfterAction(segment, place));
+                // One buffer for the place of every rule: page, name and button.
+                Place.resize(0);
+                appendNumber(Place, Page);
+                Place += QLatin1Char(',');
+                Place += name;
+                appendNumber(Place, Button);
+                Place += QLatin1Char(',');
+                Lists.listen.append(insertAfterAction(segment, Place, UidLists::AnySender));
                 if (*names.secondName)
                     name = QLatin1String(names.secondName);
             }
@@ -158,6 +176,7 @@ private:
     int Page = 0;
     bool AddGet = false;
     QString Pending; // the page commands not yet flushed
+    QString Place;   // reused for every listen rule's place
 };
 
 } // namespace

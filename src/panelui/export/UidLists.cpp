@@ -2,8 +2,14 @@
 
 #include <algorithm>
 
-QString insertAfterAction(QString rule, const QString& text) {
+QString insertAfterAction(QStringView rule, QStringView text, QStringView prefix) {
     // Past the "-", the four-letter action word and its blank.
-    const qsizetype at = rule.indexOf(QLatin1Char('-')) + 6;
-    return rule.insert(std::min(at, rule.size()), text);
+    const qsizetype at = std::min(rule.indexOf(QLatin1Char('-')) + 6, rule.size());
+    QString out;
+    out.reserve(prefix.size() + rule.size() + text.size());
+    out += prefix;
+    out += rule.left(at);
+    out += text;
+    out += rule.mid(at);
+    return out;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // The lines an export collects before it writes them: the file's lines
 // proper, the execute lines ("name:commands") and the listen lines (a
@@ -21,5 +22,5 @@ struct UidLists {
 // A listen rule with `text` put in after its action word: six characters
 // after its first "-" (the "-", the four-letter word and its blank), or
 // after the first five characters when it has no "-"; at its end when it is
-// shorter than that.
-QString insertAfterAction(QString rule, const QString& text);
+// shorter than that. `prefix` goes before it all.
+QString insertAfterAction(QStringView rule, QStringView text, QStringView prefix = {});

@@ -19,12 +19,21 @@ std::optional<int> ButtonLine::iconIndex() const {
     return leadingHexByte(fields.value(0));
 }
 
-bool isShsvSegment(const QString& segment) {
+bool isShsvSegment(QStringView segment) {
     return segment.contains(ButtonLine::ShsvMark);
 }
 
-bool isPageSegment(const QString& segment) {
+bool isPageSegment(QStringView segment) {
     return segment.contains(ButtonLine::PageSuffix);
+}
+
+ButtonLineCut cutButtonLine(QStringView line) {
+    ButtonLineCut cut;
+    const qsizetype firstBar = line.indexOf(Bar);
+    cut.displayPart = firstBar < 0 ? line : line.left(firstBar);
+    if (firstBar >= 0)
+        cut.segments = line.mid(firstBar + 1).split(Bar);
+    return cut;
 }
 
 ButtonLine parseButtonLine(const QString& line) {
@@ -38,11 +47,10 @@ ButtonLine parseButtonLine(const QString& line) {
     }
     // The display part and the segments start at the line's first "|", as
     // the export cuts them.
-    const qsizetype firstBar = line.indexOf(Bar);
-    b.displayPart = firstBar < 0 ? line : line.left(firstBar);
-    if (firstBar < 0)
-        return b;
-    b.segments = line.mid(firstBar + 1).split(Bar);
+    const ButtonLineCut cut = cutButtonLine(line);
+    b.displayPart = cut.displayPart.size() == line.size() ? line : cut.displayPart.toString();
+    for (const QStringView segment : cut.segments)
+        b.segments.append(segment.toString());
     for (const QString& segment : std::as_const(b.segments)) {
         if (!isShsvSegment(segment) && isPageSegment(segment)) {
             b.pageCommands.append(segment.chopped(std::min(segment.size(), ButtonLine::PageSuffix.size())));

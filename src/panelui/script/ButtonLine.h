@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
 #include <vector>
@@ -38,9 +39,17 @@ struct ButtonLine {
 
 ButtonLine parseButtonLine(const QString& line);
 
+// What the export takes of a line, as views into it: everything before the
+// first "|", and the texts after each "|".
+struct ButtonLineCut {
+    QStringView displayPart;
+    QList<QStringView> segments;
+};
+ButtonLineCut cutButtonLine(QStringView line);
+
 // The segment kinds of the export, tested in this order.
-bool isShsvSegment(const QString& segment);
-bool isPageSegment(const QString& segment);
+bool isShsvSegment(QStringView segment);
+bool isPageSegment(QStringView segment);
 
 // The first two characters of a line as a hex number (the icon index of a
 // button line), when they are hex digits.

@@ -63,7 +63,6 @@ void SelectionPanel::createGeneralPanel() {
     GeneralPropsPnl->setObjectName(QStringLiteral("GeneralPropsPnl"));
     auto* grid = new QGridLayout(GeneralPropsPnl);
     grid->setContentsMargins(InnerMargin, InnerMargin, InnerMargin, InnerMargin);
-    const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 
     auto addRow = [&](int row, const QString& labelName, const QString& caption, QWidget* control,
                       const QString& hint) {
@@ -86,13 +85,11 @@ void SelectionPanel::createGeneralPanel() {
 
     PropAddressEdt = new PrefixedMaskEdit(GeneralPropsPnl);
     PropAddressEdt->setObjectName(QStringLiteral("PropAddressEdt"));
-    PropAddressEdt->setFont(mono);
     PropAddressLbl =
         addRow(2, QStringLiteral("PropAddressLbl"), QStringLiteral("&Address:"), PropAddressEdt, AddressHint);
 
     PropIDEdt = new PrefixedMaskEdit(GeneralPropsPnl);
     PropIDEdt->setObjectName(QStringLiteral("PropIDEdt"));
-    PropIDEdt->setFont(mono);
     PropIDLbl = addRow(3, QStringLiteral("PropIDLbl"), QStringLiteral("&Device ID:"), PropIDEdt, IdHint);
     grid->setColumnStretch(1, 1);
 
@@ -195,7 +192,17 @@ void SelectionPanel::ObjectsTreChange(NodeId node) {
     }
 }
 
+void SelectionPanel::useFixedFont() {
+    if (FixedFontSet)
+        return;
+    FixedFontSet = true;
+    const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    PropAddressEdt->setFont(mono);
+    PropIDEdt->setFont(mono);
+}
+
 void SelectionPanel::fillGeneral() {
+    useFixedFont();
     // Only a push button's name has a limit: the size of its field.
     PropNameEdt->setMaxLength(View.pushButton ? std::max(View.pushButton->nameLimit(), 0) : 32767);
     PropNameEdt->setPlaceholderText(View.placeholder);

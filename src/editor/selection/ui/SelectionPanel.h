@@ -69,6 +69,9 @@ private:
     void createGeneralPanel();
     void createButtonPanel();
     void hideAll();
+    // The address and ID edits show fixed-width digits; that font is loaded
+    // when the panel is first filled, not while the program starts.
+    void useFixedFont();
     void fillGeneral();
     void fillPushButton();
     void showButtonCommand();
@@ -86,6 +89,7 @@ private:
     CommandText CmdText;
     SelectionView View;
     bool Filling = false;
+    bool FixedFontSet = false;
 
     QVBoxLayout* Layout;
     QWidget* GeneralPropsPnl = nullptr;
