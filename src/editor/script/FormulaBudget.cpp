@@ -2,6 +2,9 @@
 
 #include "editor/script/RunExpression.h"
 
+FormulaBudget::FormulaBudget(ScriptHost& host)
+    : FormulaBudget(host, host.actionBudget()) {}
+
 FormulaBudget::FormulaBudget(ScriptHost& host, std::chrono::milliseconds total)
     : Host(host)
     , Outer(host.Budget)

@@ -34,7 +34,10 @@ public:
     // answers within a second with the panel shown and painted.
     static constexpr std::chrono::milliseconds PanelTotal{400};
 
-    explicit FormulaBudget(ScriptHost& host, std::chrono::milliseconds total = PanelTotal);
+    // A budget of the host's action budget (PanelTotal unless the host says
+    // otherwise).
+    explicit FormulaBudget(ScriptHost& host);
+    FormulaBudget(ScriptHost& host, std::chrono::milliseconds total);
     ~FormulaBudget();
     FormulaBudget(const FormulaBudget&) = delete;
     FormulaBudget& operator=(const FormulaBudget&) = delete;

@@ -40,7 +40,8 @@ QString ScriptHost::formulaHelperPath() {
 
 ScriptHost::ScriptHost(std::chrono::milliseconds timeLimit, const QString& helperPath)
     : TimeLimit(timeLimit)
-    , HelperPath(helperPath) {}
+    , HelperPath(helperPath)
+    , ActionBudget(FormulaBudget::PanelTotal) {}
 
 ScriptHost::~ScriptHost() {
     stopHelper();

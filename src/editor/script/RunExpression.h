@@ -37,6 +37,12 @@ public:
     // (undefined, null).
     QString RunExpression(const QString& expression);
 
+    // The time that the formulas of one window action may take in all (a
+    // FormulaBudget opened without a time of its own); FormulaBudget::PanelTotal
+    // unless set otherwise.
+    std::chrono::milliseconds actionBudget() const { return ActionBudget; }
+    void setActionBudget(std::chrono::milliseconds budget) { ActionBudget = budget; }
+
     // How many helpers were started so far (for tests and benchmarks).
     int helperStarts() const { return Starts; }
 
@@ -64,6 +70,7 @@ private:
 
     const std::chrono::milliseconds TimeLimit;
     const QString HelperPath;
+    std::chrono::milliseconds ActionBudget;
     pid_t Pid = -1;
     int Channel = -1;
     bool Ready = false;

@@ -159,7 +159,9 @@ struct InlineTypePanel : ::testing::Test {
     template <typename T> T* control(const char* name) const { return stack.findChild<T*>(name); }
 
     Project project;
-    ScriptHost host;
+    // Each formula may run far longer than an action's budget, so that an
+    // endless one spends the budget whatever the machine's speed.
+    ScriptHost host{std::chrono::seconds(30)};
     PropertyPanelStack stack{project, host};
     int device = -1;
 };
@@ -248,12 +250,14 @@ TEST_F(InlineTypePanel, VeryLongCaptionsAreCutLikeShortOnes) {
 }
 
 // Storing a value has a formula budget of its own. A value outside the range
-// runs SetF, then GetF of both bounds for the note and GetF again to show
-// what is stored: at 150 ms each that is more than the budget, so SetF
-// stores the clamped value and the formulas after the budget give nothing.
+// runs SetF, then GetF to show what is stored. SetF stores the clamped value
+// at once; GetF never ends, and as each formula may run longer than the
+// action's budget, it runs until the budget is spent and gives nothing. The
+// budget is generous, so that SetF (after a new helper replaced the one the
+// showing's GetF ended) fits in it however busy the machine is.
 TEST_F(InlineTypePanel, StoringAValueHasAFormulaBudget) {
-    // The value is stored at once; the formula that shows it never ends.
     const QByteArray endless = CraftedDefinitions::hostileFormula(CraftedDefinitions::Hostile::Loop);
+    host.setActionBudget(std::chrono::seconds(3));
     show("Count=1\nPrp0SAdr=20|1\nPrp0GetF=" + endless +
          "\nPrp0SetF=[Value]\nPrp0Rang=0-99\nPrp0Name=Slow\n");
     QSignalSpy cut(&stack, &PropertyPanelStack::formulasCutShort);
