@@ -1,8 +1,8 @@
 #include "FreshProcess.h"
 #include "MakerScripts.h"
 
+#include "app/shell/MainFrm.h"
 #include "editor/library/ui/LibraryPanel.h"
-#include "editor/mainwindow/ui/MainFrm.h"
 #include "editor/project/Project.h"
 #include "editor/projectfile/ProjectFileCommands.h"
 #include "editor/settings/AppSettings.h"

@@ -16,7 +16,7 @@
 // same run; worst_freeze_ms over the passes of a crafted case, with
 // values_shown (fields showing a value), cut_short (the status line said
 // the formulas were cut short) and file_kib (the definition's size).
-#include "editor/mainwindow/ui/MainFrm.h"
+#include "app/shell/MainFrm.h"
 #include "editor/properties/ui/PropertyPanel.h"
 #include "editor/properties/ui/PropertyPanelStack.h"
 #include "editor/selection/ui/SelectionPanel.h"

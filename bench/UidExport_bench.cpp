@@ -3,7 +3,7 @@
 // take at most 2.2 times as long. The floor is the least any exporter does
 // with such a script: each line cut at its first "|", the pieces joined with
 // CR LF and encoded as UTF-8 once.
-#include "editor/common/WholeFile.h"
+#include "common/WholeFile.h"
 #include "editor/project/Project.h"
 #include "panelui/export/UidExport.h"
 #include "panelui/script/RawScript.h"

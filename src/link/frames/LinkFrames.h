@@ -4,7 +4,7 @@
 // frames and their commands, reply classes and status effects, the listener
 // grant, listener-message matching and the on-screen log lines. Nothing here
 // touches a socket, so every rule is tested on exact bytes.
-#include "editor/common/Bytes.h"
+#include "common/Bytes.h"
 
 #include <QString>
 

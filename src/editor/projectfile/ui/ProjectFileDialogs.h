@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/mainwindow/ui/MessageBoxPrompts.h"
 #include "editor/projectfile/ProjectFilePrompts.h"
+#include "widgets/MessageBoxPrompts.h"
 
 class QWidget;
 

@@ -1,8 +1,8 @@
 #include "editor/properties/ui/PropertyEditor.h"
 
-#include "editor/mainwindow/MainLayout.h"
+#include "app/shell/MainLayout.h"
 
-#include "editor/common/WrapText.h"
+#include "common/WrapText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
