@@ -12,7 +12,7 @@
 // that only keeps them, and the same export bytes written by a bare file write.
 #include "BusTraffic.h"
 #include "ConnectionDeviceSim.h"
-#include "editor/common/EditorPrompts.h"
+#include "common/EditorPrompts.h"
 #include "editor/names/CommandNames.h"
 #include "editor/project/Project.h"
 #include "editor/tree/ObjectCommands.h"

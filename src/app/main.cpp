@@ -1,7 +1,7 @@
 #include "app/shell/MainFrm.h"
+#include "app/shell/WindowPlacement.h"
 #include "editor/definitions/DevicesFolder.h"
 #include "editor/settings/QSettingsStore.h"
-#include "widgets/WindowPlacement.h"
 #include "workspace/Workspace.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "widgets/CheckedSaveDialog.h"
 
-#include "editor/projectfile/SaveDialogCheck.h"
+#include "widgets/SaveDialogCheck.h"
 
 #include <QFileInfo>
 

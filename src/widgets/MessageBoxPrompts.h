@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/common/EditorPrompts.h"
+#include "common/EditorPrompts.h"
 
 class QWidget;
 

@@ -6,6 +6,7 @@
 #include "app/shell/OptionsFrm.h"
 #include "app/shell/QuorselCode.h"
 #include "app/shell/ToolTable.h"
+#include "app/shell/WindowPlacement.h"
 #include "editor/chains/ui/CommandPanel.h"
 #include "editor/chains/ui/EventPanel.h"
 #include "editor/chains/ui/LowEEFrm.h"
@@ -26,7 +27,6 @@
 #include "link/programming/ui/ProgramFrm.h"
 #include "widgets/GlyphLabel.h"
 #include "widgets/Hint.h"
-#include "widgets/WindowPlacement.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/ToolWindow.h"
 
@@ -429,7 +429,10 @@ void TMainFrm::createSelectionPanels() {
     connect(CommandPnl, &CommandPanel::descriptionChanged, ProperyDescMem, &QPlainTextEdit::setPlainText);
     connect(EventPnl, &EventPanel::hintChanged, this, &TMainFrm::showHint);
     connect(CommandPnl, &CommandPanel::hintChanged, this, &TMainFrm::showHint);
-    CommandPnl->setExecuteHandler([this] { MonitorTool::openSendCommand(*this); });
+    CommandPnl->setExecuteHandler([this] {
+        if (ToolWindow* monitor = toolWindow(MonitorTool::MenuItem))
+            MonitorTool::openSendCommand(*monitor);
+    });
     WatchPnl = new WatchPanel(project_, this);
     WatchPnl->setNamers(fullName, [this](quint8 group, quint8 subgroup, quint8 device) {
         return workspace_.addressToText(group, subgroup, device);

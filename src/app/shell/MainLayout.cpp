@@ -22,11 +22,4 @@ int libraryHeight(int clientHeight) {
     return std::clamp(clientHeight - TopOfPanels - Below, LibraryMinHeight, LibraryHeight);
 }
 
-Span comboInRow(int panelWidth, int count, int position) {
-    if (count <= 0)
-        return {128, 0};
-    const int width = (panelWidth - 136) / count - 4;
-    return {128 + (width + 4) * position, width};
-}
-
 } // namespace MainLayout

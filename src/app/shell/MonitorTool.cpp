@@ -1,20 +1,16 @@
 #include "app/shell/MonitorTool.h"
 
-#include "app/shell/MainFrm.h"
 #include "link/monitor/ui/MonitorFrm.h"
 
 namespace MonitorTool {
 
-ToolEntry entry() {
-    return {
-        MenuItem,
-        [](Workspace& workspace, TMainFrm& main) { return std::make_unique<TMonitorFrm>(workspace, &main); },
-        ToolEntry::Opening::Modeless};
+std::unique_ptr<ToolWindow> make(Workspace& workspace, QWidget* parent) {
+    return std::make_unique<TMonitorFrm>(workspace, parent);
 }
 
-void openSendCommand(TMainFrm& main) {
-    if (auto* monitor = qobject_cast<TMonitorFrm*>(main.toolWindow(MenuItem)))
-        monitor->openSendCommand();
+void openSendCommand(ToolWindow& monitor) {
+    if (auto* frm = qobject_cast<TMonitorFrm*>(&monitor))
+        frm->openSendCommand();
 }
 
 } // namespace MonitorTool

@@ -12,7 +12,10 @@ const std::vector<ToolEntry>& toolTable() {
     // Rows in the order of the Tools menu: every tool of the menu but the
     // code generator, which the main window opens itself.
     static const std::vector<ToolEntry> table{
-        MonitorTool::entry(),
+        {MonitorTool::MenuItem,
+         [](Workspace& workspace, TMainFrm& main) {
+             return MonitorTool::make(workspace, &main);
+         }},
         {QStringLiteral("QuickCalculatorMnI"),
          [](Workspace& workspace, TMainFrm& main) {
              return std::make_unique<TQCalcFrm>(workspace, &main);

@@ -3,7 +3,6 @@
 #include "common/HexText.h"
 
 #include "link/frames/LinkHandshake.h"
-#include "link/session/LinkTimings.h"
 
 #include <algorithm>
 

@@ -11,6 +11,9 @@
 #include <array>
 #include <optional>
 
+// Byte counts on the link are 8-bit: no request, reply or listener message is longer.
+inline constexpr int LinkMaxBytes = 255;
+
 namespace LinkFrames {
 
 inline constexpr quint8 FrameTag0 = 0x31;

@@ -1,6 +1,6 @@
 #include "panelui/ui/DefinitionsTab.h"
 
-#include "editor/common/EditorPrompts.h"
+#include "common/EditorPrompts.h"
 #include "panelui/maker/UiMaker.h"
 #include "widgets/FileDialogs.h"
 #include "workspace/ui/ToolWindow.h"

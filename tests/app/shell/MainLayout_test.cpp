@@ -1,6 +1,5 @@
 #include "app/shell/MainLayout.h"
 #include "app/shell/QuorselCode.h"
-#include "editor/tree/TreeSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -21,31 +20,6 @@ TEST(MainLayout, WindowAndLibraryFitTheRoomThereIs) {
     const std::pair<int, int> library[] = {{600, 200}, {456, 200}, {400, 144}, {304, 48}, {200, 48}};
     for (const auto& [height, expected] : library)
         EXPECT_EQ(MainLayout::libraryHeight(height), expected) << height;
-}
-
-TEST(MainLayout, ComboRowSharesTheSpace) {
-    const int expectedLeft[] = {128, 211, 294};
-    for (int j = 0; j < 3; ++j) {
-        const MainLayout::Span s = MainLayout::comboInRow(385, 3, j);
-        EXPECT_EQ(s.width, 79);
-        EXPECT_EQ(s.left, expectedLeft[j]);
-    }
-}
-
-TEST(TreeSearch, WalksMatchesAndWraps) {
-    const QStringList texts{"House", "Kitchen", "Lamp", "kitchen light", "KITCHEN fan", "\u00C9tage"};
-    TreeSearch search;
-    EXPECT_EQ(search.next("kitchen", texts), 1);
-    EXPECT_EQ(search.next("kitchen", texts), 3);
-    EXPECT_EQ(search.next("kitchen", texts), 4);
-    EXPECT_EQ(search.next("kitchen", texts), 1); // wraps to the first
-    EXPECT_EQ(search.visited(), 1);
-    search.reset(); // a further letter typed
-    EXPECT_EQ(search.next("kitchen l", texts), 3);
-    EXPECT_EQ(search.next("nothing", texts), -1);
-    EXPECT_EQ(search.next("", texts), -1);
-    // Only A-Z are folded.
-    EXPECT_EQ(search.next("\u00E9tage", texts), -1);
 }
 
 TEST(QuorselCode, EightLettersOfLNH) {

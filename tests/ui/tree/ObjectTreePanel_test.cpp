@@ -1,6 +1,6 @@
 #include "app/shell/MainFrm.h"
+#include "common/EditorPrompts.h"
 #include "editor/TreeTestSupport.h"
-#include "editor/common/EditorPrompts.h"
 #include "editor/library/ui/LibraryPanel.h"
 #include "editor/project/Project.h"
 #include "editor/tree/ObjectCommands.h"

@@ -1,5 +1,5 @@
+#include "app/shell/WindowPlacement.h"
 #include "editor/settings/AppSettings.h"
-#include "widgets/WindowPlacement.h"
 
 #include <QWidget>
 

@@ -1,11 +1,28 @@
 #include "editor/TreeTestSupport.h"
-#include "editor/projectfile/SaveDialogCheck.h"
+#include "widgets/SaveDialogCheck.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+TEST(SaveDialogCheck, DefaultExtensionReplacesAnyOther) {
+    const char* const cases[][2] = {
+        {"/p/House.ovp", "/p/House.ovp"}, {"/p/House.OVP", "/p/House.ovp"}, {"/p/House.old", "/p/House.ovp"},
+        {"/p/House", "/p/House.ovp"},     {"/p.d/House", "/p.d/House.ovp"}, {"/p/a.b.old", "/p/a.b.ovp"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withDefaultExtension(QLatin1String(c[0]), QStringLiteral("ovp")), QLatin1String(c[1]))
+            << c[0];
+}
+
+TEST(SaveDialogCheck, Texts) {
+    EXPECT_EQ(replaceFileQuestion(QStringLiteral("/p/H.ovp")),
+              QStringLiteral("\"/p/H.ovp\" already exists.\nDo you want to replace it?"));
+    EXPECT_EQ(missingFolderMessage(QStringLiteral("/p/new")),
+              QStringLiteral("\"/p/new\" does not exist.\nCheck the folder and try again."));
+}
 
 TEST(SaveDialogCheck, TheExtensionIsMadeTheDialogsOwn) {
     QTemporaryDir dir;

@@ -10,3 +10,11 @@ class EditorPrompts;
 // file is replaced only after a Yes. Returns the name to save under, or
 // empty when the dialog stays open (a missing folder, or the user said No).
 QString SaveDlgCanClose(const QString& chosen, const QString& defaultExt, EditorPrompts& prompts);
+
+// Gives `fileName` the extension "." + `defaultExt` (letter case counts),
+// replacing any other: House.OVP and House.old become House.ovp.
+QString withDefaultExtension(const QString& fileName, const QString& defaultExt);
+
+// The texts of the check.
+QString replaceFileQuestion(const QString& path);
+QString missingFolderMessage(const QString& folder);

@@ -1,4 +1,4 @@
-#include "widgets/WindowPlacement.h"
+#include "app/shell/WindowPlacement.h"
 
 #include "editor/settings/AppSettings.h"
 
