@@ -34,6 +34,22 @@ function(ovira_precompile target)
   endif()
 endfunction()
 
+# The libraries of one kind (models, windows) are compiled with the same
+# flags, so the first of each kind precompiles the headers and the others
+# use its result: one parse per kind, however many layers there are.
+function(ovira_precompile_shared target kind)
+  if(NOT OVIRA_PCH)
+    return()
+  endif()
+  get_property(_first GLOBAL PROPERTY OVIRA_PCH_FROM_${kind})
+  if(_first)
+    target_precompile_headers(${target} REUSE_FROM ${_first})
+  else()
+    target_precompile_headers(${target} PRIVATE ${OVIRA_PCH_${kind}})
+    set_property(GLOBAL PROPERTY OVIRA_PCH_FROM_${kind} ${target})
+  endif()
+endfunction()
+
 # With OVIRA_UNITY, the sources of one folder are compiled as one unit: a new
 # source joins only its own folder's unit, so two files of different folders
 # never meet, whatever is added elsewhere.
@@ -68,7 +84,7 @@ function(ovira_model_library name dir)
   ovira_refresh_autogen(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml ${ARGN})
-  ovira_precompile(${name} ${OVIRA_PCH_MODEL})
+  ovira_precompile_shared(${name} MODEL)
   ovira_unity_by_folder(${name})
 endfunction()
 
@@ -128,6 +144,6 @@ function(ovira_window_library name)
   ovira_refresh_autogen(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${arg_LIBS} Qt6::Widgets)
-  ovira_precompile(${name} ${OVIRA_PCH_WINDOWS})
+  ovira_precompile_shared(${name} WINDOWS)
   ovira_unity_by_folder(${name})
 endfunction()
