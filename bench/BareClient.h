@@ -6,7 +6,7 @@
 // client must. It registers as the job did and puts the listener number it
 // was granted into the requests that name one.
 #include "ConnectionDeviceSim.h"
-#include "editor/common/Bytes.h"
+#include "common/Bytes.h"
 
 #include <QHostAddress>
 #include <QString>

@@ -5,7 +5,7 @@
 // handshake values the program speaks.
 #include "PeerProcess.h"
 
-#include "editor/common/Bytes.h"
+#include "common/Bytes.h"
 
 #include <functional>
 #include <vector>

@@ -1,6 +1,6 @@
 // Target: making or reopening 1,000 devices of a definition of realistic
 // size takes well under a second.
-#include "editor/common/EditorPrompts.h"
+#include "common/EditorPrompts.h"
 #include "editor/project/DeviceFactory.h"
 #include "editor/project/Project.h"
 #include "editor/tree/ObjectCommands.h"

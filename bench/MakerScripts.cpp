@@ -1,6 +1,6 @@
 #include "MakerScripts.h"
 
-#include "editor/common/WholeFile.h"
+#include "common/WholeFile.h"
 #include "editor/project/RawScriptBound.h"
 #include "panelui/script/RawScript.h"
 #include "panelui/script/ScriptLayout.h"

@@ -6,7 +6,7 @@
 #include "BenchProjects.h"
 #include "RunRecord.h"
 
-#include "editor/mainwindow/ui/MainFrm.h"
+#include "app/shell/MainFrm.h"
 #include "editor/project/Project.h"
 #include "editor/projectfile/ProjectFileCommands.h"
 #include "editor/settings/AppSettings.h"

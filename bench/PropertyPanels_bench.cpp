@@ -24,7 +24,7 @@
 #include "Growth.h"
 #include "RunRecord.h"
 
-#include "editor/mainwindow/ui/MainFrm.h"
+#include "app/shell/MainFrm.h"
 #include "editor/properties/ui/PropertyPanel.h"
 #include "editor/properties/ui/PropertyPanelStack.h"
 #include "editor/selection/ui/SelectionPanel.h"

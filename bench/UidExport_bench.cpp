@@ -8,7 +8,7 @@
 #include "BenchProjects.h"
 #include "FirstRun.h"
 
-#include "editor/common/WholeFile.h"
+#include "common/WholeFile.h"
 #include "editor/project/Project.h"
 #include "editor/projectfile/ProjectFileCommands.h"
 #include "editor/settings/AppSettings.h"

@@ -1,6 +1,7 @@
 # Checks the include arrows of src/ (cmake -P; a test of make test): every
-# source may include only the rooms below its own, and no model includes a
-# Qt Widgets header. Prints each wrong include and fails when there is one.
+# source may include only its own room and the rooms below it, and no model
+# includes a Qt Widgets header. Prints each wrong include and fails when
+# there is one. The README's Layout section shows the same floors.
 #
 # Inputs: SOURCE_DIR (the repository), WIDGETS_DIR (Qt Widgets' headers).
 cmake_minimum_required(VERSION 3.22)
@@ -20,9 +21,10 @@ endfunction()
 
 # What each room may include besides itself. The models: common at the
 # bottom, the editor's project model above it, the link and the maker beside
-# each other on the editor, the workspace over all three. Windows: their own
-# models, the workspace and its window base, the shared widgets. The shell
-# (src/app) assembles everything, and nothing includes it.
+# each other on the editor, the workspace over all three. The shared widgets
+# stand on common alone. Windows: their own models, the workspace and its
+# window base, the shared widgets. The shell (src/app) assembles everything,
+# and nothing includes it.
 set(_models editor link panelui workspace)
 set(allowed_common "")
 set(allowed_editor common)
@@ -38,7 +40,14 @@ set(allowed_panelui-ui panelui editor workspace workspace-ui widgets common)
 set(allowed_app editor link panelui workspace editor-ui link-ui panelui-ui workspace-ui widgets common)
 set(_modelRooms common editor link panelui workspace formula)
 
-file(GLOB _widgetHeaders RELATIVE "${WIDGETS_DIR}" "${WIDGETS_DIR}/Q*")
+if(NOT WIDGETS_DIR)
+  message(FATAL_ERROR "WIDGETS_DIR is not given: cannot tell a widget include")
+endif()
+list(GET WIDGETS_DIR 0 _widgetsDir)
+file(GLOB _widgetHeaders RELATIVE "${_widgetsDir}" "${_widgetsDir}/Q*")
+if(NOT _widgetHeaders)
+  message(FATAL_ERROR "No Qt Widgets headers in \"${WIDGETS_DIR}\": cannot tell a widget include")
+endif()
 file(GLOB_RECURSE _sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
 set(_wrong "")
 foreach(_source IN LISTS _sources)

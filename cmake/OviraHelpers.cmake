@@ -34,6 +34,22 @@ function(ovira_precompile target)
   endif()
 endfunction()
 
+# The libraries of one kind (models, windows) are compiled with the same
+# flags, so the first of each kind precompiles the headers and the others
+# use its result: one parse per kind, however many layers there are.
+function(ovira_precompile_shared target kind)
+  if(NOT OVIRA_PCH)
+    return()
+  endif()
+  get_property(_first GLOBAL PROPERTY OVIRA_PCH_FROM_${kind})
+  if(_first)
+    target_precompile_headers(${target} REUSE_FROM ${_first})
+  else()
+    target_precompile_headers(${target} PRIVATE ${OVIRA_PCH_${kind}})
+    set_property(GLOBAL PROPERTY OVIRA_PCH_FROM_${kind} ${target})
+  endif()
+endfunction()
+
 # With OVIRA_UNITY, the sources of one folder are compiled as one unit: a new
 # source joins only its own folder's unit, so two files of different folders
 # never meet, whatever is added elsewhere.
@@ -68,25 +84,31 @@ function(ovira_model_library name dir)
   ovira_refresh_autogen(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml ${ARGN})
-  ovira_precompile(${name} ${OVIRA_PCH_MODEL})
+  ovira_precompile_shared(${name} MODEL)
   ovira_unity_by_folder(${name})
 endfunction()
 
-# One GoogleTest executable per test folder. CTest runs it once per suite
+# One GoogleTest executable for the test folders `DIRS`, linking `LIBS`;
+# `WIDGETS` when its tests show windows. CTest runs it once per suite
 # (cmake/AddTestSuites.cmake), so that one process runs many cases; each suite
 # gets a generous time-out, since CI may run on one or two busy cores.
 set(OVIRA_SUITE_TIMEOUT 600 CACHE STRING "Seconds one test suite may take")
-function(ovira_test name dir)
-  ovira_sources(_src ${dir})
+function(ovira_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WIDGETS" "" "DIRS;LIBS")
+  set(_src "")
+  foreach(_dir IN LISTS arg_DIRS)
+    ovira_sources(_dir_src ${_dir})
+    list(APPEND _src ${_dir_src})
+  endforeach()
   add_executable(${name} ${_src} ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
   ovira_refresh_autogen(${name})
   set_property(GLOBAL APPEND PROPERTY OVIRA_TEST_TARGETS ${name})
   ovira_unity_by_folder(${name})
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${ARGN})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${arg_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # Every test source sees the printers of the Qt types; a precompiled header
   # must come first, so they go into it when there is one.
-  if("${ARGN}" MATCHES "ovira_ui")
+  if(arg_WIDGETS)
     target_compile_definitions(${name} PRIVATE OVIRA_WIDGET_TESTS)
     set(_pch ${OVIRA_PCH_WINDOWS})
   else()
@@ -113,4 +135,15 @@ function(ovira_test name dir)
     "if(EXISTS \"${_suites}\")\n  include(\"${_suites}\")\nelse()\n"
     "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
+endfunction()
+
+# A library of windows or shared widgets: Qt Widgets on top of `LIBS`.
+function(ovira_window_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBS")
+  add_library(${name} STATIC ${arg_SOURCES})
+  ovira_refresh_autogen(${name})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${arg_LIBS} Qt6::Widgets)
+  ovira_precompile_shared(${name} WINDOWS)
+  ovira_unity_by_folder(${name})
 endfunction()

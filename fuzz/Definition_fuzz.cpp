@@ -4,8 +4,8 @@
 // image. Its formulas run through the script host, bounded as in the program.
 #include "FuzzApplication.h"
 
+#include "common/EditorPrompts.h"
 #include "editor/chains/EventChain.h"
-#include "editor/common/EditorPrompts.h"
 #include "editor/names/TreeNameSource.h"
 #include "editor/project/Project.h"
 #include "editor/properties/PropertyTable.h"

@@ -4,7 +4,6 @@
 // follows its tag. The same bytes as command bytes build a request frame and
 // its log line, and as a typed access key are read or refused.
 #include "link/frames/LinkFrames.h"
-#include "link/session/LinkTimings.h"
 
 #include <cstddef>
 #include <cstdint>

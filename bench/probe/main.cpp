@@ -16,11 +16,11 @@
 // It ends there, without the program's closing steps.
 #include "../window/FirstPaint.h"
 
-#include "editor/common/WholeFile.h"
+#include "common/WholeFile.h"
 #include "editor/definitions/DevicesFolder.h"
 #include "editor/library/ui/LibraryPanel.h"
-#include "editor/mainwindow/ui/MainFrm.h"
-#include "editor/mainwindow/ui/WindowPlacement.h"
+#include "app/shell/MainFrm.h"
+#include "widgets/WindowPlacement.h"
 #include "editor/report/ProjectReport.h"
 #include "editor/settings/QSettingsStore.h"
 #include "editor/tree/ui/ObjectTreePanel.h"

@@ -1,6 +1,6 @@
+#include "app/shell/MainFrm.h"
+#include "app/shell/WindowPlacement.h"
 #include "editor/definitions/DevicesFolder.h"
-#include "editor/mainwindow/ui/MainFrm.h"
-#include "editor/mainwindow/ui/WindowPlacement.h"
 #include "editor/settings/QSettingsStore.h"
 #include "workspace/Workspace.h"
 

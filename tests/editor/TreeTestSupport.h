@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/common/EditorPrompts.h"
+#include "common/EditorPrompts.h"
 #include "editor/project/Project.h"
 #include "editor/tree/ObjectCommands.h"
 

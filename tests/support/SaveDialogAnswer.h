@@ -2,7 +2,7 @@
 
 // Answers the modal windows that a click or key opens in widget tests.
 
-#include "editor/projectfile/ui/CheckedSaveDialog.h"
+#include "widgets/CheckedSaveDialog.h"
 
 #include <QApplication>
 #include <QLineEdit>

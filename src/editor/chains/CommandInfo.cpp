@@ -1,6 +1,6 @@
 #include "editor/chains/CommandInfo.h"
 
-#include "editor/common/HexText.h"
+#include "common/HexText.h"
 
 #include "editor/chains/CommandLine.h"
 #include "editor/definitions/DefinitionStore.h"

@@ -1,6 +1,6 @@
 #include "editor/chains/EventChain.h"
 
-#include "editor/common/HexText.h"
+#include "common/HexText.h"
 
 #include "editor/chains/ChainLayout.h"
 #include "editor/chains/CommandInputSizes.h"

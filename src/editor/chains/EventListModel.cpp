@@ -1,6 +1,6 @@
 #include "editor/chains/EventListModel.h"
 
-#include "editor/common/HexText.h"
+#include "common/HexText.h"
 
 #include "editor/chains/CommandInputSizes.h"
 #include "editor/chains/CommandLine.h"

@@ -211,3 +211,17 @@ int DefinitionStore::itemCount(const QString& typeName, const QString& section) 
 int DefinitionStore::eepromSize(const QString& typeName) const {
     return ReadDeviceIniInteger(typeName, QStringLiteral("General"), QStringLiteral("EEPROMSize"), 0);
 }
+
+QString DefinitionStore::protocols(const QString& typeName) const {
+    return ReadDeviceIniString(typeName, QStringLiteral("General"), QStringLiteral("Protocols"), QString());
+}
+
+bool DefinitionStore::hasCommand(const QString& typeName, int cmd) const {
+    const QString section = QStringLiteral("Commands");
+    const int count = itemCount(typeName, section);
+    for (int i = 0; i < count; ++i) {
+        if (ReadDeviceIniInteger(typeName, section, QStringLiteral("Cmd%1Valu").arg(i), 0) == cmd)
+            return true;
+    }
+    return false;
+}

@@ -61,6 +61,10 @@ public:
     int itemCount(const QString& typeName, const QString& section) const;
     // `General` `EEPROMSize`, or 0 when not loaded.
     int eepromSize(const QString& typeName) const;
+    // `General` `Protocols`, or empty when not loaded.
+    QString protocols(const QString& typeName) const;
+    // Whether the `Commands` section has an entry of value `cmd`.
+    bool hasCommand(const QString& typeName, int cmd) const;
 
 private:
     // Per section name, the keys of its first block with their first values:

@@ -1,6 +1,6 @@
 #include "editor/definitions/DefinitionText.h"
 
-#include "editor/common/Cp1252.h"
+#include "common/Cp1252.h"
 
 #include <QStringDecoder>
 

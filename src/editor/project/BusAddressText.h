@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/common/HexText.h"
+#include "common/HexText.h"
 #include "editor/project/DeviceItem.h"
 
 // The bus address as six upper-case hex digits (image bytes 6 to 8); empty

@@ -1,7 +1,8 @@
 #include "editor/project/DeviceFactory.h"
 
-#include "editor/common/EditorPrompts.h"
-#include "editor/common/HexText.h"
+#include "common/EditorPrompts.h"
+#include "common/HexText.h"
+#include "editor/common/EditorMessages.h"
 #include "editor/definitions/PropertyLayout.h"
 #include "editor/project/BusAddressText.h"
 #include "editor/project/ByteState.h"

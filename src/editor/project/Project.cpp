@@ -1,6 +1,6 @@
 #include "editor/project/Project.h"
 
-#include "editor/common/HexText.h"
+#include "common/HexText.h"
 #include "editor/project/ByteState.h"
 
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "editor/project/ProjectCopies.h"
 
-#include "editor/common/HexText.h"
+#include "common/HexText.h"
 
 #include "editor/project/ByteState.h"
 #include "editor/project/DeviceItem.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/common/Bytes.h"
+#include "common/Bytes.h"
 
 #include <QString>
 

@@ -1,6 +1,5 @@
 #include "editor/projectfile/ProjectFileCommands.h"
 
-#include "editor/common/OverrideCursor.h"
 #include "editor/names/TreeNameSource.h"
 #include "editor/project/DeviceFactory.h"
 #include "editor/project/Project.h"
@@ -11,10 +10,8 @@
 #include "editor/settings/AppSettings.h"
 #include "editor/tree/ObjectCommands.h"
 
-#include <QCursor>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 namespace {
 
@@ -36,6 +33,22 @@ public:
 
 private:
     ObjectTree& tree_;
+};
+
+// The window shows that it is busy for as long as a file is read or written,
+// also when that fails.
+class Work {
+public:
+    explicit Work(ProjectFilePrompts& prompts)
+        : prompts_(prompts) {
+        prompts_.workStarted();
+    }
+    ~Work() { prompts_.workEnded(); }
+    Work(const Work&) = delete;
+    Work& operator=(const Work&) = delete;
+
+private:
+    ProjectFilePrompts& prompts_;
 };
 
 } // namespace
@@ -96,7 +109,7 @@ bool ProjectFileCommands::SaveProject(bool saveAs) {
 
     bool saved = false;
     {
-        const OverrideCursor busy;
+        const Work busy(*prompts_);
         project_.setFileName(name);
         // The images take the event lists first; a list that cannot be
         // compiled fails the save like a write error, with nothing changed.
@@ -136,7 +149,7 @@ bool ProjectFileCommands::readProject(const QString& fileName) {
     ProjectFileReadResult read;
     bool built = false;
     {
-        const OverrideCursor busy;
+        const Work busy(*prompts_);
         resetProject();
         // Library types join the library as the add-device dialog adds them;
         // one that cannot be loaded gives its own message, and the devices of

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/common/Bytes.h"
+#include "common/Bytes.h"
 #include "editor/definitions/DefinitionStore.h"
 #include "editor/project/DeviceItem.h"
 #include "editor/project/ProjectCopies.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/common/EditorPrompts.h"
+#include "common/EditorPrompts.h"
 
 // What the project file commands ask beyond yes and no: the save question
 // and the file dialogs. The main window answers with message boxes and file
@@ -16,4 +16,8 @@ public:
     // The save dialog, seeded with `seed`: the name that passed the close
     // check (default extension, replace question), or empty when cancelled.
     virtual QString chooseSaveFile(const QString& seed) = 0;
+    // A project file is being read or written: the window shows that it is
+    // busy until workEnded(). Nothing is asked in between but a load failure.
+    virtual void workStarted() {}
+    virtual void workEnded() {}
 };

@@ -1,6 +1,6 @@
 #include "editor/projectfile/ProjectFileWriter.h"
 
-#include "editor/common/FileReplace.h"
+#include "common/FileReplace.h"
 #include "editor/project/RawScriptBound.h"
 #include "editor/projectfile/ProjectFileReader.h"
 

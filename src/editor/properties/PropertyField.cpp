@@ -1,6 +1,6 @@
 #include "editor/properties/PropertyField.h"
 
-#include "editor/common/Cp1252.h"
+#include "common/Cp1252.h"
 #include "editor/definitions/IniInteger.h"
 #include "editor/script/RunExpression.h"
 

@@ -1,6 +1,6 @@
 #include "editor/report/ProjectReport.h"
 
-#include "editor/common/Cp1252.h"
+#include "common/Cp1252.h"
 #include "editor/project/Project.h"
 
 #include <QSaveFile>

@@ -1,6 +1,6 @@
 #include "editor/selection/SelectionStep.h"
 
-#include "editor/common/HexText.h"
+#include "common/HexText.h"
 #include "editor/project/Project.h"
 #include "editor/selection/SelectionText.h"
 

@@ -1,6 +1,6 @@
 #include "editor/selection/SelectionText.h"
 
-#include "editor/common/HexText.h"
+#include "common/HexText.h"
 
 #include "editor/project/DeviceItem.h"
 

@@ -1,6 +1,7 @@
 #include "editor/tree/ObjectCommands.h"
 
-#include "editor/common/EditorPrompts.h"
+#include "common/EditorPrompts.h"
+#include "editor/common/EditorMessages.h"
 #include "editor/library/DeviceIcon.h"
 #include "editor/project/DeviceFactory.h"
 #include "editor/project/Project.h"

@@ -1,6 +1,6 @@
 #include "editor/tree/ObjectTree.h"
 
-#include "editor/common/HexText.h"
+#include "common/HexText.h"
 #include "editor/tree/TreeImages.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "editor/watches/WatchLines.h"
 
-#include "editor/common/HexText.h"
+#include "common/HexText.h"
 
 namespace {
 

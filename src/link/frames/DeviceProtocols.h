@@ -1,10 +1,8 @@
 #pragma once
 
-// What a device definition says about programming: the protocols it speaks
-// and the commands it lists.
+// The protocols a device speaks, as its definition's `Protocols` list names
+// them (DefinitionStore::protocols).
 #include <QString>
-
-class DefinitionStore;
 
 namespace DeviceProtocols {
 
@@ -16,10 +14,5 @@ inline const QString FileEntry = QStringLiteral("file(*");
 // "," appended, or, for a `p` ending in "*", the rest of `p` occurs anywhere.
 // Case-sensitive; so "tvnt1" also matches the end of an entry "xtvnt1".
 bool HasProtocol(const QString& protocols, const QString& p);
-
-QString protocolsOf(const DefinitionStore& store, const QString& deviceType);
-
-// Whether the definition's Commands section has an entry of value `cmd`.
-bool DeviceHasCommand(const DefinitionStore& store, const QString& deviceType, int cmd);
 
 } // namespace DeviceProtocols

@@ -1,9 +1,8 @@
 #include "link/frames/LinkFrames.h"
 
-#include "editor/common/HexText.h"
+#include "common/HexText.h"
 
 #include "link/frames/LinkHandshake.h"
-#include "link/session/LinkTimings.h"
 
 #include <algorithm>
 

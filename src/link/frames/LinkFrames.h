@@ -4,12 +4,15 @@
 // frames and their commands, reply classes and status effects, the listener
 // grant, listener-message matching and the on-screen log lines. Nothing here
 // touches a socket, so every rule is tested on exact bytes.
-#include "editor/common/Bytes.h"
+#include "common/Bytes.h"
 
 #include <QString>
 
 #include <array>
 #include <optional>
+
+// Byte counts on the link are 8-bit: no request, reply or listener message is longer.
+inline constexpr int LinkMaxBytes = 255;
 
 namespace LinkFrames {
 

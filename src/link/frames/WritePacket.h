@@ -6,7 +6,7 @@
 // 01 with an 8-bit address or 03 with a 16-bit one). Plain functions on bytes,
 // shared by the verified writes and the Bootlyn script, so both agree on what
 // a packet covers.
-#include "editor/common/Bytes.h"
+#include "common/Bytes.h"
 
 #include <array>
 #include <optional>

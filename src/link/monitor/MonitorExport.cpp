@@ -1,7 +1,7 @@
 #include "link/monitor/MonitorExport.h"
 
-#include "editor/common/Cp1252.h"
-#include "editor/common/WholeFile.h"
+#include "common/Cp1252.h"
+#include "common/WholeFile.h"
 #include "link/monitor/MonitorModel.h"
 
 namespace MonitorExport {

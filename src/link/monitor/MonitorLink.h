@@ -13,7 +13,7 @@
 // requests already asked for run (the unregistration of a monitor that was
 // just hidden among them), then ends the thread; the session unsubscribes
 // from the hub, which must outlive the link.
-#include "editor/common/Bytes.h"
+#include "common/Bytes.h"
 #include "link/session/LinkFailure.h"
 #include "link/session/LinkTimings.h"
 

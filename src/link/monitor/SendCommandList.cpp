@@ -1,8 +1,8 @@
 #include "link/monitor/SendCommandList.h"
 
+#include "common/HexText.h"
 #include "editor/chains/CommandInfo.h"
 #include "editor/chains/CommandInputSizes.h"
-#include "editor/common/HexText.h"
 #include "editor/names/CommandNames.h"
 #include "editor/project/Project.h"
 

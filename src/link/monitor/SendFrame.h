@@ -4,7 +4,7 @@
 // target address, the number of bytes after byte 4, the command code, then
 // the data: the typed bytes, padded with zeros to the command's minimum and
 // cut at its maximum.
-#include "editor/common/Bytes.h"
+#include "common/Bytes.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "link/programming/FileTransferOutput.h"
 
-#include "editor/common/Cp1252.h"
-#include "editor/common/HexText.h"
+#include "common/Cp1252.h"
+#include "common/HexText.h"
 #include "editor/project/ByteState.h"
 #include "link/frames/WritePacket.h"
 #include "link/session/JobProject.h"

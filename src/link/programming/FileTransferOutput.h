@@ -7,7 +7,7 @@
 // written to a temporary file and renamed into place, so a failure never
 // leaves a half-written one, and byte states are recorded only for output
 // that was written whole.
-#include "editor/common/Bytes.h"
+#include "common/Bytes.h"
 
 #include <QString>
 #include <QStringList>

@@ -12,8 +12,7 @@ ProgrammerChoices ProgrammerChoices::build(const Project& project,
     c.Programmer = {External, Manual, Bootlyn};
     for (int d = 0; d < project.deviceCount(); ++d) {
         const QString& type = project.device(d).DeviceType;
-        if (!DeviceProtocols::HasProtocol(DeviceProtocols::protocolsOf(project.store(), type),
-                                          DeviceProtocols::Network))
+        if (!DeviceProtocols::HasProtocol(project.store().protocols(type), DeviceProtocols::Network))
             continue;
         const QString canSet = project.store().ReadDeviceIniString(type, QStringLiteral("General"),
                                                                    QStringLiteral("CanSetAddress"), {});

@@ -11,7 +11,7 @@
 // results (byte states, the modified flag) reach the project queued.
 // Shut-down: set the link's StopProg, then wait for run() to return; every way out of
 // run() ends the listener registration and runs the closing steps.
-#include "editor/common/Bytes.h"
+#include "common/Bytes.h"
 #include "link/session/JobProject.h"
 #include "link/session/LinkJob.h"
 #include "link/session/LinkTimings.h"

@@ -1,6 +1,6 @@
 #include "link/relays/RelayMaintenanceJob.h"
 
-#include "editor/common/HexText.h"
+#include "common/HexText.h"
 #include "link/frames/LinkFrames.h"
 #include "link/frames/WritePacket.h"
 #include "link/session/LinkSession.h"

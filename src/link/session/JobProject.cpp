@@ -2,7 +2,6 @@
 
 #include "editor/project/ByteState.h"
 #include "editor/project/Project.h"
-#include "link/frames/DeviceProtocols.h"
 
 #include <QMetaObject>
 #include <QThread>
@@ -35,13 +34,13 @@ JobProject JobProject::take(Project& project) {
         device.BytesToZeroBeforeProg = item.BytesToZeroBeforeProg;
         device.tvnwBufferSize = item.tvnwBufferSize;
         const QString& type = item.DeviceType;
-        device.protocols = DeviceProtocols::protocolsOf(store, type);
+        device.protocols = store.protocols(type);
         device.bufferSize = store.ReadDeviceIniInteger(type, General, QStringLiteral("tvnwBufferSize"), 4);
         device.canSetAddress = store.ReadDeviceIniString(type, General, QStringLiteral("CanSetAddress"),
                                                          {}) == QLatin1String("yes");
         device.maxWrEEBytesAtOnce =
             store.ReadDeviceIniInteger(type, General, QStringLiteral("MaxWrEEBytesAtOnce"), 1);
-        device.readsId = DeviceProtocols::DeviceHasCommand(store, type, 1);
+        device.readsId = store.hasCommand(type, 1);
         job.Devices.push_back(std::move(device));
     }
     return job;

@@ -7,7 +7,7 @@
 // reaches the project through a queued call on the project's thread: a worker
 // thread never touches the project. When the job runs on the project's thread
 // (tests), the calls run at once.
-#include "editor/common/Bytes.h"
+#include "common/Bytes.h"
 #include "editor/project/DeviceKey.h"
 #include "link/frames/WritePacket.h"
 

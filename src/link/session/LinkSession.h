@@ -15,7 +15,7 @@
 // Shut-down: set StopProg, let the job return (its ListenerRegistration
 // unregisters), then quit and wait for the worker thread; destroying the
 // session unsubscribes its mailbox from the hub, so the hub must outlive it.
-#include "editor/common/Bytes.h"
+#include "common/Bytes.h"
 #include "link/session/LinkFailure.h"
 #include "link/session/LinkTimings.h"
 

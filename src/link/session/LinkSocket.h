@@ -6,7 +6,7 @@
 // class costs more per request than the round trip itself (a proxy query, its
 // notifiers and a dozen system calls more), so the link keeps this small one.
 // It belongs to the thread that made it and closes when it goes.
-#include "editor/common/Bytes.h"
+#include "common/Bytes.h"
 #include "link/session/UniqueFd.h"
 
 #include <QDeadlineTimer>

@@ -36,5 +36,3 @@ struct LinkTimings {
 
 // The connection device's port, and the port of the program's own listener.
 inline constexpr quint16 LinkPort = 3187;
-// Byte counts on the link are 8-bit: no request, reply or listener message is longer.
-inline constexpr int LinkMaxBytes = 255;

@@ -1,5 +1,6 @@
 #include "link/session/ListenerHub.h"
 
+#include "link/frames/LinkFrames.h"
 #include "link/session/ListenerMailbox.h"
 #include "link/session/SocketAddress.h"
 #include "link/session/UniqueFd.h"

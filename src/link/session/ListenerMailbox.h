@@ -5,7 +5,7 @@
 // mailbox. `arrived` is emitted on the hub's thread, so a window connected to
 // it receives the message queued on its own thread. All members are guarded
 // by one mutex; take() sleeps on a wait condition and never spins.
-#include "editor/common/Bytes.h"
+#include "common/Bytes.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>

@@ -4,7 +4,7 @@
 // session (the programming job's worker thread); it touches the session and
 // the job's copy of the project only there (see JobProject for how results
 // reach the project).
-#include "editor/common/Bytes.h"
+#include "common/Bytes.h"
 
 class JobProject;
 class LinkSession;

@@ -1,6 +1,6 @@
 #include "panelui/buttons/ButtonMaker.h"
 
-#include "editor/common/HexText.h"
+#include "common/HexText.h"
 #include "panelui/buttons/ButtonTemplate.h"
 #include "panelui/buttons/ButtonTypeList.h"
 #include "panelui/macros/DeviceChoiceList.h"

@@ -1,7 +1,7 @@
 #include "panelui/buttons/DefinitionTextFile.h"
 
-#include "editor/common/Cp1252.h"
-#include "editor/common/WholeFile.h"
+#include "common/Cp1252.h"
+#include "common/WholeFile.h"
 #include "panelui/script/RawScript.h"
 
 #include <QFile>

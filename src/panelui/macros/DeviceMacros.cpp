@@ -1,6 +1,6 @@
 #include "panelui/macros/DeviceMacros.h"
 
-#include "editor/common/HexText.h"
+#include "common/HexText.h"
 #include "editor/project/BusAddressText.h"
 #include "editor/project/Project.h"
 #include "panelui/macros/FcuiDefinition.h"

@@ -1,6 +1,6 @@
 #include "panelui/script/ButtonLine.h"
 
-#include "editor/common/HexText.h"
+#include "common/HexText.h"
 
 #include <algorithm>
 #include <span>

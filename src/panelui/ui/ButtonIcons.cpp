@@ -1,7 +1,7 @@
 #include "panelui/ui/ButtonIcons.h"
 
-#include "editor/mainwindow/ui/GlyphLabel.h"
 #include "panelui/script/RawEditor.h"
+#include "widgets/GlyphLabel.h"
 
 #include <QPainter>
 

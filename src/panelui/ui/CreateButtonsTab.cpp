@@ -1,6 +1,6 @@
 #include "panelui/ui/CreateButtonsTab.h"
 
-#include "editor/common/EditorPrompts.h"
+#include "common/EditorPrompts.h"
 #include "panelui/buttons/ButtonTypeList.h"
 #include "panelui/maker/UiMaker.h"
 #include "panelui/script/ScriptLayout.h"

@@ -1,8 +1,8 @@
 #include "panelui/ui/DefinitionsTab.h"
 
-#include "editor/common/EditorPrompts.h"
-#include "editor/projectfile/ui/FileDialogs.h"
+#include "common/EditorPrompts.h"
 #include "panelui/maker/UiMaker.h"
+#include "widgets/FileDialogs.h"
 #include "workspace/ui/ToolWindow.h"
 
 #include <QFontDatabase>

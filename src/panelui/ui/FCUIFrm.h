@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/mainwindow/ui/MessageBoxPrompts.h"
+#include "widgets/MessageBoxPrompts.h"
 #include "workspace/ui/ToolWindow.h"
 
 class BasicInfoTab;

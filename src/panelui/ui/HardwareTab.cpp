@@ -1,6 +1,6 @@
 #include "panelui/ui/HardwareTab.h"
 
-#include "editor/common/EditorPrompts.h"
+#include "common/EditorPrompts.h"
 #include "editor/project/Project.h"
 #include "editor/project/RawScriptBound.h"
 #include "panelui/hardware/RemoteEvents.h"

@@ -1,6 +1,6 @@
 #include "workspace/ui/ToolWindow.h"
 
-#include "editor/mainwindow/ui/CentreOnScreen.h"
+#include "widgets/CentreOnScreen.h"
 #include "workspace/ui/KeepAboveOwner.h"
 
 #include <QEvent>

@@ -1,5 +1,5 @@
+#include "common/HexText.h"
 #include "editor/chains/EventChain.h"
-#include "editor/common/HexText.h"
 
 #include "QtPrinters.h"
 #include "editor/TestDevices.h"

@@ -87,6 +87,22 @@ TEST_F(DefinitionStoreTest, RejectsImageSizesOutOfRange) {
     }
 }
 
+// What the link asks of a definition: the protocols it names and whether its
+// command list has a given value; nothing for a type that is not loaded.
+TEST_F(DefinitionStoreTest, TellsProtocolsAndCommands) {
+    DefinitionStore s;
+    ASSERT_TRUE(s.LoadDeviceIniFromBytes("Lamp",
+                                         "[General]\nEEPROMSize=12\nProtocols=tvnw1,tvnt1\n"
+                                         "[Commands]\nCount=2\nCmd0Valu=5\nCmd1Valu=0x01\nCmd2Valu=7\n"));
+    EXPECT_EQ(s.protocols("Lamp"), "tvnw1,tvnt1");
+    EXPECT_TRUE(s.hasCommand("Lamp", 1));
+    EXPECT_TRUE(s.hasCommand("Lamp", 5));
+    EXPECT_FALSE(s.hasCommand("Lamp", 2));
+    EXPECT_FALSE(s.hasCommand("Lamp", 7)); // beyond Count
+    EXPECT_EQ(s.protocols("Missing"), "");
+    EXPECT_FALSE(s.hasCommand("Missing", 0));
+}
+
 // Events and public variables are named by one byte; the other sections
 // take far more items than 256. A count beyond its bound refuses the whole
 // definition with the reason, never cuts its items.

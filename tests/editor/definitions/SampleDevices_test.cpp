@@ -1,6 +1,6 @@
 #include "editor/TreeTestSupport.h"
 
-#include "editor/common/HexText.h"
+#include "common/HexText.h"
 #include "editor/tree/ObjectCommands.h"
 
 #include <QDir>

@@ -246,6 +246,25 @@ TEST_F(ProjectFileCommandsTest, FailedOpenLeavesACleanNewProject) {
     }
 }
 
+// The window shows a busy cursor while a file is read or written, and never
+// over a dialog or the message of a failure.
+TEST_F(ProjectFileCommandsTest, BusyOnlyWhileAFileIsReadOrWritten) {
+    Session s;
+    s.project.MarkAsModified();
+    s.prompts.saveFile = path("missing/House.ovp");
+    EXPECT_FALSE(s.commands.SaveProject(false));
+    s.prompts.saveFile = path("House.ovp");
+    EXPECT_TRUE(s.commands.SaveProject(true));
+    writeFile(path("Bad.ovp"), "Ovirb\x01");
+    s.prompts.openFile = path("Bad.ovp");
+    EXPECT_FALSE(s.commands.OpenLblClick());
+
+    EXPECT_EQ(s.prompts.works, 3);
+    EXPECT_FALSE(s.prompts.busy);
+    EXPECT_EQ(s.prompts.errors, QStringList({ProjectFileText::CouldNotSave, ProjectFileText::NotAProject}));
+    EXPECT_EQ(s.prompts.whileBusy, QStringList());
+}
+
 TEST_F(ProjectFileCommandsTest, SaveQuestionGuardsNewAndOpen) {
     Session s;
     const QString file = path("Kept.ovp");

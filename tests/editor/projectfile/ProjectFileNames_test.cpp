@@ -9,16 +9,6 @@ TEST(ProjectFileNames, Caption) {
               QStringLiteral("My.House [Flat] - Tessivo Ovira"));
 }
 
-TEST(ProjectFileNames, DefaultExtensionReplacesAnyOther) {
-    const char* const cases[][2] = {
-        {"/p/House.ovp", "/p/House.ovp"}, {"/p/House.OVP", "/p/House.ovp"}, {"/p/House.old", "/p/House.ovp"},
-        {"/p/House", "/p/House.ovp"},     {"/p.d/House", "/p.d/House.ovp"}, {"/p/a.b.old", "/p/a.b.ovp"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(withDefaultExtension(QLatin1String(c[0]), QStringLiteral("ovp")), QLatin1String(c[1]))
-            << c[0];
-}
-
 TEST(ProjectFileNames, RecentListMovesAFileToTheTop) {
     QStringList recent = {QStringLiteral("/p/B.ovp"), QStringLiteral("/P/A.ovp"), QStringLiteral("/p/C.ovp")};
     AddToRecent(recent, QStringLiteral("/p/a.OVP"));
@@ -33,8 +23,6 @@ TEST(ProjectFileNames, Questions) {
     EXPECT_EQ(saveChangesQuestion(QString()), QStringLiteral("Save changes?"));
     EXPECT_EQ(saveChangesQuestion(QStringLiteral("/p/H.ovp")),
               QStringLiteral("Save changes to \"/p/H.ovp\"?"));
-    EXPECT_EQ(replaceFileQuestion(QStringLiteral("/p/H.ovp")),
-              QStringLiteral("\"/p/H.ovp\" already exists.\nDo you want to replace it?"));
     EXPECT_EQ(missingRecentQuestion(QStringLiteral("/p/H.ovp")),
               QStringLiteral("\"/p/H.ovp\" does not exists.\nRemove it from the list?"));
     const QString memo = newProjectMemo(QDateTime(QDate(2026, 3, 4), QTime(13, 5, 9)));

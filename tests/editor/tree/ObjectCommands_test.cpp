@@ -1,5 +1,6 @@
 #include "editor/TreeTestSupport.h"
 
+#include "editor/common/EditorMessages.h"
 #include "editor/library/IconResampler.h"
 #include "editor/tree/ObjectCommands.h"
 

@@ -2,7 +2,7 @@
 
 // What the monitor's link and window tests share: bytes from hex text, and a
 // wait that serves the GUI thread's events (where the hand-overs arrive).
-#include "editor/common/Bytes.h"
+#include "common/Bytes.h"
 #include "support/HexBytes.h"
 
 #include <QByteArray>

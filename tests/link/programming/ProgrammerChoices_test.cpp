@@ -20,16 +20,6 @@ TEST(DeviceProtocols, HasProtocolMatchesWholeEntriesOrPrefixes) {
         EXPECT_EQ(DeviceProtocols::HasProtocol(c.protocols, c.p), c.has) << c.protocols << " / " << c.p;
 }
 
-TEST(DeviceProtocols, DeviceHasCommandReadsTheCommandsSection) {
-    Project p;
-    p.store().LoadDeviceIniFromBytes(
-        "Lamp", "[General]\nEEPROMSize=12\n[Commands]\nCount=2\nCmd0Valu=5\nCmd1Valu=0x01\n");
-    EXPECT_TRUE(DeviceProtocols::DeviceHasCommand(p.store(), "Lamp", 1));
-    EXPECT_TRUE(DeviceProtocols::DeviceHasCommand(p.store(), "Lamp", 5));
-    EXPECT_FALSE(DeviceProtocols::DeviceHasCommand(p.store(), "Lamp", 2));
-    EXPECT_FALSE(DeviceProtocols::DeviceHasCommand(p.store(), "Missing", 0));
-}
-
 TEST(ProgrammerChoices, DeviceProgrammersAndTheDefault) {
     struct Case {
         std::vector<QString> generals; // one device per entry

@@ -1,5 +1,5 @@
+#include "app/shell/MainFrm.h"
 #include "editor/calculator/ui/QCalcFrm.h"
-#include "editor/mainwindow/ui/MainFrm.h"
 #include "editor/settings/MemorySettingsStore.h"
 #include "workspace/Workspace.h"
 

@@ -1,6 +1,6 @@
+#include "app/shell/MainFrm.h"
 #include "editor/download/ui/DevicesDownloadPage.h"
 #include "editor/library/ui/AddFrm.h"
-#include "editor/mainwindow/ui/MainFrm.h"
 #include "editor/project/Project.h"
 #include "editor/settings/ui/SettingsFrm.h"
 #include "editor/tree/ObjectCommands.h"

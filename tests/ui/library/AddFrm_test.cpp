@@ -1,5 +1,5 @@
+#include "app/shell/MainFrm.h"
 #include "editor/library/ui/AddFrm.h"
-#include "editor/mainwindow/ui/MainFrm.h"
 #include "editor/project/Project.h"
 
 #include "support/TileFolder.h"

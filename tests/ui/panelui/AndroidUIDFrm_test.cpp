@@ -1,4 +1,4 @@
-#include "editor/mainwindow/ui/MainFrm.h"
+#include "app/shell/MainFrm.h"
 #include "panelui/export/ui/AndroidUIDFrm.h"
 #include "workspace/Workspace.h"
 

@@ -4,7 +4,7 @@
 // holds a relay board with two maker sub-items, with helpers that drive the
 // window as a user does.
 
-#include "editor/common/EditorPrompts.h"
+#include "common/EditorPrompts.h"
 #include "editor/project/BusAddressText.h"
 #include "editor/tree/ObjectCommands.h"
 #include "panelui/hardware/RemoteEvents.h"

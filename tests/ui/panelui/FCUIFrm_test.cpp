@@ -1,6 +1,6 @@
 #include "ui/panelui/FCUIFrmFixture.h"
 
-#include "editor/mainwindow/ui/MainFrm.h"
+#include "app/shell/MainFrm.h"
 
 #include <QAction>
 #include <QLabel>

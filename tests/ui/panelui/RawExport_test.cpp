@@ -1,4 +1,4 @@
-#include "editor/common/EditorPrompts.h"
+#include "common/EditorPrompts.h"
 #include "editor/settings/AppSettings.h"
 #include "panelui/maker/UiMaker.h"
 #include "panelui/ui/FCUIFrm.h"

@@ -1,6 +1,6 @@
-#include "editor/projectfile/ui/CheckedSaveDialog.h"
 #include "editor/projectfile/ui/ProjectFileDialogs.h"
 #include "support/ModalAnswer.h"
+#include "widgets/CheckedSaveDialog.h"
 
 #include <QApplication>
 #include <QFile>

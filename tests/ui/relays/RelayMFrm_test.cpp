@@ -2,7 +2,7 @@
 #include "link/RelayTestProject.h"
 #include "support/RevealEye.h"
 
-#include "editor/mainwindow/ui/MainFrm.h"
+#include "app/shell/MainFrm.h"
 #include "link/relays/ui/RelayMFrm.h"
 #include "link/session/ui/TaskListView.h"
 #include "workspace/Workspace.h"

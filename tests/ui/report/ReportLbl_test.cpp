@@ -1,11 +1,11 @@
-#include "editor/mainwindow/ui/GlyphLabel.h"
-#include "editor/mainwindow/ui/MainFrm.h"
+#include "app/shell/MainFrm.h"
 #include "editor/project/DeviceFactory.h"
 #include "editor/project/Project.h"
-#include "editor/projectfile/ui/CheckedSaveDialog.h"
 #include "editor/report/ProjectReport.h"
 #include "editor/tree/ObjectCommands.h"
 #include "support/SaveDialogAnswer.h"
+#include "widgets/CheckedSaveDialog.h"
+#include "widgets/GlyphLabel.h"
 #include "workspace/Workspace.h"
 
 #include <QApplication>

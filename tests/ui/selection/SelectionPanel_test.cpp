@@ -1,5 +1,4 @@
-#include "editor/mainwindow/ui/GlyphLabel.h"
-#include "editor/mainwindow/ui/MainFrm.h"
+#include "app/shell/MainFrm.h"
 #include "editor/project/ByteState.h"
 #include "editor/project/Project.h"
 #include "editor/properties/ui/PropertyPanel.h"
@@ -9,6 +8,7 @@
 #include "editor/tree/ObjectTreeModel.h"
 #include "editor/tree/ui/ObjectTreePanel.h"
 #include "support/ModalAnswer.h"
+#include "widgets/GlyphLabel.h"
 #include "workspace/Workspace.h"
 
 #include "../../support/CraftedDefinitions.h"

@@ -1,4 +1,4 @@
-#include "editor/mainwindow/ui/MainFrm.h"
+#include "app/shell/MainFrm.h"
 #include "editor/project/Project.h"
 #include "editor/settings/AppSettings.h"
 #include "editor/settings/ui/SettingsFrm.h"

@@ -1,14 +1,14 @@
+#include "app/shell/MainFrm.h"
+#include "common/EditorPrompts.h"
 #include "editor/TreeTestSupport.h"
-#include "editor/common/EditorPrompts.h"
 #include "editor/library/ui/LibraryPanel.h"
-#include "editor/mainwindow/ui/MainFrm.h"
 #include "editor/project/Project.h"
 #include "editor/tree/ObjectCommands.h"
 #include "editor/tree/ObjectTreeModel.h"
 #include "editor/tree/ui/ObjectTreePanel.h"
 #include "workspace/Workspace.h"
 
-#include "editor/mainwindow/ui/GlyphLabel.h"
+#include "widgets/GlyphLabel.h"
 #include <QAction>
 #include <QFile>
 #include <QImage>

@@ -1,11 +1,11 @@
-#include "editor/mainwindow/ui/GlyphLabel.h"
-#include "editor/mainwindow/ui/MainFrm.h"
+#include "app/shell/MainFrm.h"
 #include "editor/project/Project.h"
 #include "editor/tree/ObjectCommands.h"
 #include "editor/tree/ObjectTreeModel.h"
 #include "editor/tree/ui/ObjectTreePanel.h"
 #include "editor/watches/WatchDirection.h"
 #include "editor/watches/ui/WatchPanel.h"
+#include "widgets/GlyphLabel.h"
 #include "workspace/Workspace.h"
 
 #include <QComboBox>

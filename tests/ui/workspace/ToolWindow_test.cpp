@@ -1,5 +1,5 @@
-#include "editor/mainwindow/ui/MainFrm.h"
-#include "editor/mainwindow/ui/ToolTable.h"
+#include "app/shell/MainFrm.h"
+#include "app/shell/ToolTable.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/ToolWindow.h"
 

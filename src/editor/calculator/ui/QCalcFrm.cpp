@@ -1,7 +1,7 @@
 #include "editor/calculator/ui/QCalcFrm.h"
 
 #include "editor/calculator/QCalcStore.h"
-#include "editor/mainwindow/ui/MessageBoxPrompts.h"
+#include "widgets/MessageBoxPrompts.h"
 #include "workspace/Workspace.h"
 
 #include <QComboBox>

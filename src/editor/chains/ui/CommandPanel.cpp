@@ -1,8 +1,8 @@
 #include "editor/chains/ui/CommandPanel.h"
 
-#include "editor/mainwindow/ui/GlyphLabel.h"
 #include "editor/project/Project.h"
 #include "editor/selection/SelectionStep.h"
+#include "widgets/GlyphLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "editor/chains/ui/EventPanel.h"
 
-#include "editor/mainwindow/ui/GlyphLabel.h"
-#include "editor/mainwindow/ui/Hint.h"
 #include "editor/project/Project.h"
 #include "editor/selection/SelectionStep.h"
+#include "widgets/GlyphLabel.h"
+#include "widgets/Hint.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "editor/chains/ui/LowEEFrm.h"
 
-#include "editor/mainwindow/ui/CentreOnScreen.h"
+#include "widgets/CentreOnScreen.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

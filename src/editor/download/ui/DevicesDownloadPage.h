@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/common/OverrideCursor.h"
 #include "editor/download/DefinitionDownload.h"
+#include "widgets/OverrideCursor.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,10 +1,10 @@
 #include "editor/library/ui/LibraryPanel.h"
 
 #include "editor/library/LibraryListModel.h"
-#include "editor/mainwindow/ui/GlyphLabel.h"
-#include "editor/mainwindow/ui/ShortcutAction.h"
 #include "editor/project/Project.h"
 #include "editor/tree/ObjectCommands.h"
+#include "widgets/GlyphLabel.h"
+#include "widgets/ShortcutAction.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "editor/projectfile/ui/ProjectFileDialogs.h"
 
-#include "editor/projectfile/ui/FileDialogs.h"
+#include "widgets/FileDialogs.h"
 
 #include <QMessageBox>
 

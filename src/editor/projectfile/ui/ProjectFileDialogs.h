@@ -1,7 +1,10 @@
 #pragma once
 
-#include "editor/mainwindow/ui/MessageBoxPrompts.h"
 #include "editor/projectfile/ProjectFilePrompts.h"
+#include "widgets/MessageBoxPrompts.h"
+#include "widgets/OverrideCursor.h"
+
+#include <optional>
 
 class QWidget;
 
@@ -19,8 +22,11 @@ public:
     Answer askYesNoCancel(const QString& question) override;
     QString chooseOpenFile() override;
     QString chooseSaveFile(const QString& seed) override;
+    void workStarted() override { busy_.emplace(); }
+    void workEnded() override { busy_.reset(); }
 
 private:
     QWidget* parent_;
     MessageBoxPrompts boxes_;
+    std::optional<OverrideCursor> busy_;
 };

@@ -1,8 +1,7 @@
 #include "editor/properties/ui/PropertyEditor.h"
 
-#include "editor/mainwindow/MainLayout.h"
-
-#include "editor/common/WrapText.h"
+#include "common/WrapText.h"
+#include "editor/properties/PanelLayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -205,7 +204,7 @@ public:
         const int c = int(Combos.size());
         int bottom = Label->place(top);
         for (int j = 0; j < c; ++j) {
-            const MainLayout::Span span = MainLayout::comboInRow(panelWidth, c, j);
+            const PanelLayout::Span span = PanelLayout::comboInRow(panelWidth, c, j);
             Combos[j]->setGeometry(span.left, top, std::max(0, span.width), Combos[j]->sizeHint().height());
             bottom = std::max(bottom, Combos[j]->geometry().bottom());
         }
@@ -244,7 +243,7 @@ public:
         Edit->setStatusTip(hint);
     }
     int place(int top, int panelWidth) override {
-        Edit->setGeometry(ControlLeft, top, std::max(0, MainLayout::stretchedWidth(panelWidth, ControlLeft)),
+        Edit->setGeometry(ControlLeft, top, std::max(0, PanelLayout::stretchedWidth(panelWidth, ControlLeft)),
                           Edit->sizeHint().height());
         return std::max(Label->place(top), Edit->geometry().bottom());
     }

@@ -1,6 +1,6 @@
 #include "editor/report/ui/ReportDialog.h"
 
-#include "editor/projectfile/ui/CheckedSaveDialog.h"
+#include "widgets/CheckedSaveDialog.h"
 
 QString chooseReportFile(QWidget* parent, EditorPrompts& prompts) {
     CheckedSaveDialog dialog(parent, QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"), prompts);

@@ -1,14 +1,14 @@
 #include "editor/selection/ui/SelectionPanel.h"
 
-#include "editor/mainwindow/ui/GlyphLabel.h"
-#include "editor/mainwindow/ui/Hint.h"
-#include "editor/mainwindow/ui/MessageBoxPrompts.h"
 #include "editor/project/Project.h"
 #include "editor/properties/ui/PropertyPanelStack.h"
 #include "editor/selection/SelectionEdits.h"
 #include "editor/selection/SelectionText.h"
 #include "editor/selection/ui/PrefixedMaskEdit.h"
 #include "editor/selection/ui/SelectedItemPanel.h"
+#include "widgets/GlyphLabel.h"
+#include "widgets/Hint.h"
+#include "widgets/MessageBoxPrompts.h"
 
 #include <QComboBox>
 #include <QFontDatabase>

@@ -1,13 +1,13 @@
 #include "editor/tree/ui/ObjectTreePanel.h"
 
 #include "editor/library/ui/LibraryPanel.h"
-#include "editor/mainwindow/ui/GlyphLabel.h"
-#include "editor/mainwindow/ui/Hint.h"
-#include "editor/mainwindow/ui/ShortcutAction.h"
 #include "editor/project/Project.h"
 #include "editor/tree/ObjectCommands.h"
 #include "editor/tree/ObjectTreeModel.h"
 #include "editor/tree/ui/GuardedSelectionModel.h"
+#include "widgets/GlyphLabel.h"
+#include "widgets/Hint.h"
+#include "widgets/ShortcutAction.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "editor/watches/ui/WatchPanel.h"
 
-#include "editor/mainwindow/ui/GlyphLabel.h"
 #include "editor/project/Project.h"
 #include "editor/selection/SelectionStep.h"
 #include "editor/watches/WatchDirection.h"
 #include "editor/watches/WatchEditorPlacement.h"
+#include "widgets/GlyphLabel.h"
 
 #include <QComboBox>
 #include <QGridLayout>

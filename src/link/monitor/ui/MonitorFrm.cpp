@@ -1,12 +1,13 @@
 #include "link/monitor/ui/MonitorFrm.h"
 
-#include "editor/mainwindow/ui/MessageBoxPrompts.h"
 #include "editor/names/CommandNames.h"
-#include "editor/projectfile/ui/CheckedSaveDialog.h"
 #include "link/monitor/BusMonitor.h"
 #include "link/monitor/MonitorExport.h"
 #include "link/monitor/ui/SendFrm.h"
-#include "link/session/ui/AccessKeyEdit.h"
+#include "widgets/AccessKeyEdit.h"
+#include "widgets/CheckedSaveDialog.h"
+#include "widgets/ConnectionFields.h"
+#include "widgets/MessageBoxPrompts.h"
 #include "workspace/Workspace.h"
 
 #include <QFontDatabase>
@@ -52,7 +53,7 @@ TMonitorFrm::TMonitorFrm(Workspace& workspace, QWidget* parent)
             return makeMonitorRows(names, batch, monitorTimeText());
         });
 
-    const auto fields = MonitorWidgets::connectionFields(workspace.settings().DefaultAccessKey, this);
+    const auto fields = connectionFields(workspace.settings().DefaultAccessKey, this);
     IPLbl = fields.IPLbl;
     IPEdt = fields.IPEdt;
     KeyLbl = fields.KeyLbl;

@@ -5,7 +5,9 @@
 #include "link/monitor/BusMonitor.h"
 #include "link/monitor/SendFrame.h"
 #include "link/monitor/ui/MonitorFrm.h"
-#include "link/session/ui/AccessKeyEdit.h"
+#include "widgets/AccessKeyEdit.h"
+#include "widgets/ConnectionFields.h"
+#include "widgets/LabelFor.h"
 #include "workspace/Workspace.h"
 
 #include <QComboBox>
@@ -24,7 +26,7 @@ TSendFrm::TSendFrm(Workspace& workspace, TMonitorFrm& monitor, QWidget* parent)
     setObjectName(QStringLiteral("SendFrm"));
     setWindowTitle(QStringLiteral("Send Command"));
 
-    const auto fields = MonitorWidgets::connectionFields(workspace.settings().DefaultAccessKey, this);
+    const auto fields = connectionFields(workspace.settings().DefaultAccessKey, this);
     IPLbl = fields.IPLbl;
     IPEdt = fields.IPEdt;
     KeyLbl = fields.KeyLbl;
@@ -34,11 +36,11 @@ TSendFrm::TSendFrm(Workspace& workspace, TMonitorFrm& monitor, QWidget* parent)
     CommandCmb->setEditable(true);
     CommandCmb->setInsertPolicy(QComboBox::NoInsert);
     CommandCmb->setMinimumContentsLength(40);
-    CommandLbl = MonitorWidgets::labelFor(QStringLiteral("Command:"), CommandCmb, this);
+    CommandLbl = labelFor(QStringLiteral("Command:"), CommandCmb, this);
     DataEdt = new QLineEdit(this);
     DataEdt->setObjectName(QStringLiteral("DataEdt"));
     DataEdt->setPlaceholderText(QStringLiteral("Hexadecimal Data"));
-    DataLbl = MonitorWidgets::labelFor(QStringLiteral("Extra Data:"), DataEdt, this);
+    DataLbl = labelFor(QStringLiteral("Extra Data:"), DataEdt, this);
     SendBtn = new QPushButton(QStringLiteral("Send"), this);
     SendBtn->setObjectName(QStringLiteral("SendBtn"));
     SendBtn->setDefault(true);

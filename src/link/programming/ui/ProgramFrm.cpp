@@ -4,8 +4,9 @@
 #include "link/programming/ProgrammerChoices.h"
 #include "link/programming/ProgrammingJob.h"
 #include "link/session/LinkWorker.h"
-#include "link/session/ui/AccessKeyEdit.h"
 #include "link/session/ui/LinkJobDisplay.h"
+#include "widgets/AccessKeyEdit.h"
+#include "widgets/LabelFor.h"
 #include "workspace/Workspace.h"
 
 #include <QApplication>
@@ -24,12 +25,6 @@ const QString StartCaption = QStringLiteral("Start Programming...");
 const QString StartHint = QStringLiteral("Click to start programming.");
 const QString StopCaption = QStringLiteral("Stop Programming");
 const QString StopHint = QStringLiteral("Click to stop programming.");
-QLabel* labelFor(const QString& text, const QString& hint, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setToolTip(hint);
-    label->setBuddy(buddy);
-    return label;
-}
 
 } // namespace
 
@@ -45,13 +40,13 @@ TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
     ProgCmb = new QComboBox(this);
     ProgCmb->setObjectName(QStringLiteral("ProgCmb"));
     ProgCmb->setToolTip(QStringLiteral("Choose programmer device."));
-    ProgLbl = labelFor(QStringLiteral("Programming Device:"), ProgCmb->toolTip(), ProgCmb, this);
+    ProgLbl = labelFor(QStringLiteral("Programming Device:"), ProgCmb, this, ProgCmb->toolTip());
     ProgLbl->setObjectName(QStringLiteral("ProgLbl"));
 
     IPEdt = new QLineEdit(workspace_.settings().IP, this);
     IPEdt->setObjectName(QStringLiteral("IPEdt"));
     IPEdt->setToolTip(QStringLiteral("Type IP address of programmer device."));
-    IPLbl = labelFor(QStringLiteral("IP Address:"), IPEdt->toolTip(), IPEdt, this);
+    IPLbl = labelFor(QStringLiteral("IP Address:"), IPEdt, this, IPEdt->toolTip());
     IPLbl->setObjectName(QStringLiteral("IPLbl"));
 
     // The access key is a secret: typed into a masked edit that shows it
@@ -60,7 +55,7 @@ TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
     KeyEdt->setObjectName(QStringLiteral("KeyEdt"));
     KeyEdt->setText(workspace_.settings().DefaultAccessKey);
     KeyEdt->setToolTip(QStringLiteral("Type network access key."));
-    KeyLbl = labelFor(QStringLiteral("tvnt Access Key:"), KeyEdt->toolTip(), KeyEdt, this);
+    KeyLbl = labelFor(QStringLiteral("tvnt Access Key:"), KeyEdt, this, KeyEdt->toolTip());
     KeyLbl->setObjectName(QStringLiteral("KeyLbl"));
 
     SelectedChk = new QCheckBox(QStringLiteral("Only program selected device."), this);

@@ -2,8 +2,9 @@
 
 #include "link/relays/RelayMaintenanceJob.h"
 #include "link/session/LinkWorker.h"
-#include "link/session/ui/AccessKeyEdit.h"
 #include "link/session/ui/LinkJobDisplay.h"
+#include "widgets/AccessKeyEdit.h"
+#include "widgets/LabelFor.h"
 #include "workspace/Workspace.h"
 
 #include <QCheckBox>
@@ -21,12 +22,6 @@ const QString MaintenanceStartCaption = QStringLiteral("Start Maintenance...");
 const QString MaintenanceStartHint = QStringLiteral("Click to start maintenance job.");
 const QString MaintenanceStopCaption = QStringLiteral("Stop Maintenance");
 const QString MaintenanceStopHint = QStringLiteral("Click to stop maintenance job.");
-
-QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
 
 } // namespace
 

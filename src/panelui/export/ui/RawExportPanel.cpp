@@ -1,10 +1,10 @@
 #include "panelui/export/ui/RawExportPanel.h"
 
-#include "editor/common/WholeFile.h"
-#include "editor/projectfile/ui/FileDialogs.h"
+#include "common/WholeFile.h"
 #include "panelui/export/UidExport.h"
 #include "panelui/maker/UiMaker.h"
 #include "panelui/script/ScriptLayout.h"
+#include "widgets/FileDialogs.h"
 #include "workspace/ui/ToolWindow.h"
 
 #include <QCheckBox>

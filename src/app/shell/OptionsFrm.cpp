@@ -1,0 +1,61 @@
+#include "app/shell/OptionsFrm.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString Crlf = QStringLiteral("\r\n");
+const QString Lf = QStringLiteral("\n");
+} // namespace
+
+TOptionsFrm::TOptionsFrm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , MemoLbl(new QLabel(QStringLiteral("&Memo:"), this))
+    , MemoMem(new QPlainTextEdit(this))
+    , OkBtn(new QPushButton(QStringLiteral("OK"), this))
+    , CancelBtn(new QPushButton(QStringLiteral("Cancel"), this)) {
+    setObjectName(QStringLiteral("OptionsFrm"));
+    setWindowTitle(QStringLiteral("Project Options"));
+    const QString memoHint = QStringLiteral("Type anything you want about this project here.");
+    MemoLbl->setObjectName(QStringLiteral("MemoLbl"));
+    MemoLbl->setToolTip(memoHint);
+    MemoLbl->setBuddy(MemoMem);
+    MemoMem->setObjectName(QStringLiteral("MemoMem"));
+    MemoMem->setToolTip(memoHint);
+    MemoMem->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoMem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoMem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoMem->setMinimumSize(400, 220);
+    OkBtn->setObjectName(QStringLiteral("OkBtn"));
+    OkBtn->setToolTip(QStringLiteral("Click to close this dialog box and apply changes."));
+    OkBtn->setDefault(true);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setToolTip(QStringLiteral("Click to close this dialog box without applying changes."));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OkBtn);
+    buttons->addWidget(CancelBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(MemoLbl);
+    layout->addWidget(MemoMem, 1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(OkBtn, &QPushButton::clicked, this, &TOptionsFrm::OkBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TOptionsFrm::showEvent(QShowEvent* event) {
+    MemoMem->setPlainText(QString(ProjMem).replace(Crlf, Lf));
+    QDialog::showEvent(event);
+}
+
+void TOptionsFrm::OkBtnClick() {
+    ProjMem = MemoMem->toPlainText().replace(Lf, Crlf);
+    accept();
+}

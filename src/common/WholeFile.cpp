@@ -1,0 +1,10 @@
+#include "common/WholeFile.h"
+
+#include <QSaveFile>
+
+QString writeWholeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString());
+    return {};
+}

@@ -1,0 +1,16 @@
+#include "widgets/MessageBoxPrompts.h"
+
+#include <QMessageBox>
+
+bool MessageBoxPrompts::ask(const QString& question) {
+    return QMessageBox::warning(parent_, QStringLiteral("Ovira"), question,
+                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void MessageBoxPrompts::warn(const QString& text) {
+    QMessageBox::warning(parent_, QStringLiteral("Ovira"), text);
+}
+
+void MessageBoxPrompts::error(const QString& text) {
+    QMessageBox::critical(parent_, QStringLiteral("Ovira"), text);
+}
