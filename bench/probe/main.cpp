@@ -16,15 +16,15 @@
 // It ends there, without the program's closing steps.
 #include "../window/FirstPaint.h"
 
+#include "app/shell/MainFrm.h"
 #include "common/WholeFile.h"
 #include "editor/definitions/DevicesFolder.h"
 #include "editor/library/ui/LibraryPanel.h"
-#include "app/shell/MainFrm.h"
-#include "widgets/WindowPlacement.h"
 #include "editor/report/ProjectReport.h"
 #include "editor/settings/QSettingsStore.h"
 #include "editor/tree/ui/ObjectTreePanel.h"
 #include "panelui/export/UidExport.h"
+#include "widgets/WindowPlacement.h"
 #include "workspace/Workspace.h"
 
 #include <QAbstractItemView>
