@@ -12,9 +12,4 @@ ToolEntry entry() {
         ToolEntry::Opening::Modeless};
 }
 
-void openSendCommand(TMainFrm& main) {
-    if (auto* monitor = qobject_cast<TMonitorFrm*>(main.toolWindow(MenuItem)))
-        monitor->openSendCommand();
-}
-
 } // namespace MonitorTool
