@@ -3,20 +3,17 @@
 #include "editor/project/Project.h"
 #include "link/programming/ProgrammerChoices.h"
 #include "link/programming/ProgrammingJob.h"
-#include "link/session/LinkWorker.h"
 #include "link/session/ui/LinkJobDisplay.h"
 #include "widgets/AccessKeyEdit.h"
 #include "widgets/LabelFor.h"
 #include "workspace/Workspace.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace {
@@ -68,7 +65,6 @@ TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
 
     ProgramBtn = new QPushButton(StartCaption, this);
     ProgramBtn->setObjectName(QStringLiteral("ProgramBtn"));
-    ProgramBtn->setToolTip(StartHint);
     ProgramBtn->setAutoDefault(false);
 
     Display.emplace(this, QStringLiteral("Device progress"));
@@ -87,13 +83,19 @@ TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
     Display->place(*grid, 4, 4);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
+    Runner.emplace(*this, *ProgramBtn, *Display, &workspace_.listenerHub(),
+                   LinkJobRunner::Texts{StartCaption, StartHint, StopCaption, StopHint});
+    // The address that worked is the one offered next time.
+    connect(&*Runner, &LinkJobRunner::addressWorked, this,
+            [this](const QString& host) { workspace_.settings().IP = host; });
+    connect(&*Runner, &LinkJobRunner::ended, this, &TProgramFrm::jobEnded);
     connect(ProgCmb, &QComboBox::currentIndexChanged, this, &TProgramFrm::ProgCmbChange);
     connect(ProgramBtn, &QPushButton::clicked, this, &TProgramFrm::ProgramBtnClick);
 }
 
 TProgramFrm::~TProgramFrm() {
-    // The worker stops the job and waits for it before the job goes.
-    Worker.reset();
+    // The job is stopped and waited for while the controls still stand.
+    Runner.reset();
 }
 
 QString TProgramFrm::nodeText(int device) const {
@@ -121,9 +123,9 @@ void TProgramFrm::hideEvent(QHideEvent* event) {
 }
 
 void TProgramFrm::closeEvent(QCloseEvent* event) {
-    if (ProgMode) {
+    if (Runner->isRunning()) {
         // The job stops at its next step; the window closes when it has ended.
-        Worker->requestStop();
+        Runner->requestStop();
         ClosePending = true;
         event->ignore();
         return;
@@ -132,8 +134,8 @@ void TProgramFrm::closeEvent(QCloseEvent* event) {
 }
 
 void TProgramFrm::reject() {
-    if (ProgMode) {
-        Worker->requestStop();
+    if (Runner->isRunning()) {
+        Runner->requestStop();
         ClosePending = true;
         return;
     }
@@ -150,8 +152,8 @@ void TProgramFrm::ProgCmbChange() {
 }
 
 void TProgramFrm::ProgramBtnClick() {
-    if (ProgMode) {
-        Worker->requestStop();
+    if (Runner->isRunning()) {
+        Runner->requestStop();
         return;
     }
     DoProgramming();
@@ -186,46 +188,13 @@ void TProgramFrm::DoProgramming() {
         return workspace_.compileChains().error;
     };
 
-    ProgMode = true;
-    ProgramBtn->setText(StopCaption);
-    ProgramBtn->setToolTip(StopHint);
     setControlsEnabled(false);
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-
-    Job = std::make_unique<ProgrammingJob>(project_, std::move(options));
-    ProgrammingJob* job = Job.get();
-    Display->begin(*job);
-    // The address that worked is the one offered next time.
-    connect(job, &ProgrammingJob::connected, this,
-            [this](const QString& host) { workspace_.settings().IP = host; });
-    connect(job, &ProgrammingJob::errorMessage, this, &TProgramFrm::showError);
-
-    if (!Worker) {
-        Worker = std::make_unique<LinkWorker>(LinkSession::Variant::Full, &workspace_.listenerHub());
-        Display->showLog(*Worker);
-        connect(Worker.get(), &LinkWorker::errorMessage, this, &TProgramFrm::showError);
-        connect(Worker.get(), &LinkWorker::finished, this, &TProgramFrm::jobEnded);
-    }
-    Worker->session().setUseIndy(workspace_.settings().UseIndy);
-    Worker->start([job](LinkSession& link) { job->run(link); });
-}
-
-void TProgramFrm::showError(const QString& message) {
-    if (ShowError)
-        ShowError(message);
-    else
-        QMessageBox::critical(this, QStringLiteral("Error"), message);
+    Runner->session().setUseIndy(workspace_.settings().UseIndy);
+    Runner->start(std::make_unique<ProgrammingJob>(project_, std::move(options)));
 }
 
 void TProgramFrm::jobEnded() {
-    Worker->wait(-1);
-    Job.reset();
-    ProgMode = false;
-    ProgramBtn->setText(StartCaption);
-    ProgramBtn->setToolTip(StartHint);
     setControlsEnabled(true);
-    Display->end();
-    QApplication::restoreOverrideCursor();
     emit jobFinished();
     if (ClosePending) {
         ClosePending = false;
