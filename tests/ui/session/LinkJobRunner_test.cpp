@@ -49,7 +49,10 @@ struct LinkJobRunnerTest : ::testing::Test {
     QWidget window;
     QPushButton* button = new QPushButton(&window);
     LinkJobDisplay display{&window, QStringLiteral("Steps")};
-    LinkJobRunner runner{window, *button, display, nullptr, Captions};
+    QStringList shown;
+    LinkJobRunner runner{window, *button, display, nullptr, Captions, [this](const QString& m) {
+                             shown << m;
+                         }};
     QSignalSpy ended{&runner, &LinkJobRunner::ended};
     QSignalSpy hints{&runner, &LinkJobRunner::buttonHintChanged};
     QSignalSpy addresses{&runner, &LinkJobRunner::addressWorked};
@@ -87,8 +90,6 @@ TEST_F(LinkJobRunnerTest, ARunningJobTurnsTheButtonIntoStopUnderTheBusyCursorUnt
 }
 
 TEST_F(LinkJobRunnerTest, AJobsMessagesGoToThePresenterAndTheNextJobRuns) {
-    QStringList shown;
-    runner.setErrorPresenter([&](const QString& m) { shown << m; });
     runner.start(job(ScriptedJob::Mode::Failing));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, 10000));
     EXPECT_EQ(shown, QStringList{"The device did not answer."});
@@ -109,7 +110,7 @@ TEST(LinkJobRunner, GoingWithARunningJobStopsAndWaitsForIt) {
     std::atomic<bool> started{false};
     int endedCount = 0;
     {
-        LinkJobRunner runner(window, *button, display, nullptr, Captions);
+        LinkJobRunner runner(window, *button, display, nullptr, Captions, [](const QString&) {});
         QObject::connect(&runner, &LinkJobRunner::ended, [&] { ++endedCount; });
         runner.start(std::make_unique<ScriptedJob>(ScriptedJob::Mode::UntilStopped, started));
         ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 10000));

@@ -8,7 +8,6 @@
 // hiding it disconnects.
 #include "link/monitor/MonitorLayout.h"
 #include "link/monitor/MonitorModel.h"
-#include "link/monitor/ui/MonitorWidgets.h"
 #include "workspace/ui/ToolWindow.h"
 
 #include <array>
@@ -38,11 +37,6 @@ public:
     TSendFrm& sendFrm();
     // The window's size and its grid's column widths, as kept between runs.
     MonitorLayout::Layout layout() const;
-
-    // How messages for the user are shown (a message box unless replaced).
-    void setErrorPresenter(std::function<void(const QString&)> presenter) {
-        Errors.replace(std::move(presenter));
-    }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -74,7 +68,6 @@ private:
     QPushButton* SendBtn;
     QPushButton* ClearBtn;
     QPushButton* ExportBtn;
-    MonitorWidgets::ErrorBox Errors;
     bool HeaderResized = false;
     bool Fitting = false;
     // Per column before the last: the user has sized it in this run, so

@@ -76,7 +76,7 @@ TSendFrm::TSendFrm(Workspace& workspace, QWidget* parent)
                              : QStringLiteral("Command not sent: ") +
                                    linkFailureReason(outcome.failure, outcome.host) + QLatin1Char('.'));
         if (!outcome.message.isEmpty())
-            Errors.show(this, outcome.message);
+            showError(outcome.message);
     });
 }
 
@@ -133,12 +133,12 @@ void TSendFrm::SendBtnClick() {
         return;
     MonitorLink& link = Monitor.link();
     if (!link.isConnected() && !LinkFrames::parseAccessKey(KeyEdt->text())) {
-        Errors.show(this, LinkFrames::accessKeyError());
+        showError(LinkFrames::accessKeyError());
         return;
     }
     const SendFrame::TypedData data = SendFrame::readData(DataEdt->text());
     if (!data.ok()) {
-        Errors.show(this, data.error);
+        showError(data.error);
         return;
     }
     const Bytes frame = SendFrame::build(CmdLst[size_t(index)], data.bytes);

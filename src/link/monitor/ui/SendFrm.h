@@ -7,7 +7,6 @@
 // modeless from the monitor with none. Hiding empties the lists; every
 // showing builds them anew from the project.
 #include "link/monitor/SendCommandList.h"
-#include "link/monitor/ui/MonitorWidgets.h"
 #include "workspace/ui/ToolWindow.h"
 
 #include <functional>
@@ -29,9 +28,6 @@ public:
     int openModal();
 
     const std::vector<SendEntry>& entries() const { return CmdLst; }
-    void setErrorPresenter(std::function<void(const QString&)> presenter) {
-        Errors.replace(std::move(presenter));
-    }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -60,5 +56,4 @@ private:
     QPushButton* SendBtn;
     QLabel* NoteLbl;
     QString TypedIP; // the address typed here, kept while the monitor's is shown
-    MonitorWidgets::ErrorBox Errors;
 };

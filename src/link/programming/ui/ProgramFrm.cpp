@@ -26,11 +26,11 @@ const QString StopHint = QStringLiteral("Click to stop programming.");
 } // namespace
 
 TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
-    : QDialog(parent)
-    , workspace_(workspace)
+    : ToolWindow(workspace, parent)
     , project_(workspace.project()) {
     setObjectName(QStringLiteral("ProgramFrm"));
     setWindowTitle(QStringLiteral("Program Devices"));
+    setErrorTitle(QStringLiteral("Error"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
 
@@ -40,7 +40,7 @@ TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
     ProgLbl = labelFor(QStringLiteral("Programming Device:"), ProgCmb, this, ProgCmb->toolTip());
     ProgLbl->setObjectName(QStringLiteral("ProgLbl"));
 
-    IPEdt = new QLineEdit(workspace_.settings().IP, this);
+    IPEdt = new QLineEdit(workspace.settings().IP, this);
     IPEdt->setObjectName(QStringLiteral("IPEdt"));
     IPEdt->setToolTip(QStringLiteral("Type IP address of programmer device."));
     IPLbl = labelFor(QStringLiteral("IP Address:"), IPEdt, this, IPEdt->toolTip());
@@ -50,7 +50,7 @@ TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
     // only when the user asks, and never logged.
     KeyEdt = new AccessKeyEdit(this);
     KeyEdt->setObjectName(QStringLiteral("KeyEdt"));
-    KeyEdt->setText(workspace_.settings().DefaultAccessKey);
+    KeyEdt->setText(workspace.settings().DefaultAccessKey);
     KeyEdt->setToolTip(QStringLiteral("Type network access key."));
     KeyLbl = labelFor(QStringLiteral("tvnt Access Key:"), KeyEdt, this, KeyEdt->toolTip());
     KeyLbl->setObjectName(QStringLiteral("KeyLbl"));
@@ -83,11 +83,12 @@ TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
     Display->place(*grid, 4, 4);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
-    Runner.emplace(*this, *ProgramBtn, *Display, &workspace_.listenerHub(),
-                   LinkJobRunner::Texts{StartCaption, StartHint, StopCaption, StopHint});
+    Runner.emplace(*this, *ProgramBtn, *Display, &workspace.listenerHub(),
+                   LinkJobRunner::Texts{StartCaption, StartHint, StopCaption, StopHint},
+                   [this](const QString& message) { showError(message); });
     // The address that worked is the one offered next time.
     connect(&*Runner, &LinkJobRunner::addressWorked, this,
-            [this](const QString& host) { workspace_.settings().IP = host; });
+            [this](const QString& host) { this->workspace().settings().IP = host; });
     connect(&*Runner, &LinkJobRunner::ended, this, &TProgramFrm::jobEnded);
     connect(ProgCmb, &QComboBox::currentIndexChanged, this, &TProgramFrm::ProgCmbChange);
     connect(ProgramBtn, &QPushButton::clicked, this, &TProgramFrm::ProgramBtnClick);
@@ -112,14 +113,14 @@ void TProgramFrm::showEvent(QShowEvent* event) {
         ProgCmb->setCurrentIndex(choices.defaultIndex);
     }
     Programmer = choices.Programmer;
-    IPEdt->setText(workspace_.settings().IP);
+    IPEdt->setText(workspace().settings().IP);
     ProgCmbChange();
-    QDialog::showEvent(event);
+    ToolWindow::showEvent(event);
 }
 
 void TProgramFrm::hideEvent(QHideEvent* event) {
     Programmer.clear();
-    QDialog::hideEvent(event);
+    ToolWindow::hideEvent(event);
 }
 
 void TProgramFrm::closeEvent(QCloseEvent* event) {
@@ -130,7 +131,7 @@ void TProgramFrm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    QDialog::closeEvent(event);
+    ToolWindow::closeEvent(event);
 }
 
 void TProgramFrm::reject() {
@@ -139,7 +140,7 @@ void TProgramFrm::reject() {
         ClosePending = true;
         return;
     }
-    QDialog::reject();
+    ToolWindow::reject();
 }
 
 void TProgramFrm::setConnectionControlsEnabled(bool enabled) {
@@ -177,19 +178,19 @@ void TProgramFrm::DoProgramming() {
     options.onlySelected = SelectedChk->isChecked();
     options.onlyChanges = ChangesChk->isChecked();
     if (options.onlySelected)
-        options.selection = ProgrammerChoices::selectionFor(project_, workspace_.selection().node());
+        options.selection = ProgrammerChoices::selectionFor(project_, workspace().selection().node());
     for (int d = 0; d < project_.deviceCount(); ++d)
         options.nodeTexts.append(nodeText(d));
     options.host = IPEdt->text().trimmed();
     options.accessKey = KeyEdt->text();
-    options.timings = workspace_.linkTimings();
+    options.timings = workspace().linkTimings();
     // Run on the project's thread (this one) while the job waits.
     options.compileEvents = [this] {
-        return workspace_.compileChains().error;
+        return workspace().compileChains().error;
     };
 
     setControlsEnabled(false);
-    Runner->session().setUseIndy(workspace_.settings().UseIndy);
+    Runner->session().setUseIndy(workspace().settings().UseIndy);
     Runner->start(std::make_unique<ProgrammingJob>(project_, std::move(options)));
 }
 
@@ -198,6 +199,6 @@ void TProgramFrm::jobEnded() {
     emit jobFinished();
     if (ClosePending) {
         ClosePending = false;
-        QDialog::reject();
+        ToolWindow::reject();
     }
 }

@@ -12,30 +12,24 @@
 #include "link/session/ui/LinkJobDisplay.h"
 #include "link/session/ui/LinkJobRunner.h"
 
-#include <QDialog>
+#include "workspace/ui/ToolWindow.h"
 
 #include <memory>
 #include <optional>
 #include <vector>
 
 class Project;
-class Workspace;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TProgramFrm : public QDialog {
+class TProgramFrm : public ToolWindow {
     Q_OBJECT
 public:
     explicit TProgramFrm(Workspace& workspace, QWidget* parent = nullptr);
     ~TProgramFrm() override;
-
-    // How messages for the user are shown (a message box unless replaced).
-    void setErrorPresenter(LinkJobRunner::Presenter presenter) {
-        Runner->setErrorPresenter(std::move(presenter));
-    }
 
     bool isRunning() const { return Runner->isRunning(); }
     const std::vector<int>& programmerMap() const { return Programmer; }
@@ -59,7 +53,6 @@ private:
     void setConnectionControlsEnabled(bool enabled);
     QString nodeText(int device) const;
 
-    Workspace& workspace_;
     Project& project_;
     QLabel* ProgLbl;
     QComboBox* ProgCmb;

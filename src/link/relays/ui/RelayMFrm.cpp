@@ -27,6 +27,7 @@ TRelayMFrm::TRelayMFrm(Workspace& workspace, QWidget* parent)
     : ToolWindow(workspace, parent) {
     setObjectName(QStringLiteral("RelayMFrm"));
     setWindowTitle(QStringLiteral("Relays Maintenance Tool"));
+    setErrorTitle(QStringLiteral("Error"));
     const AppSettings& settings = workspace.settings();
 
     IPEdt = new QLineEdit(settings.IP, this);
@@ -77,7 +78,8 @@ TRelayMFrm::TRelayMFrm(Workspace& workspace, QWidget* parent)
 
     Runner.emplace(*this, *ProgramBtn, *Display, &workspace.listenerHub(),
                    LinkJobRunner::Texts{MaintenanceStartCaption, MaintenanceStartHint, MaintenanceStopCaption,
-                                        MaintenanceStopHint});
+                                        MaintenanceStopHint},
+                   [this](const QString& message) { showError(message); });
     connect(&*Runner, &LinkJobRunner::buttonHintChanged, this,
             [this](const QString& text) { setHint(ProgramBtn, text); });
     // The address that worked is the one offered next time.

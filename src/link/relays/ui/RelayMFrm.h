@@ -36,11 +36,6 @@ public:
     // The local address the requests leave from, and so the listener's;
     // chosen by the system unless set (tests pick fresh loopback addresses).
     void setLocalAddress(const QHostAddress& address) { LocalAddress = address; }
-    // How messages for the user are shown (a message box unless replaced).
-    void setErrorPresenter(LinkJobRunner::Presenter presenter) {
-        Runner->setErrorPresenter(std::move(presenter));
-    }
-
     bool isRunning() const { return Runner->isRunning(); }
 
 signals:

@@ -4,17 +4,17 @@
 #include "link/session/LinkWorker.h"
 #include "link/session/ui/LinkJobDisplay.h"
 
-#include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
 
 LinkJobRunner::LinkJobRunner(QWidget& window, QPushButton& button, const LinkJobDisplay& display,
-                             ListenerHub* hub, Texts texts)
+                             ListenerHub* hub, Texts texts, Presenter showError)
     : Window(window)
     , Button(button)
     , Display(display)
     , Hub(hub)
-    , Captions(std::move(texts)) {
+    , Captions(std::move(texts))
+    , ShowError(std::move(showError)) {
     showButton(false);
 }
 
@@ -31,7 +31,7 @@ LinkWorker& LinkJobRunner::worker() {
     if (!Worker) {
         Worker = std::make_unique<LinkWorker>(LinkSession::Variant::Full, Hub);
         Display.showLog(*Worker);
-        connect(Worker.get(), &LinkWorker::errorMessage, this, &LinkJobRunner::showError);
+        connect(Worker.get(), &LinkWorker::errorMessage, this, [this](const QString& m) { ShowError(m); });
         connect(Worker.get(), &LinkWorker::finished, this, &LinkJobRunner::jobEnded);
     }
     return *Worker;
@@ -51,20 +51,13 @@ void LinkJobRunner::start(std::unique_ptr<LinkJob> job, std::function<void(LinkS
     Job = std::move(job);
     Display.begin(*Job);
     connect(Job.get(), &LinkJob::connected, this, &LinkJobRunner::addressWorked);
-    connect(Job.get(), &LinkJob::errorMessage, this, &LinkJobRunner::showError);
+    connect(Job.get(), &LinkJob::errorMessage, this, [this](const QString& m) { ShowError(m); });
     w.start(std::move(body));
 }
 
 void LinkJobRunner::requestStop() {
     if (Running)
         Worker->requestStop();
-}
-
-void LinkJobRunner::showError(const QString& message) {
-    if (ShowError)
-        ShowError(message);
-    else
-        QMessageBox::critical(&Window, QStringLiteral("Error"), message);
 }
 
 void LinkJobRunner::showButton(bool running) {

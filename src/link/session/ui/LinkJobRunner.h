@@ -26,7 +26,7 @@ class QWidget;
 // tool): one job at a time, started and stopped with the window's start
 // button, whose caption and hint say which it does; the busy cursor over the
 // window while a job runs; the job's task list, progress and log on the
-// window's displays; its messages for the user through one presenter.
+// window's displays; its messages for the user through the window's presenter.
 class LinkJobRunner : public QObject {
     Q_OBJECT
 public:
@@ -39,9 +39,9 @@ public:
     using Presenter = std::function<void(const QString&)>;
 
     // `window`, `button` and `display` must outlive the runner; its jobs use
-    // `hub` for their listener.
+    // `hub` for their listener, and their messages go to `showError`.
     LinkJobRunner(QWidget& window, QPushButton& button, const LinkJobDisplay& display, ListenerHub* hub,
-                  Texts texts);
+                  Texts texts, Presenter showError);
     ~LinkJobRunner() override;
 
     bool isRunning() const { return Running; }
@@ -56,10 +56,6 @@ public:
     void start(std::unique_ptr<LinkJob> job, std::function<void(LinkSession&)> body);
     // Asks the running job to stop at its next step.
     void requestStop();
-
-    // How messages for the user are shown (a message box unless replaced).
-    void setErrorPresenter(Presenter presenter) { ShowError = std::move(presenter); }
-    void showError(const QString& message);
 
 signals:
     // The button's hint changed with its caption (it is also its tool tip).
@@ -79,7 +75,7 @@ private:
     const LinkJobDisplay& Display;
     ListenerHub* Hub;
     const Texts Captions;
-    Presenter ShowError;
+    const Presenter ShowError;
     bool Running = false;
     // Destroyed in reverse: the worker (and its link) before the job it runs.
     std::unique_ptr<LinkJob> Job;
