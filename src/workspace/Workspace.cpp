@@ -2,11 +2,18 @@
 
 #include "editor/settings/AppSettingsIo.h"
 #include "editor/settings/MemorySettingsStore.h"
+#include "link/monitor/MonitorRows.h"
 
 Workspace::Workspace(std::unique_ptr<SettingsStore> store, quint16 listenerPort, QObject* parent)
     : QObject(parent)
     , Store(store ? std::move(store) : std::make_unique<MemorySettingsStore>()) {
     Hub = std::make_unique<ListenerHub>(linkTimings(), listenerPort);
+    // Named from the project as it is when each batch arrives.
+    Bus = std::make_unique<BusMonitor>(Hub.get(), [this](const std::vector<QByteArray>& batch) {
+        const CommandNames names(project_, TreeNames, Names);
+        return makeMonitorRows(names, batch, monitorTimeText());
+    });
+    connect(Bus.get(), &BusMonitor::addressWorked, this, [this](const QString& host) { Settings.IP = host; });
     connect(&project_, &Project::cleared, &Maker, [this] { Maker.LoadDefaults(); });
     applySettings();
 }

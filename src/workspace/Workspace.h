@@ -2,8 +2,11 @@
 
 // Threading contract: a Workspace is made, used and destroyed on the GUI
 // thread, like the project it owns. Its listener hub serves its connections on
-// a thread of its own (see ListenerHub); everything else here runs on the GUI
-// thread.
+// a thread of its own (see ListenerHub), and the bus connection sends its
+// requests from a thread of its own (see MonitorLink), both handing their
+// results to the GUI thread through queued calls; everything else here runs
+// on the GUI thread. Shut-down: the bus connection ends before the hub it is
+// subscribed to.
 #include "editor/chains/EventChain.h"
 #include "editor/names/CommandNames.h"
 #include "editor/names/TreeNameSource.h"
@@ -11,6 +14,7 @@
 #include "editor/script/RunExpression.h"
 #include "editor/settings/AppSettings.h"
 #include "editor/settings/SettingsStore.h"
+#include "link/monitor/BusMonitor.h"
 #include "link/session/LinkTimings.h"
 #include "link/session/ListenerHub.h"
 #include "panelui/maker/UiMaker.h"
@@ -24,7 +28,8 @@
 #include <memory>
 
 // The services of one program run, shared by every window: the project, the
-// settings and the store they live in, the one listener hub, the formula
+// settings and the store they live in, the one listener hub and the one bus
+// connection (the monitor's, through which single commands go), the formula
 // host, the names of commands and addresses, and the compilation of the event
 // command chains. Windows get it by reference and own no service of their own.
 class Workspace : public QObject {
@@ -64,6 +69,11 @@ public:
 
     // --- link ----------------------------------------------------------
     ListenerHub& listenerHub() { return *Hub; }
+    // The bus connection: the monitor's link to a connection device with the
+    // rows it received, and the sending of one command (through the
+    // monitor's connection while there is one). The monitor window and the
+    // send dialogs share it.
+    BusMonitor& busMonitor() { return *Bus; }
     // The link's time-outs and tries from the settings, the rest at their defaults.
     LinkTimings linkTimings() const;
 
@@ -106,5 +116,6 @@ private:
     ChainWarningHook ChainWarning;
     ProjectSelection Selection{project_};
     UiMaker Maker{project_, Settings, *Store};
-    std::unique_ptr<ListenerHub> Hub; // last: its thread ends first
+    std::unique_ptr<ListenerHub> Hub; // its thread ends before the members above go
+    std::unique_ptr<BusMonitor> Bus;  // after the hub: it unsubscribes before the hub ends
 };

@@ -24,6 +24,7 @@
 #include "editor/settings/ui/SettingsFrm.h"
 #include "editor/tree/ui/ObjectTreePanel.h"
 #include "editor/watches/ui/WatchPanel.h"
+#include "link/monitor/ui/SendFrm.h"
 #include "link/programming/ui/ProgramFrm.h"
 #include "widgets/GlyphLabel.h"
 #include "widgets/Hint.h"
@@ -228,6 +229,12 @@ QDialog* TMainFrm::dialog(const QString& name) {
          [](TMainFrm& m) {
              return new TProgramFrm(m.workspace_, &m);
          }},
+        {"SendFrm",
+         [](TMainFrm& m) {
+             auto* frm = new TSendFrm(m.workspace_, &m);
+             connect(frm, &ToolWindow::hint, &m, &TMainFrm::showHint);
+             return frm;
+         }},
         {"CloneFrm",
          [](TMainFrm& m) {
              auto* frm = new TCloneFrm(m.project_, &m);
@@ -429,10 +436,8 @@ void TMainFrm::createSelectionPanels() {
     connect(CommandPnl, &CommandPanel::descriptionChanged, ProperyDescMem, &QPlainTextEdit::setPlainText);
     connect(EventPnl, &EventPanel::hintChanged, this, &TMainFrm::showHint);
     connect(CommandPnl, &CommandPanel::hintChanged, this, &TMainFrm::showHint);
-    CommandPnl->setExecuteHandler([this] {
-        if (ToolWindow* monitor = toolWindow(MonitorTool::MenuItem))
-            MonitorTool::openSendCommand(*monitor);
-    });
+    // The command goes out through the workspace's bus connection; no monitor window is needed.
+    CommandPnl->setExecuteHandler([this] { dialog<TSendFrm>(QStringLiteral("SendFrm"))->openModal(); });
     WatchPnl = new WatchPanel(project_, this);
     WatchPnl->setNamers(fullName, [this](quint8 group, quint8 subgroup, quint8 device) {
         return workspace_.addressToText(group, subgroup, device);

@@ -50,7 +50,7 @@ public:
     Workspace& workspace() { return workspace_; }
     Project& project() { return project_; }
     // The dialogs by object name ("AddFrm", "SettingsFrm", "LowEEFrm",
-    // "AboutFrm", "OptionsFrm", "ProgramFrm", "CloneFrm"), each made on first
+    // "AboutFrm", "OptionsFrm", "ProgramFrm", "SendFrm", "CloneFrm"), each made on first
     // use from its entry in the window table: nothing is read for a window
     // before it is needed (the add-device dialog reads every definition).
     QDialog* dialog(const QString& name);

@@ -8,9 +8,4 @@ std::unique_ptr<ToolWindow> make(Workspace& workspace, QWidget* parent) {
     return std::make_unique<TMonitorFrm>(workspace, parent);
 }
 
-void openSendCommand(ToolWindow& monitor) {
-    if (auto* frm = qobject_cast<TMonitorFrm*>(&monitor))
-        frm->openSendCommand();
-}
-
 } // namespace MonitorTool

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class ListenerHub;
@@ -44,6 +45,12 @@ public:
     QString caption() const { return isConnected() ? ConnectedCaption : Caption; }
     QString buttonText() const { return isConnected() ? DisconnectText : ConnectText; }
 
+    // The access key typed in the monitor window while that window is shown
+    // (none when it is not): a send dialog opened meanwhile starts from it.
+    // Held in memory only.
+    const std::optional<QString>& monitorKey() const { return MonitorKey; }
+    void setMonitorKey(std::optional<QString> key) { MonitorKey = std::move(key); }
+
     // Connect or disconnect, as the connect button does.
     void ConnectBtnClick(const QString& host, const QString& keyText, const LinkTimings& timings);
     void ConnectMonitor(const QString& host, const QString& keyText, const LinkTimings& timings);
@@ -67,4 +74,5 @@ private:
     MonitorLink Link;
     RowMaker MakeRows;
     QTimer CheckConTim;
+    std::optional<QString> MonitorKey;
 };

@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <deque>
+#include <limits>
 
 using namespace LinkFrames;
 
@@ -281,21 +282,23 @@ void MonitorLink::checkAlive() {
         });
 }
 
-bool MonitorLink::send(const Bytes& command, const QString& host, const QString& keyText,
-                       const LinkTimings& timings) {
+int MonitorLink::send(const Bytes& command, const QString& host, const QString& keyText,
+                      const LinkTimings& timings) {
     if (command.empty())
-        return false;
-    const auto done = [this](Outcome outcome) {
+        return 0;
+    const int request = LastRequest = LastRequest == std::numeric_limits<int>::max() ? 1 : LastRequest + 1;
+    const auto done = [this, request](Outcome outcome) {
+        outcome.request = request;
         emit sendFinished(outcome);
     };
     if (Connected) {
         run([command, host = Host](LinkSession& s) { return sendExpectingAccepted(s, command, host); }, done);
-        return true;
+        return request;
     }
     const std::optional<quint32> key = parseAccessKey(keyText);
     if (!key) {
         emit errorMessage(accessKeyError());
-        return false;
+        return 0;
     }
     // A link of its own for this one request: the monitor's address and key stay as they are.
     run(
@@ -307,5 +310,5 @@ bool MonitorLink::send(const Bytes& command, const QString& host, const QString&
             return sendExpectingAccepted(once, command, host);
         },
         done);
-    return true;
+    return request;
 }

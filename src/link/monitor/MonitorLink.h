@@ -45,6 +45,9 @@ public:
         // Why it failed (None when it did not), and the device it went to.
         LinkFailure failure = LinkFailure::None;
         QString host;
+        // The number send() gave the request (0 for a connect): each sender
+        // of the shared link tells its own outcomes from the others'.
+        int request = 0;
     };
 
     // `hub` may be null: the monitor then registers but receives nothing.
@@ -87,8 +90,9 @@ public:
     void checkAlive();
     // Sends `command` expecting 00: when connected, to the connected device
     // with the key the monitor connected with; otherwise to `host` with
-    // `keyText`, without touching the monitor's own address or key.
-    bool send(const Bytes& command, const QString& host, const QString& keyText, const LinkTimings& timings);
+    // `keyText`, without touching the monitor's own address or key. The
+    // request's number (above 0), or 0 when nothing goes out.
+    int send(const Bytes& command, const QString& host, const QString& keyText, const LinkTimings& timings);
 
 signals:
     void connectFinished(const MonitorLink::Outcome& outcome);
@@ -126,6 +130,7 @@ private:
     bool Connecting = false;
     QString Host;
     int Pending = 0;
+    int LastRequest = 0;
     // Tells the requests of an earlier connection from the current one's.
     std::atomic<int> Generation{0};
 };

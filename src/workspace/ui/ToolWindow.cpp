@@ -5,12 +5,9 @@
 
 #include <QEvent>
 #include <QHideEvent>
+#include <QMessageBox>
 #include <QMetaObject>
-#include <QVariant>
-
-namespace {
-const char* const LongTextProperty = "toolHint";
-}
+#include <QStatusTipEvent>
 
 ToolWindow::ToolWindow(Workspace& workspace, QWidget* owner)
     : QDialog(owner)
@@ -23,9 +20,8 @@ ToolWindow::ToolWindow(Workspace& workspace, QWidget* owner)
 }
 
 void ToolWindow::hintOnHover(QWidget* control, const QString& longText) {
-    const bool changed = control->property(LongTextProperty).toString() != longText;
-    control->setProperty(LongTextProperty, longText);
-    control->installEventFilter(this);
+    const bool changed = control->statusTip() != longText;
+    control->setStatusTip(longText);
     // A hint that changes under the mouse shows at once.
     if (changed && control->underMouse())
         emit hint(longText);
@@ -33,9 +29,11 @@ void ToolWindow::hintOnHover(QWidget* control, const QString& longText) {
 
 void ToolWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // A dialog (the programming dialog) stays where Qt puts it, over its owner.
     if (!Placed) {
         Placed = true;
-        centreOnScreen(*this);
+        if (windowType() == Qt::Window)
+            centreOnScreen(*this);
     }
     // Once the window is on screen: every showing makes it anew there.
     QMetaObject::invokeMethod(
@@ -50,10 +48,19 @@ void ToolWindow::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
 }
 
-bool ToolWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Enter)
-        emit hint(watched->property(LongTextProperty).toString());
-    else if (event->type() == QEvent::Leave)
-        emit hint(QString());
-    return QDialog::eventFilter(watched, event);
+bool ToolWindow::event(QEvent* event) {
+    // A control under the mouse sends its status tip up to its window (an
+    // empty one when the mouse leaves it).
+    if (event->type() == QEvent::StatusTip) {
+        emit hint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void ToolWindow::showError(const QString& message) {
+    if (ShowError)
+        ShowError(message);
+    else
+        QMessageBox::critical(this, ErrorTitle, message);
 }

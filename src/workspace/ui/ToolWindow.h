@@ -1,13 +1,19 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+
+#include <functional>
 
 class Workspace;
 
 // The base of every tool window. A tool gets the workspace (the project and
 // the shared services) by reference and owns no service of its own; it sends
 // the long texts of its controls to the main window's status line (hint), and
-// it is centred on the screen when it is first shown.
+// it is centred on the screen when it is first shown. A control's long text
+// is its status tip: the window turns the status tips of its controls into
+// hints. Errors are told through one presenter, a message box over the
+// window unless replaced (tests).
 //
 // A tool is a top-level window of its own with a taskbar entry; closing it
 // hides it, and show() brings it back as it was. Its parent is its owner (the
@@ -26,16 +32,25 @@ public:
     // it empties the hint. Called again, it changes the text.
     void hintOnHover(QWidget* control, const QString& longText);
 
+    using ErrorPresenter = std::function<void(const QString&)>;
+    // How this window shows a message for the user (a message box unless replaced).
+    void setErrorPresenter(ErrorPresenter presenter) { ShowError = std::move(presenter); }
+    void showError(const QString& message);
+
 signals:
     void hint(const QString& longText);
 
 protected:
+    // The title of the window's error boxes ("Ovira" unless it says otherwise).
+    void setErrorTitle(const QString& title) { ErrorTitle = title; }
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Workspace& workspace_;
+    ErrorPresenter ShowError;
+    QString ErrorTitle = QStringLiteral("Ovira");
     bool Placed = false;
     bool Hinting = false; // the last hint this tool gave was not empty
 };

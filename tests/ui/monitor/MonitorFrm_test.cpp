@@ -365,7 +365,7 @@ TEST_F(MonitorFrmTest, NotConnectedTheDialogSendsToTheAddressSettingWithTheKeyTy
 
 TEST_F(MonitorFrmTest, SendDialogFromTheCommandPanelIsModalWithThePreparedCommand) {
     workspace.project().setCurrentCmd2Exec(name(2, 81).toUpper());
-    TSendFrm& send = frm->sendFrm();
+    TSendFrm send(workspace);
     bool checked = false;
     answerModal([&](QWidget* modal) {
         EXPECT_EQ(modal, &send);
@@ -378,7 +378,7 @@ TEST_F(MonitorFrmTest, SendDialogFromTheCommandPanelIsModalWithThePreparedComman
         checked = true;
         send.reject();
     });
-    frm->openSendCommand();
+    send.openModal();
     EXPECT_TRUE(checked);
     EXPECT_FALSE(send.isVisible());
 }

@@ -1,5 +1,7 @@
 #include "app/shell/MainFrm.h"
 #include "app/shell/ToolTable.h"
+#include "link/programming/ui/ProgramFrm.h"
+#include "widgets/GlyphLabel.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/ToolWindow.h"
 
@@ -9,7 +11,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
+
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -129,4 +134,38 @@ TEST_F(ToolTableTest, AModalToolRunsModallyAndToolsGoWithTheMainWindow) {
     ASSERT_TRUE(tool);
     owner.reset();
     EXPECT_TRUE(tool.isNull());
+}
+
+// Any control's status tip is a hint of its window, and every window tells
+// errors through the one presenter of the base.
+TEST_F(ToolTableTest, StatusTipsAreHintsAndErrorsGoThroughOnePresenter) {
+    auto* tool = static_cast<ProbeTool*>(main.toolWindow("QuickCalculatorMnI"));
+    auto* other = new QPushButton(QStringLiteral("Other"), tool);
+    other->setStatusTip(QStringLiteral("Goes elsewhere."));
+    tool->show();
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), other->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(other, &enter);
+    EXPECT_EQ(main.statusBar()->currentMessage(), "Goes elsewhere.");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(other, &leave);
+    EXPECT_EQ(main.statusBar()->currentMessage(), "Ready");
+
+    QStringList shown;
+    tool->setErrorPresenter([&](const QString& m) { shown << m; });
+    tool->showError(QStringLiteral("Something failed."));
+    EXPECT_EQ(shown, QStringList{"Something failed."});
+    tool->close();
+
+    // The programming dialog is on the same base and stays modal.
+    static_assert(std::is_base_of_v<ToolWindow, TProgramFrm>);
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* shownDialog = QApplication::activeModalWidget();
+        modal = shownDialog && shownDialog->objectName() == QStringLiteral("ProgramFrm");
+        if (shownDialog)
+            shownDialog->close();
+    });
+    main.show();
+    QTest::mouseClick(main.glyph(QStringLiteral("TransferLbl")), Qt::LeftButton);
+    EXPECT_TRUE(modal);
 }

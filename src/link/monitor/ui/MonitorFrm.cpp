@@ -1,6 +1,5 @@
 #include "link/monitor/ui/MonitorFrm.h"
 
-#include "editor/names/CommandNames.h"
 #include "link/monitor/BusMonitor.h"
 #include "link/monitor/MonitorExport.h"
 #include "link/monitor/ui/SendFrm.h"
@@ -43,15 +42,10 @@ QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
 } // namespace
 
 TMonitorFrm::TMonitorFrm(Workspace& workspace, QWidget* parent)
-    : ToolWindow(workspace, parent) {
+    : ToolWindow(workspace, parent)
+    , Monitor(workspace.busMonitor()) {
     setObjectName(QStringLiteral("MonitorFrm"));
     setWindowTitle(BusMonitor::Caption);
-    // Named from the project as it is when each batch arrives.
-    Monitor = std::make_unique<BusMonitor>(
-        &workspace.listenerHub(), [&workspace](const std::vector<QByteArray>& batch) {
-            const CommandNames names(workspace.project(), workspace.nameSource(), workspace.nameOptions());
-            return makeMonitorRows(names, batch, monitorTimeText());
-        });
 
     const auto fields = connectionFields(workspace.settings().DefaultAccessKey, this);
     IPLbl = fields.IPLbl;
@@ -63,7 +57,7 @@ TMonitorFrm::TMonitorFrm(Workspace& workspace, QWidget* parent)
     MessagesGrd = new QTableView(this);
     MessagesGrd->setObjectName(QStringLiteral("MessagesGrd"));
     MessagesGrd->setAccessibleName(QStringLiteral("Bus messages"));
-    MessagesGrd->setModel(&Monitor->model());
+    MessagesGrd->setModel(&Monitor.model());
     MessagesGrd->setSelectionBehavior(QAbstractItemView::SelectRows);
     MessagesGrd->setSelectionMode(QAbstractItemView::SingleSelection);
     MessagesGrd->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -119,16 +113,18 @@ TMonitorFrm::TMonitorFrm(Workspace& workspace, QWidget* parent)
             [this](const QModelIndex& current) {
                 MessagesGrdSelectCell(current.isValid() ? current.row() : -1);
             });
-    connect(&Monitor->model(), &QAbstractItemModel::modelReset, FullMessageEdt, &QLineEdit::clear);
-    connect(Monitor.get(), &BusMonitor::rowsAppended, this, &TMonitorFrm::showNewestRow);
-    connect(&Monitor->model(), &QAbstractItemModel::rowsInserted, this,
+    connect(&Monitor.model(), &QAbstractItemModel::modelReset, FullMessageEdt, &QLineEdit::clear);
+    connect(&Monitor, &BusMonitor::rowsAppended, this, &TMonitorFrm::showNewestRow);
+    connect(&Monitor.model(), &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { fitColumns(first, last); });
-    connect(Monitor.get(), &BusMonitor::stateChanged, this, &TMonitorFrm::showState);
-    connect(Monitor.get(), &BusMonitor::hint, this, &ToolWindow::hint);
-    connect(Monitor.get(), &BusMonitor::errorMessage, this,
-            [this](const QString& m) { Errors.show(this, m); });
-    connect(Monitor.get(), &BusMonitor::addressWorked, this,
-            [&workspace](const QString& host) { workspace.settings().IP = host; });
+    connect(&Monitor, &BusMonitor::stateChanged, this, &TMonitorFrm::showState);
+    connect(&Monitor, &BusMonitor::hint, this, &ToolWindow::hint);
+    connect(&Monitor, &BusMonitor::errorMessage, this, [this](const QString& m) { showError(m); });
+    // A send dialog opened while this window shows starts from the key typed here.
+    connect(KeyEdt, &QLineEdit::textChanged, this, [this](const QString& key) {
+        if (isVisible())
+            Monitor.setMonitorKey(key);
+    });
 
     fitColumns(0, -1);
     resize(DefaultSize);
@@ -137,38 +133,27 @@ TMonitorFrm::TMonitorFrm(Workspace& workspace, QWidget* parent)
             [this] { MonitorLayout::write(this->workspace().settingsStore(), layout()); });
 }
 
-TMonitorFrm::~TMonitorFrm() {
-    // The dialog sends through the monitor: it goes first.
-    SendFrm.reset();
-}
+TMonitorFrm::~TMonitorFrm() = default;
 
 TSendFrm& TMonitorFrm::sendFrm() {
     if (!SendFrm) {
-        SendFrm = std::make_unique<TSendFrm>(workspace(), *this, this);
+        SendFrm = std::make_unique<TSendFrm>(workspace(), this);
         // Its hints reach the status line through this window.
         connect(SendFrm.get(), &ToolWindow::hint, this, &ToolWindow::hint);
     }
     return *SendFrm;
 }
 
-int TMonitorFrm::openSendCommand() {
-    TSendFrm& send = sendFrm();
-    send.hide(); // opened modeless from here before: shown anew, modal
-    return send.exec();
-}
-
-QString TMonitorFrm::keyText() const {
-    return KeyEdt->text();
-}
-
 void TMonitorFrm::showEvent(QShowEvent* event) {
     IPEdt->setText(workspace().settings().IP);
+    Monitor.setMonitorKey(KeyEdt->text());
     showState();
     ToolWindow::showEvent(event);
 }
 
 void TMonitorFrm::hideEvent(QHideEvent* event) {
-    Monitor->DisconnectMonitor();
+    Monitor.DisconnectMonitor();
+    Monitor.setMonitorKey(std::nullopt);
     ToolWindow::hideEvent(event);
 }
 
@@ -187,9 +172,9 @@ bool TMonitorFrm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMonitorFrm::showState() {
-    const bool connecting = Monitor->link().isConnecting();
-    setWindowTitle(Monitor->caption());
-    ConnectBtn->setText(Monitor->buttonText());
+    const bool connecting = Monitor.link().isConnecting();
+    setWindowTitle(Monitor.caption());
+    ConnectBtn->setText(Monitor.buttonText());
     ConnectBtn->setEnabled(!connecting);
     if (connecting)
         setCursor(Qt::BusyCursor);
@@ -198,7 +183,7 @@ void TMonitorFrm::showState() {
 }
 
 void TMonitorFrm::ConnectBtnClick() {
-    Monitor->ConnectBtnClick(IPEdt->text(), KeyEdt->text(), workspace().linkTimings());
+    Monitor.ConnectBtnClick(IPEdt->text(), KeyEdt->text(), workspace().linkTimings());
 }
 
 void TMonitorFrm::fitColumns(int firstRow, int lastRow) {
@@ -217,7 +202,7 @@ void TMonitorFrm::fitColumns(int firstRow, int lastRow) {
         int wanted = header->sectionSizeHint(c);
         for (int r = firstRow; r <= lastRow; ++r)
             wanted =
-                std::max(wanted, MessagesGrd->sizeHintForIndex(Monitor->model().index(r, c)).width() + grid);
+                std::max(wanted, MessagesGrd->sizeHintForIndex(Monitor.model().index(r, c)).width() + grid);
         wanted = std::min(wanted, MaxFittedWidth);
         if (wanted > header->sectionSize(c))
             header->resizeSection(c, wanted);
@@ -246,17 +231,17 @@ void TMonitorFrm::restoreLayout(const MonitorLayout::Layout& layout) {
 }
 
 void TMonitorFrm::showNewestRow() {
-    MessagesGrd->selectRow(Monitor->model().rowCount() - 1);
+    MessagesGrd->selectRow(Monitor.model().rowCount() - 1);
 }
 
 void TMonitorFrm::MessagesGrdSelectCell(int row) {
-    FullMessageEdt->setText(row >= 0 && row < Monitor->model().rowCount() ? Monitor->model().fullLine(row)
-                                                                          : QString());
+    FullMessageEdt->setText(row >= 0 && row < Monitor.model().rowCount() ? Monitor.model().fullLine(row)
+                                                                         : QString());
     FullMessageEdt->setCursorPosition(0); // the addresses first, where a long line begins
 }
 
 void TMonitorFrm::ClearBtnClick() {
-    Monitor->model().clear();
+    Monitor.model().clear();
     FullMessageEdt->clear();
 }
 
@@ -266,8 +251,8 @@ void TMonitorFrm::ExportBtnClick() {
     SaveDlg.setWindowTitle(MonitorExport::DialogTitle);
     if (SaveDlg.exec() != QDialog::Accepted || SaveDlg.chosenFile().isEmpty())
         return;
-    if (const auto error = MonitorExport::write(Monitor->model(), SaveDlg.chosenFile()))
-        Errors.show(this, *error);
+    if (const auto error = MonitorExport::write(Monitor.model(), SaveDlg.chosenFile()))
+        showError(*error);
 }
 
 void TMonitorFrm::SendBtnClick() {

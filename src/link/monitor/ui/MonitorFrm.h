@@ -2,12 +2,12 @@
 
 // "tvn Monitor": the bus traffic as a grid, one row per message, with the
 // full hex line of the selected row; connect and disconnect, clear, export,
-// and the send command dialog, which sends through this monitor's link. The
-// window only shows what its BusMonitor reports; no socket is touched here.
-// Closing the window hides it, and hiding it disconnects.
+// and the send command dialog, which sends through the same connection. The
+// window only shows what the workspace's bus connection (a BusMonitor)
+// reports; no socket is touched here. Closing the window hides it, and
+// hiding it disconnects.
 #include "link/monitor/MonitorLayout.h"
 #include "link/monitor/MonitorModel.h"
-#include "link/monitor/ui/MonitorWidgets.h"
 #include "workspace/ui/ToolWindow.h"
 
 #include <array>
@@ -32,21 +32,11 @@ public:
     explicit TMonitorFrm(Workspace& workspace, QWidget* parent = nullptr);
     ~TMonitorFrm() override;
 
-    BusMonitor& monitor() { return *Monitor; }
-    // The send command dialog, made with the monitor; it sends through it.
+    BusMonitor& monitor() { return Monitor; }
+    // The send command dialog of this window (modeless), made on first use.
     TSendFrm& sendFrm();
-    // The send command dialog, modal, with the command the user prepared in
-    // the command panel selected (the panel's execute button).
-    int openSendCommand();
-    // The access key as typed here.
-    QString keyText() const;
     // The window's size and its grid's column widths, as kept between runs.
     MonitorLayout::Layout layout() const;
-
-    // How messages for the user are shown (a message box unless replaced).
-    void setErrorPresenter(std::function<void(const QString&)> presenter) {
-        Errors.replace(std::move(presenter));
-    }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -66,7 +56,7 @@ private:
     void fitColumns(int firstRow, int lastRow);
     void restoreLayout(const MonitorLayout::Layout& layout);
 
-    std::unique_ptr<BusMonitor> Monitor;
+    BusMonitor& Monitor; // the workspace's
     std::unique_ptr<TSendFrm> SendFrm;
     QLabel* IPLbl;
     QLineEdit* IPEdt;
@@ -78,7 +68,6 @@ private:
     QPushButton* SendBtn;
     QPushButton* ClearBtn;
     QPushButton* ExportBtn;
-    MonitorWidgets::ErrorBox Errors;
     bool HeaderResized = false;
     bool Fitting = false;
     // Per column before the last: the user has sized it in this run, so

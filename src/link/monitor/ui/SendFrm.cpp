@@ -4,7 +4,6 @@
 #include "link/frames/LinkFrames.h"
 #include "link/monitor/BusMonitor.h"
 #include "link/monitor/SendFrame.h"
-#include "link/monitor/ui/MonitorFrm.h"
 #include "widgets/AccessKeyEdit.h"
 #include "widgets/ConnectionFields.h"
 #include "widgets/LabelFor.h"
@@ -16,13 +15,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 const QString SentHint = QStringLiteral("Command sent.");
 } // namespace
 
-TSendFrm::TSendFrm(Workspace& workspace, TMonitorFrm& monitor, QWidget* parent)
+TSendFrm::TSendFrm(Workspace& workspace, QWidget* parent)
     : ToolWindow(workspace, parent)
-    , Monitor(monitor) {
+    , Monitor(workspace.busMonitor()) {
     setObjectName(QStringLiteral("SendFrm"));
     setWindowTitle(QStringLiteral("Send Command"));
 
@@ -60,20 +61,28 @@ TSendFrm::TSendFrm(Workspace& workspace, TMonitorFrm& monitor, QWidget* parent)
 
     connect(SendBtn, &QPushButton::clicked, this, &TSendFrm::SendBtnClick);
     connect(IPEdt, &QLineEdit::textEdited, this, [this](const QString& text) { TypedIP = text; });
-    BusMonitor& bus = Monitor.monitor();
-    connect(&bus, &BusMonitor::stateChanged, this, [this] {
+    connect(&Monitor, &BusMonitor::stateChanged, this, [this] {
         if (isVisible())
             showTarget();
     });
-    connect(&bus.link(), &MonitorLink::sendFinished, this, [this](const MonitorLink::Outcome& outcome) {
+    connect(&Monitor.link(), &MonitorLink::sendFinished, this, [this](const MonitorLink::Outcome& outcome) {
+        const auto mine = std::find(Requests.begin(), Requests.end(), outcome.request);
+        if (mine == Requests.end())
+            return;
+        Requests.erase(mine);
         // The dialog shows no answer; the status line says whether the
         // command went out.
         emit hint(outcome.ok ? SentHint
                              : QStringLiteral("Command not sent: ") +
                                    linkFailureReason(outcome.failure, outcome.host) + QLatin1Char('.'));
         if (!outcome.message.isEmpty())
-            Errors.show(this, outcome.message);
+            showError(outcome.message);
     });
+}
+
+int TSendFrm::openModal() {
+    hide(); // opened modeless before: shown anew, modal
+    return exec();
 }
 
 void TSendFrm::showEvent(QShowEvent* event) {
@@ -86,8 +95,8 @@ void TSendFrm::showEvent(QShowEvent* event) {
         CommandCmb->addItem(entry.name);
     CommandCmb->setCurrentIndex(SendCommandList::indexOf(CmdLst, ws.project().currentCmd2Exec()));
     TypedIP = ws.settings().IP;
-    if (Monitor.isVisible())
-        KeyEdt->setText(Monitor.keyText());
+    if (const auto& key = Monitor.monitorKey())
+        KeyEdt->setText(*key);
     showTarget();
     ToolWindow::showEvent(event);
 }
@@ -99,7 +108,7 @@ void TSendFrm::hideEvent(QHideEvent* event) {
 }
 
 void TSendFrm::showTarget() {
-    const MonitorLink& link = Monitor.monitor().link();
+    const MonitorLink& link = Monitor.link();
     const bool connected = link.isConnected();
     IPEdt->setText(connected ? link.host() : TypedIP);
     // The monitor's own connection goes with its own key: neither is changed here.
@@ -122,16 +131,17 @@ void TSendFrm::SendBtnClick() {
     const int index = selectedEntry();
     if (index < 0)
         return;
-    MonitorLink& link = Monitor.monitor().link();
+    MonitorLink& link = Monitor.link();
     if (!link.isConnected() && !LinkFrames::parseAccessKey(KeyEdt->text())) {
-        Errors.show(this, LinkFrames::accessKeyError());
+        showError(LinkFrames::accessKeyError());
         return;
     }
     const SendFrame::TypedData data = SendFrame::readData(DataEdt->text());
     if (!data.ok()) {
-        Errors.show(this, data.error);
+        showError(data.error);
         return;
     }
     const Bytes frame = SendFrame::build(CmdLst[size_t(index)], data.bytes);
-    link.send(frame, IPEdt->text(), KeyEdt->text(), workspace().linkTimings());
+    if (const int request = link.send(frame, IPEdt->text(), KeyEdt->text(), workspace().linkTimings()))
+        Requests.push_back(request);
 }

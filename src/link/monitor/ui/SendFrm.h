@@ -1,19 +1,19 @@
 #pragma once
 
 // "Send Command": one command of a project device, or one named broadcast,
-// with data typed in hex, sent as a bus frame through the bus monitor's
-// link. Modal from the command panel's execute button with the prepared
-// command selected, modeless from the monitor with none. Hiding empties the
-// lists; every showing builds them anew from the project.
+// with data typed in hex, sent as a bus frame through the workspace's bus
+// connection (the monitor's connection while it has one). Modal from the
+// command panel's execute button with the prepared command selected,
+// modeless from the monitor with none. Hiding empties the lists; every
+// showing builds them anew from the project.
 #include "link/monitor/SendCommandList.h"
-#include "link/monitor/ui/MonitorWidgets.h"
 #include "workspace/ui/ToolWindow.h"
 
 #include <functional>
 #include <vector>
 
 class AccessKeyEdit;
-class TMonitorFrm;
+class BusMonitor;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,12 +22,12 @@ class QPushButton;
 class TSendFrm : public ToolWindow {
     Q_OBJECT
 public:
-    TSendFrm(Workspace& workspace, TMonitorFrm& monitor, QWidget* parent = nullptr);
+    explicit TSendFrm(Workspace& workspace, QWidget* parent = nullptr);
+
+    // Shown modal, anew when it was open modeless: the execute button's way.
+    int openModal();
 
     const std::vector<SendEntry>& entries() const { return CmdLst; }
-    void setErrorPresenter(std::function<void(const QString&)> presenter) {
-        Errors.replace(std::move(presenter));
-    }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -40,7 +40,10 @@ private:
     void showTarget();
     int selectedEntry() const;
 
-    TMonitorFrm& Monitor;
+    BusMonitor& Monitor; // the workspace's bus connection
+    // The sends asked for here whose outcome has not come yet: the outcomes
+    // of other dialogs' sends on the shared connection are theirs to show.
+    std::vector<int> Requests;
     std::vector<SendEntry> CmdLst;
     QLabel* IPLbl;
     QLineEdit* IPEdt;
@@ -53,5 +56,4 @@ private:
     QPushButton* SendBtn;
     QLabel* NoteLbl;
     QString TypedIP; // the address typed here, kept while the monitor's is shown
-    MonitorWidgets::ErrorBox Errors;
 };

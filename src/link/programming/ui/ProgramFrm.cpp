@@ -3,20 +3,17 @@
 #include "editor/project/Project.h"
 #include "link/programming/ProgrammerChoices.h"
 #include "link/programming/ProgrammingJob.h"
-#include "link/session/LinkWorker.h"
 #include "link/session/ui/LinkJobDisplay.h"
 #include "widgets/AccessKeyEdit.h"
 #include "widgets/LabelFor.h"
 #include "workspace/Workspace.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace {
@@ -29,11 +26,11 @@ const QString StopHint = QStringLiteral("Click to stop programming.");
 } // namespace
 
 TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
-    : QDialog(parent)
-    , workspace_(workspace)
+    : ToolWindow(workspace, parent)
     , project_(workspace.project()) {
     setObjectName(QStringLiteral("ProgramFrm"));
     setWindowTitle(QStringLiteral("Program Devices"));
+    setErrorTitle(QStringLiteral("Error"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
 
@@ -43,7 +40,7 @@ TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
     ProgLbl = labelFor(QStringLiteral("Programming Device:"), ProgCmb, this, ProgCmb->toolTip());
     ProgLbl->setObjectName(QStringLiteral("ProgLbl"));
 
-    IPEdt = new QLineEdit(workspace_.settings().IP, this);
+    IPEdt = new QLineEdit(workspace.settings().IP, this);
     IPEdt->setObjectName(QStringLiteral("IPEdt"));
     IPEdt->setToolTip(QStringLiteral("Type IP address of programmer device."));
     IPLbl = labelFor(QStringLiteral("IP Address:"), IPEdt, this, IPEdt->toolTip());
@@ -53,7 +50,7 @@ TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
     // only when the user asks, and never logged.
     KeyEdt = new AccessKeyEdit(this);
     KeyEdt->setObjectName(QStringLiteral("KeyEdt"));
-    KeyEdt->setText(workspace_.settings().DefaultAccessKey);
+    KeyEdt->setText(workspace.settings().DefaultAccessKey);
     KeyEdt->setToolTip(QStringLiteral("Type network access key."));
     KeyLbl = labelFor(QStringLiteral("tvnt Access Key:"), KeyEdt, this, KeyEdt->toolTip());
     KeyLbl->setObjectName(QStringLiteral("KeyLbl"));
@@ -68,7 +65,6 @@ TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
 
     ProgramBtn = new QPushButton(StartCaption, this);
     ProgramBtn->setObjectName(QStringLiteral("ProgramBtn"));
-    ProgramBtn->setToolTip(StartHint);
     ProgramBtn->setAutoDefault(false);
 
     Display.emplace(this, QStringLiteral("Device progress"));
@@ -87,13 +83,20 @@ TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
     Display->place(*grid, 4, 4);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
+    Runner.emplace(*this, *ProgramBtn, *Display, &workspace.listenerHub(),
+                   LinkJobRunner::Texts{StartCaption, StartHint, StopCaption, StopHint},
+                   [this](const QString& message) { showError(message); });
+    // The address that worked is the one offered next time.
+    connect(&*Runner, &LinkJobRunner::addressWorked, this,
+            [this](const QString& host) { this->workspace().settings().IP = host; });
+    connect(&*Runner, &LinkJobRunner::ended, this, &TProgramFrm::jobEnded);
     connect(ProgCmb, &QComboBox::currentIndexChanged, this, &TProgramFrm::ProgCmbChange);
     connect(ProgramBtn, &QPushButton::clicked, this, &TProgramFrm::ProgramBtnClick);
 }
 
 TProgramFrm::~TProgramFrm() {
-    // The worker stops the job and waits for it before the job goes.
-    Worker.reset();
+    // The job is stopped and waited for while the controls still stand.
+    Runner.reset();
 }
 
 QString TProgramFrm::nodeText(int device) const {
@@ -110,34 +113,34 @@ void TProgramFrm::showEvent(QShowEvent* event) {
         ProgCmb->setCurrentIndex(choices.defaultIndex);
     }
     Programmer = choices.Programmer;
-    IPEdt->setText(workspace_.settings().IP);
+    IPEdt->setText(workspace().settings().IP);
     ProgCmbChange();
-    QDialog::showEvent(event);
+    ToolWindow::showEvent(event);
 }
 
 void TProgramFrm::hideEvent(QHideEvent* event) {
     Programmer.clear();
-    QDialog::hideEvent(event);
+    ToolWindow::hideEvent(event);
 }
 
 void TProgramFrm::closeEvent(QCloseEvent* event) {
-    if (ProgMode) {
+    if (Runner->isRunning()) {
         // The job stops at its next step; the window closes when it has ended.
-        Worker->requestStop();
+        Runner->requestStop();
         ClosePending = true;
         event->ignore();
         return;
     }
-    QDialog::closeEvent(event);
+    ToolWindow::closeEvent(event);
 }
 
 void TProgramFrm::reject() {
-    if (ProgMode) {
-        Worker->requestStop();
+    if (Runner->isRunning()) {
+        Runner->requestStop();
         ClosePending = true;
         return;
     }
-    QDialog::reject();
+    ToolWindow::reject();
 }
 
 void TProgramFrm::setConnectionControlsEnabled(bool enabled) {
@@ -150,8 +153,8 @@ void TProgramFrm::ProgCmbChange() {
 }
 
 void TProgramFrm::ProgramBtnClick() {
-    if (ProgMode) {
-        Worker->requestStop();
+    if (Runner->isRunning()) {
+        Runner->requestStop();
         return;
     }
     DoProgramming();
@@ -175,60 +178,27 @@ void TProgramFrm::DoProgramming() {
     options.onlySelected = SelectedChk->isChecked();
     options.onlyChanges = ChangesChk->isChecked();
     if (options.onlySelected)
-        options.selection = ProgrammerChoices::selectionFor(project_, workspace_.selection().node());
+        options.selection = ProgrammerChoices::selectionFor(project_, workspace().selection().node());
     for (int d = 0; d < project_.deviceCount(); ++d)
         options.nodeTexts.append(nodeText(d));
     options.host = IPEdt->text().trimmed();
     options.accessKey = KeyEdt->text();
-    options.timings = workspace_.linkTimings();
+    options.timings = workspace().linkTimings();
     // Run on the project's thread (this one) while the job waits.
     options.compileEvents = [this] {
-        return workspace_.compileChains().error;
+        return workspace().compileChains().error;
     };
 
-    ProgMode = true;
-    ProgramBtn->setText(StopCaption);
-    ProgramBtn->setToolTip(StopHint);
     setControlsEnabled(false);
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-
-    Job = std::make_unique<ProgrammingJob>(project_, std::move(options));
-    ProgrammingJob* job = Job.get();
-    Display->begin(*job);
-    // The address that worked is the one offered next time.
-    connect(job, &ProgrammingJob::connected, this,
-            [this](const QString& host) { workspace_.settings().IP = host; });
-    connect(job, &ProgrammingJob::errorMessage, this, &TProgramFrm::showError);
-
-    if (!Worker) {
-        Worker = std::make_unique<LinkWorker>(LinkSession::Variant::Full, &workspace_.listenerHub());
-        Display->showLog(*Worker);
-        connect(Worker.get(), &LinkWorker::errorMessage, this, &TProgramFrm::showError);
-        connect(Worker.get(), &LinkWorker::finished, this, &TProgramFrm::jobEnded);
-    }
-    Worker->session().setUseIndy(workspace_.settings().UseIndy);
-    Worker->start([job](LinkSession& link) { job->run(link); });
-}
-
-void TProgramFrm::showError(const QString& message) {
-    if (ShowError)
-        ShowError(message);
-    else
-        QMessageBox::critical(this, QStringLiteral("Error"), message);
+    Runner->session().setUseIndy(workspace().settings().UseIndy);
+    Runner->start(std::make_unique<ProgrammingJob>(project_, std::move(options)));
 }
 
 void TProgramFrm::jobEnded() {
-    Worker->wait(-1);
-    Job.reset();
-    ProgMode = false;
-    ProgramBtn->setText(StartCaption);
-    ProgramBtn->setToolTip(StartHint);
     setControlsEnabled(true);
-    Display->end();
-    QApplication::restoreOverrideCursor();
     emit jobFinished();
     if (ClosePending) {
         ClosePending = false;
-        QDialog::reject();
+        ToolWindow::reject();
     }
 }

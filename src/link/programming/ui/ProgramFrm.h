@@ -10,35 +10,28 @@
 // workspace's listener hub, link timings and chain compilation.
 #include "link/session/VerifiedWrite.h"
 #include "link/session/ui/LinkJobDisplay.h"
+#include "link/session/ui/LinkJobRunner.h"
 
-#include <QDialog>
+#include "workspace/ui/ToolWindow.h"
 
-#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
-class LinkWorker;
 class Project;
-class ProgrammingJob;
-class Workspace;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TProgramFrm : public QDialog {
+class TProgramFrm : public ToolWindow {
     Q_OBJECT
 public:
     explicit TProgramFrm(Workspace& workspace, QWidget* parent = nullptr);
     ~TProgramFrm() override;
 
-    // How messages for the user are shown (a message box unless replaced).
-    void setErrorPresenter(std::function<void(const QString&)> presenter) {
-        ShowError = std::move(presenter);
-    }
-
-    bool isRunning() const { return ProgMode; }
+    bool isRunning() const { return Runner->isRunning(); }
     const std::vector<int>& programmerMap() const { return Programmer; }
 
 signals:
@@ -56,12 +49,10 @@ private:
     void ProgramBtnClick();
     void DoProgramming();
     void jobEnded();
-    void showError(const QString& message);
     void setControlsEnabled(bool enabled);
     void setConnectionControlsEnabled(bool enabled);
     QString nodeText(int device) const;
 
-    Workspace& workspace_;
     Project& project_;
     QLabel* ProgLbl;
     QComboBox* ProgCmb;
@@ -74,11 +65,7 @@ private:
     QPushButton* ProgramBtn;
     std::optional<LinkJobDisplay> Display; // made in its place in the tab order
 
-    bool ProgMode = false;
     bool ClosePending = false;
     std::vector<int> Programmer;
-    std::function<void(const QString&)> ShowError;
-    // Destroyed in reverse: the worker (and its session) before the job it runs.
-    std::unique_ptr<ProgrammingJob> Job;
-    std::unique_ptr<LinkWorker> Worker;
+    std::optional<LinkJobRunner> Runner; // after the controls it drives
 };

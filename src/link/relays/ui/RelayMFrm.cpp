@@ -1,7 +1,6 @@
 #include "link/relays/ui/RelayMFrm.h"
 
 #include "link/relays/RelayMaintenanceJob.h"
-#include "link/session/LinkWorker.h"
 #include "link/session/ui/LinkJobDisplay.h"
 #include "widgets/AccessKeyEdit.h"
 #include "widgets/LabelFor.h"
@@ -12,7 +11,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -29,6 +27,7 @@ TRelayMFrm::TRelayMFrm(Workspace& workspace, QWidget* parent)
     : ToolWindow(workspace, parent) {
     setObjectName(QStringLiteral("RelayMFrm"));
     setWindowTitle(QStringLiteral("Relays Maintenance Tool"));
+    setErrorTitle(QStringLiteral("Error"));
     const AppSettings& settings = workspace.settings();
 
     IPEdt = new QLineEdit(settings.IP, this);
@@ -77,6 +76,16 @@ TRelayMFrm::TRelayMFrm(Workspace& workspace, QWidget* parent)
     for (const auto& [control, text] : hints)
         setHint(control, text);
 
+    Runner.emplace(*this, *ProgramBtn, *Display, &workspace.listenerHub(),
+                   LinkJobRunner::Texts{MaintenanceStartCaption, MaintenanceStartHint, MaintenanceStopCaption,
+                                        MaintenanceStopHint},
+                   [this](const QString& message) { showError(message); });
+    connect(&*Runner, &LinkJobRunner::buttonHintChanged, this,
+            [this](const QString& text) { setHint(ProgramBtn, text); });
+    // The address that worked is the one offered next time.
+    connect(&*Runner, &LinkJobRunner::addressWorked, this,
+            [this](const QString& host) { this->workspace().settings().IP = host; });
+    connect(&*Runner, &LinkJobRunner::ended, this, &TRelayMFrm::jobEnded);
     connect(ProgramBtn, &QPushButton::clicked, this, &TRelayMFrm::ProgramBtnClick);
 }
 
@@ -89,19 +98,14 @@ void TRelayMFrm::setHint(QWidget* control, const QString& text) {
 }
 
 TRelayMFrm::~TRelayMFrm() {
-    // The job is stopped and waited for; nothing it still reports reaches
-    // this window, which is going.
-    if (Job)
-        Job->disconnect(this);
-    if (Worker)
-        Worker->disconnect(this);
-    Worker.reset();
+    // The job is stopped and waited for while the controls still stand.
+    Runner.reset();
 }
 
 void TRelayMFrm::showEvent(QShowEvent* event) {
     // A running job keeps its controls: showing the window again never
     // starts a second one.
-    if (!ProgMode)
+    if (!Runner->isRunning())
         IPEdt->setText(workspace().settings().IP);
     ToolWindow::showEvent(event);
 }
@@ -113,8 +117,7 @@ void TRelayMFrm::hideEvent(QHideEvent* event) {
 }
 
 void TRelayMFrm::stopOnClose() {
-    if (ProgMode)
-        Worker->requestStop();
+    Runner->requestStop();
 }
 
 void TRelayMFrm::closeEvent(QCloseEvent* event) {
@@ -128,8 +131,8 @@ void TRelayMFrm::reject() {
 }
 
 void TRelayMFrm::ProgramBtnClick() {
-    if (ProgMode) {
-        Worker->requestStop();
+    if (Runner->isRunning()) {
+        Runner->requestStop();
         return;
     }
     DoMaintenance();
@@ -153,46 +156,14 @@ void TRelayMFrm::DoMaintenance() {
         options.noBoardNote = RelayBoards::selectionProblem(w.project(), w.selection().node());
     options.lookup = RelayBoards::addressLookup(w.project());
 
-    ProgMode = true;
-    ProgramBtn->setText(MaintenanceStopCaption);
-    setHint(ProgramBtn, MaintenanceStopHint);
     setControlsEnabled(false);
-    setCursor(Qt::BusyCursor);
-
-    Job = std::make_unique<RelayMaintenanceJob>(std::move(options));
-    RelayMaintenanceJob* job = Job.get();
-    Display->begin(*job);
-    // The address that worked is the one offered next time.
-    connect(job, &LinkJob::connected, this,
-            [this](const QString& host) { workspace().settings().IP = host; });
-    connect(job, &LinkJob::errorMessage, this, &TRelayMFrm::showError);
-
-    if (!Worker) {
-        Worker = std::make_unique<LinkWorker>(LinkSession::Variant::Full, &w.listenerHub());
-        Display->showLog(*Worker);
-        connect(Worker.get(), &LinkWorker::errorMessage, this, &TRelayMFrm::showError);
-        connect(Worker.get(), &LinkWorker::finished, this, &TRelayMFrm::jobEnded);
-    }
-    Worker->session().setUseIndy(w.settings().UseIndy);
-    Worker->session().setLocalAddress(LocalAddress);
-    Worker->start([job](LinkSession& link) { job->run(link); });
-}
-
-void TRelayMFrm::showError(const QString& message) {
-    if (ShowError)
-        ShowError(message);
-    else
-        QMessageBox::critical(this, QStringLiteral("Error"), message);
+    LinkSession& link = Runner->session();
+    link.setUseIndy(w.settings().UseIndy);
+    link.setLocalAddress(LocalAddress);
+    Runner->start(std::make_unique<RelayMaintenanceJob>(std::move(options)));
 }
 
 void TRelayMFrm::jobEnded() {
-    Worker->wait(-1);
-    Job.reset();
-    ProgMode = false;
-    ProgramBtn->setText(MaintenanceStartCaption);
-    setHint(ProgramBtn, MaintenanceStartHint);
     setControlsEnabled(true);
-    Display->end();
-    unsetCursor();
     emit jobFinished();
 }

@@ -12,16 +12,14 @@
 // the job uses the workspace's listener hub, settings and link timings.
 #include "link/session/VerifiedWrite.h"
 #include "link/session/ui/LinkJobDisplay.h"
+#include "link/session/ui/LinkJobRunner.h"
 #include "workspace/ui/ToolWindow.h"
 
 #include <QHostAddress>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
-class LinkWorker;
-class RelayMaintenanceJob;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -38,12 +36,7 @@ public:
     // The local address the requests leave from, and so the listener's;
     // chosen by the system unless set (tests pick fresh loopback addresses).
     void setLocalAddress(const QHostAddress& address) { LocalAddress = address; }
-    // How messages for the user are shown (a message box unless replaced).
-    void setErrorPresenter(std::function<void(const QString&)> presenter) {
-        ShowError = std::move(presenter);
-    }
-
-    bool isRunning() const { return ProgMode; }
+    bool isRunning() const { return Runner->isRunning(); }
 
 signals:
     // A job has ended and the controls are back.
@@ -60,7 +53,6 @@ private:
     void DoMaintenance();
     void jobEnded();
     void stopOnClose();
-    void showError(const QString& message);
     void setControlsEnabled(bool enabled);
     // The control's long text, as its tool tip and on the main window's status line.
     void setHint(QWidget* control, const QString& text);
@@ -72,11 +64,7 @@ private:
     QPushButton* ProgramBtn;
     std::optional<LinkJobDisplay> Display; // made in its place in the tab order
 
-    bool ProgMode = false;
     WriteTimings WriteWaits;
     QHostAddress LocalAddress;
-    std::function<void(const QString&)> ShowError;
-    // Destroyed in reverse: the worker (and its session) before the job it runs.
-    std::unique_ptr<RelayMaintenanceJob> Job;
-    std::unique_ptr<LinkWorker> Worker;
+    std::optional<LinkJobRunner> Runner; // after the controls it drives
 };
