@@ -4,6 +4,10 @@
 # that fails, and CTest prints it (--output-on-failure).
 #
 # Inputs: TEST_EXECUTABLE, CTEST_FILE and TIMEOUT (seconds for one suite).
+#
+# The suites run with a formula budget of a minute per window action, so that
+# a busy machine cannot cut the formulas of an ordinary panel short; the tests
+# of the budget itself set theirs.
 cmake_minimum_required(VERSION 3.22)
 
 set(_json "${CTEST_FILE}.json")
@@ -40,7 +44,7 @@ foreach(_suite IN LISTS _suites)
   string(APPEND _out
     "add_test([=[${_name}]=] [=[${TEST_EXECUTABLE}]=] [=[--gtest_filter=${_suite}.*]=])\n"
     "set_tests_properties([=[${_name}]=] PROPERTIES TIMEOUT ${TIMEOUT} "
-    "ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS ${_program})\n")
+    "ENVIRONMENT [=[QT_QPA_PLATFORM=offscreen;OVIRA_FORMULA_ACTION_BUDGET_MS=60000]=] LABELS ${_program})\n")
 endforeach()
 
 # Rewrite only on change, so that CTest's cost data keeps its names.

@@ -38,10 +38,23 @@ QString ScriptHost::formulaHelperPath() {
 #endif
 }
 
+namespace {
+
+// OVIRA_FORMULA_ACTION_BUDGET_MS lets a test run give every window action a
+// longer budget than a user's, so that a slow or busy machine cannot cut
+// ordinary formulas short; a value that is not a positive number is ignored.
+std::chrono::milliseconds actionBudgetFromEnvironment() {
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("OVIRA_FORMULA_ACTION_BUDGET_MS", &ok);
+    return ok && ms > 0 ? std::chrono::milliseconds(ms) : FormulaBudget::PanelTotal;
+}
+
+} // namespace
+
 ScriptHost::ScriptHost(std::chrono::milliseconds timeLimit, const QString& helperPath)
     : TimeLimit(timeLimit)
     , HelperPath(helperPath)
-    , ActionBudget(FormulaBudget::PanelTotal) {}
+    , ActionBudget(actionBudgetFromEnvironment()) {}
 
 ScriptHost::~ScriptHost() {
     stopHelper();

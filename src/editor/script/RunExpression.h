@@ -39,7 +39,7 @@ public:
 
     // The time that the formulas of one window action may take in all (a
     // FormulaBudget opened without a time of its own); FormulaBudget::PanelTotal
-    // unless set otherwise.
+    // unless set otherwise (or by OVIRA_FORMULA_ACTION_BUDGET_MS for test runs).
     std::chrono::milliseconds actionBudget() const { return ActionBudget; }
     void setActionBudget(std::chrono::milliseconds budget) { ActionBudget = budget; }
 

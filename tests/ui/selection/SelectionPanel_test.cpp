@@ -3,6 +3,8 @@
 #include "editor/project/Project.h"
 #include "editor/properties/ui/PropertyPanel.h"
 #include "editor/properties/ui/PropertyPanelStack.h"
+#include "editor/script/FormulaBudget.h"
+#include "editor/script/RunExpression.h"
 #include "editor/selection/ui/SelectedItemPanel.h"
 #include "editor/selection/ui/SelectionPanel.h"
 #include "editor/tree/ObjectTreeModel.h"
@@ -474,6 +476,7 @@ TEST_F(SelectionPanelTest, ItemPanelsShowTheirItemsAndHearRightClicks) {
 // the fields of endless formulas empty and says so in the status line.
 TEST_F(SelectionPanelTest, FormulasOfOnePanelShareOneBudget) {
     constexpr int Count = 12; // each endless one takes its 200 ms limit at the least
+    workspace.scriptHost().setActionBudget(FormulaBudget::PanelTotal); // a user's, not a test run's
     QTemporaryDir devices;
     QFile ini(devices.filePath(QStringLiteral("Slow.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
