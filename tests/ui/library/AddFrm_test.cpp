@@ -166,7 +166,7 @@ TEST(AddFrm, MainWindowOpensItFromTheAddAction) {
     auto* add = main.findChild<QAction*>("AddAct");
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->shortcut(), QKeySequence(Qt::Key_Insert));
-    TAddFrm* frm = main.dialog<TAddFrm>("AddFrm");
+    TAddFrm* frm = main.window(&WindowTable::add);
     ASSERT_NE(frm, nullptr);
     EXPECT_EQ(frm->tiles().count(), 4);
 

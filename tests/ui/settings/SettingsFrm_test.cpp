@@ -145,9 +145,9 @@ TEST(SettingsFrm, MainWindowOpensItOnF2) {
     ASSERT_NE(act, nullptr);
     EXPECT_EQ(act->shortcut(), QKeySequence(Qt::Key_F2));
     QTimer::singleShot(0, [&] {
-        EXPECT_TRUE(main.dialog("SettingsFrm")->isVisible());
-        main.dialog("SettingsFrm")->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+        EXPECT_TRUE(main.window(&WindowTable::settings)->isVisible());
+        main.window(&WindowTable::settings)->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
     });
     act->trigger();
-    EXPECT_FALSE(main.dialog("SettingsFrm")->isVisible());
+    EXPECT_FALSE(main.window(&WindowTable::settings)->isVisible());
 }
