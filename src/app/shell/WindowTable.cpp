@@ -78,11 +78,11 @@ const WindowTable& windowTable() {
         // a device type is asked for.
         .add = {{.objectName = QStringLiteral("AddFrm"), .modal = true},
                 [](Workspace& workspace, QWidget* parent) {
-                    return new TAddFrm(workspace.devicesDir(), parent);
+                    return new TAddFrm(workspace, workspace.devicesDir(), parent);
                 }},
         .settings = {{.objectName = QStringLiteral("SettingsFrm"), .modal = true},
                      [](Workspace& workspace, QWidget* parent) {
-                         auto* frm = new TSettingsFrm(workspace.settings(), parent);
+                         auto* frm = new TSettingsFrm(workspace, workspace.settings(), parent);
                          QObject::connect(frm, &TSettingsFrm::settingsApplied, &workspace,
                                           &Workspace::applySettings);
                          frm->downloadPage()->setDevicesDir(workspace.devicesDir());
@@ -94,18 +94,18 @@ const WindowTable& windowTable() {
                      }},
         .lowEE = {{.objectName = QStringLiteral("LowEEFrm"), .modal = true},
                   [](Workspace& workspace, QWidget* parent) {
-                      auto* frm = new TLowEEFrm(parent);
+                      auto* frm = new TLowEEFrm(workspace, parent);
                       frm->setReadingDirection(workspace.nameOptions().rightToLeft ? Qt::RightToLeft
                                                                                    : Qt::LeftToRight);
                       return frm;
                   }},
         .about = {{.objectName = QStringLiteral("AboutFrm"), .modal = true},
-                  [](Workspace&, QWidget* parent) {
-                      return new TAboutFrm(parent);
+                  [](Workspace& workspace, QWidget* parent) {
+                      return new TAboutFrm(workspace, parent);
                   }},
         .options = {{.objectName = QStringLiteral("OptionsFrm"), .modal = true},
-                    [](Workspace&, QWidget* parent) {
-                        return new TOptionsFrm(parent);
+                    [](Workspace& workspace, QWidget* parent) {
+                        return new TOptionsFrm(workspace, parent);
                     }},
         .program = {{.objectName = QStringLiteral("ProgramFrm"), .modal = true},
                     [](Workspace& workspace, QWidget* parent) {
@@ -115,12 +115,14 @@ const WindowTable& windowTable() {
                  [](Workspace& workspace, QWidget* parent) {
                      return new TSendFrm(workspace, parent);
                  }},
-        .clone = {
-            {.objectName = QStringLiteral("CloneFrm"), .modal = true},
-            [](Workspace& workspace, QWidget* parent) { return new TCloneFrm(workspace.project(), parent); },
-            [](TCloneFrm& frm, TMainFrm& main) {
-                QObject::connect(&frm, &TCloneFrm::copyRenamed, &main, &TMainFrm::UpdateMainFormCaption);
-            }},
+        .clone = {{.objectName = QStringLiteral("CloneFrm"), .modal = true},
+                  [](Workspace& workspace, QWidget* parent) {
+                      return new TCloneFrm(workspace, workspace.project(), parent);
+                  },
+                  [](TCloneFrm& frm, TMainFrm& main) {
+                      QObject::connect(&frm, &TCloneFrm::copyRenamed, &main,
+                                       &TMainFrm::UpdateMainFormCaption);
+                  }},
     };
     return table;
 }

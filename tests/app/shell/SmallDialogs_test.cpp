@@ -32,7 +32,8 @@ template <typename T> T* child(QWidget* parent, const char* name) {
 }
 
 TEST(LowEEFrmTest, SoundsOnEveryAppearanceAndReadsInTheChosenDirection) {
-    TLowEEFrm frm;
+    Workspace workspace;
+    TLowEEFrm frm(workspace);
     int sounds = 0;
     frm.Sound = [&] {
         ++sounds;
@@ -114,7 +115,8 @@ TEST(OptionsFrmTest, CancelKeepsTheMemoAndOkStoresItAndMarksTheProject) {
 }
 
 TEST(AboutFrmTest, ShowsTheProgramAndOpensTheMakersPage) {
-    TAboutFrm frm;
+    Workspace workspace;
+    TAboutFrm frm(workspace);
     EXPECT_EQ(frm.windowTitle(), "About...");
     EXPECT_EQ(child<QLabel>(&frm, "TitleLbl")->text(), "Ovira");
     EXPECT_EQ(child<QLabel>(&frm, "VerLbl")->text(), "version 1.3.1");

@@ -1,6 +1,12 @@
+#include "app/shell/AboutFrm.h"
 #include "app/shell/MainFrm.h"
+#include "app/shell/OptionsFrm.h"
 #include "app/shell/WindowTable.h"
 #include "editor/calculator/ui/QCalcFrm.h"
+#include "editor/chains/ui/LowEEFrm.h"
+#include "editor/library/ui/AddFrm.h"
+#include "editor/project/ui/CloneFrm.h"
+#include "editor/settings/ui/SettingsFrm.h"
 #include "link/programming/ui/ProgramFrm.h"
 #include "widgets/GlyphLabel.h"
 #include "workspace/Workspace.h"
@@ -218,4 +224,26 @@ TEST_F(WindowTableTest, StatusTipsAreHintsAndErrorsGoThroughOnePresenter) {
     });
     QTest::mouseClick(main.glyph(QStringLiteral("TransferLbl")), Qt::LeftButton);
     EXPECT_TRUE(modal);
+}
+
+// The main window's dialogs are on the same base: a control's status tip
+// reaches the status line while the dialog runs, and goes when it closes.
+TEST_F(WindowTableTest, TheDialogsGiveHintsThroughTheBase) {
+    static_assert(std::is_base_of_v<ToolWindow, TAddFrm> && std::is_base_of_v<ToolWindow, TSettingsFrm> &&
+                  std::is_base_of_v<ToolWindow, TCloneFrm> && std::is_base_of_v<ToolWindow, TLowEEFrm> &&
+                  std::is_base_of_v<ToolWindow, TAboutFrm> && std::is_base_of_v<ToolWindow, TOptionsFrm>);
+    TOptionsFrm* options = main.window(&WindowTable::options);
+    auto* memo = options->findChild<QWidget*>(QStringLiteral("MemoMem"));
+    ASSERT_NE(memo, nullptr);
+    memo->setStatusTip(QStringLiteral("Notes of the project."));
+    QString whileOpen;
+    QTimer::singleShot(0, [&] {
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), memo->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(memo, &enter);
+        whileOpen = main.statusBar()->currentMessage();
+        options->reject();
+    });
+    QTest::keyClick(&main, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(whileOpen, "Notes of the project.");
+    EXPECT_EQ(main.statusBar()->currentMessage(), "Ready");
 }
