@@ -60,8 +60,8 @@ QPixmap makerLogo() {
 
 } // namespace
 
-TAboutFrm::TAboutFrm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+TAboutFrm::TAboutFrm(Workspace& workspace, QWidget* parent)
+    : ToolWindow(workspace, parent)
     , OpenUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
     , ProgImg(new QLabel(this))
     , TsLogoImg(new QLabel(this))
@@ -73,6 +73,7 @@ TAboutFrm::TAboutFrm(QWidget* parent)
     , OnlineLbl(new QLabel(QStringLiteral("For more help visit Tessivo website."), this))
     , LinkLbl(new QLabel(QString::fromLatin1(MakerWebPage), this)) {
     setObjectName(QStringLiteral("AboutFrm"));
+    setWindowFlags(DialogFrame);
     setWindowTitle(QStringLiteral("About..."));
     const std::pair<QLabel*, const char*> names[] = {
         {ProgImg, "ProgImg"},   {TsLogoImg, "TsLogoImg"}, {CoLbl, "CoLbl"},
@@ -134,10 +135,10 @@ bool TAboutFrm::eventFilter(QObject* watched, QEvent* event) {
         LinkLblClick();
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return ToolWindow::eventFilter(watched, event);
 }
 
 void TAboutFrm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    ToolWindow::showEvent(event);
     centreOnScreen(*this);
 }

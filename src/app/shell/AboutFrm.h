@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "workspace/ui/ToolWindow.h"
 #include <QUrl>
 
 #include <functional>
@@ -9,13 +9,15 @@ class QLabel;
 
 // "About...": the program's picture with the maker's logo, its name,
 // version and date, and a link to the maker's web page.
-class TAboutFrm : public QDialog {
+class Workspace;
+
+class TAboutFrm : public ToolWindow {
     Q_OBJECT
 public:
     // The maker's web page, opened from the link.
     static constexpr const char* MakerWebPage = "https://www.tessivo.com/";
 
-    explicit TAboutFrm(QWidget* parent = nullptr);
+    explicit TAboutFrm(Workspace& workspace, QWidget* parent = nullptr);
 
     // Opens the link; a failure is ignored. Replaceable for tests.
     std::function<bool(const QUrl&)> OpenUrl;

@@ -1,31 +1,24 @@
 #include "app/shell/MainFrm.h"
 
-#include "app/shell/AboutFrm.h"
 #include "app/shell/MainLayout.h"
-#include "app/shell/MonitorTool.h"
 #include "app/shell/OptionsFrm.h"
 #include "app/shell/QuorselCode.h"
-#include "app/shell/ToolTable.h"
 #include "app/shell/WindowPlacement.h"
 #include "editor/chains/ui/CommandPanel.h"
 #include "editor/chains/ui/EventPanel.h"
 #include "editor/chains/ui/LowEEFrm.h"
 #include "editor/download/ReplacedDefinitions.h"
-#include "editor/download/ui/DevicesDownloadPage.h"
 #include "editor/library/ui/AddFrm.h"
 #include "editor/library/ui/LibraryPanel.h"
 #include "editor/project/Project.h"
-#include "editor/project/ui/CloneFrm.h"
 #include "editor/projectfile/ProjectFileNames.h"
 #include "editor/properties/ui/PropertyPanelStack.h"
 #include "editor/report/ProjectReport.h"
 #include "editor/report/ui/ReportDialog.h"
 #include "editor/selection/ui/SelectionPanel.h"
-#include "editor/settings/ui/SettingsFrm.h"
 #include "editor/tree/ui/ObjectTreePanel.h"
 #include "editor/watches/ui/WatchPanel.h"
 #include "link/monitor/ui/SendFrm.h"
-#include "link/programming/ui/ProgramFrm.h"
 #include "widgets/GlyphLabel.h"
 #include "widgets/Hint.h"
 #include "workspace/Workspace.h"
@@ -64,13 +57,10 @@ struct ActionSpec {
 } // namespace
 
 TMainFrm::TMainFrm(Workspace& workspace, QWidget* parent)
-    : TMainFrm(workspace, toolTable(), parent) {}
-
-TMainFrm::TMainFrm(Workspace& workspace, const std::vector<ToolEntry>& tools, QWidget* parent)
     : QMainWindow(parent)
     , workspace_(workspace)
     , project_(workspace.project())
-    , Tools(tools)
+    , Table(windowTable())
     , FileCmds(project_, workspace.settings(), FileDialogs) {
     setObjectName(QStringLiteral("MainFrm"));
     auto* client = new QWidget(this);
@@ -127,7 +117,7 @@ TMainFrm::TMainFrm(Workspace& workspace, const std::vector<ToolEntry>& tools, QW
     RecentPMn->setObjectName(QStringLiteral("RecentPMn"));
     connectProjectFile();
 
-    connect(glyph("TransferLbl"), &GlyphLabel::clicked, this, [this] { dialog("ProgramFrm")->exec(); });
+    connect(glyph("TransferLbl"), &GlyphLabel::clicked, this, [this] { open(Table.program); });
     connect(&project_, &Project::modifiedChanged, glyph("ModifiedLbl"), &QWidget::setVisible);
     connect(&project_, &Project::activeCopyChanged, this, &TMainFrm::UpdateMainFormCaption);
     connect(ObjectsPnl, &ObjectTreePanel::selectionChanged, &workspace_.selection(),
@@ -182,97 +172,33 @@ void TMainFrm::endRun() {
     workspace_.saveSettings();
 }
 
-QWidget* TMainFrm::keep(QWidget* window) {
-    windows_.insert(window->objectName(), window);
+QDialog* TMainFrm::made(const WindowRow& row) {
+    if (const auto found = windows_.find(&row); found != windows_.end())
+        return found->second;
+    // Owned here: above this window, and closed with it.
+    QDialog* window = row.make(workspace_, this);
+    if (ToolWindow* tool = row.asTool ? row.asTool(*window) : nullptr)
+        connect(tool, &ToolWindow::hint, this, &TMainFrm::showHint);
+    if (row.join)
+        row.join(*window, *this);
+    windows_.emplace(&row, window);
     madeOrder_.emplace_back(window);
     return window;
 }
 
-QDialog* TMainFrm::dialog(const QString& name) {
-    if (QWidget* made = windows_.value(name))
-        return qobject_cast<QDialog*>(made);
-    // The main window's own dialogs; each is made the first time it is asked for.
-    struct Entry {
-        const char* name;
-        std::function<QDialog*(TMainFrm&)> make;
-    };
-    static const Entry table[] = {
-        {"AddFrm",
-         [](TMainFrm& m) {
-             return new TAddFrm(m.workspace_.devicesDir(), &m);
-         }},
-        {"SettingsFrm",
-         [](TMainFrm& m) {
-             auto* frm = new TSettingsFrm(m.workspace_.settings(), &m);
-             connect(frm, &TSettingsFrm::settingsApplied, &m.workspace_, &Workspace::applySettings);
-             frm->downloadPage()->setDevicesDir(m.workspace_.devicesDir());
-             connect(frm->downloadPage(), &DevicesDownloadPage::definitionsDownloaded, &m,
-                     &TMainFrm::definitionsDownloaded);
-             return frm;
-         }},
-        {"LowEEFrm",
-         [](TMainFrm& m) {
-             auto* frm = new TLowEEFrm(&m);
-             frm->setReadingDirection(m.workspace_.nameOptions().rightToLeft ? Qt::RightToLeft
-                                                                             : Qt::LeftToRight);
-             return frm;
-         }},
-        {"AboutFrm",
-         [](TMainFrm& m) {
-             return new TAboutFrm(&m);
-         }},
-        {"OptionsFrm",
-         [](TMainFrm& m) {
-             return new TOptionsFrm(&m);
-         }},
-        {"ProgramFrm",
-         [](TMainFrm& m) {
-             return new TProgramFrm(m.workspace_, &m);
-         }},
-        {"SendFrm",
-         [](TMainFrm& m) {
-             auto* frm = new TSendFrm(m.workspace_, &m);
-             connect(frm, &ToolWindow::hint, &m, &TMainFrm::showHint);
-             return frm;
-         }},
-        {"CloneFrm",
-         [](TMainFrm& m) {
-             auto* frm = new TCloneFrm(m.project_, &m);
-             connect(frm, &TCloneFrm::copyRenamed, &m, &TMainFrm::UpdateMainFormCaption);
-             return frm;
-         }},
-    };
-    for (const Entry& entry : table) {
-        if (name == QLatin1String(entry.name)) {
-            QDialog* made = entry.make(*this);
-            made->setObjectName(name);
-            keep(made);
-            return made;
-        }
+void TMainFrm::open(const WindowRow& row) {
+    QDialog* window = made(row);
+    if (row.modal) {
+        window->exec();
+        return;
     }
-    return nullptr;
-}
-
-ToolWindow* TMainFrm::toolWindow(const QString& menuItem) {
-    if (QWidget* made = windows_.value(menuItem))
-        return static_cast<ToolWindow*>(made);
-    for (const ToolEntry& entry : Tools) {
-        if (entry.menuItem != menuItem)
-            continue;
-        ToolWindow* made = entry.make(workspace_, *this).release();
-        // Owned here: above this window, and closed with it.
-        if (made->parentWidget() != this)
-            made->setParent(this, made->windowFlags());
-        connect(made, &ToolWindow::hint, this, &TMainFrm::showHint);
-        windows_.insert(menuItem, made);
-        madeOrder_.emplace_back(made);
-        return made;
-    }
-    return nullptr;
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void TMainFrm::showLowEEWarning(const QStringList& lines) {
-    auto* warning = dialog<TLowEEFrm>(QStringLiteral("LowEEFrm"));
+    auto* warning = window(&WindowTable::lowEE);
     warning->setLines(lines);
     warning->exec();
 }
@@ -280,8 +206,8 @@ void TMainFrm::showLowEEWarning(const QStringList& lines) {
 void TMainFrm::definitionsDownloaded(const QStringList& files) {
     // The tiles show the folder as it is now (a dialog not made yet reads it
     // when it is).
-    if (auto* add = qobject_cast<TAddFrm*>(windows_.value(QStringLiteral("AddFrm"))))
-        add->BuildTiles();
+    if (windows_.contains(&Table.add))
+        window(&WindowTable::add)->BuildTiles();
     const QStringList reloaded = reloadReplacedDefinitions(project_.store(), files);
     if (!reloaded.isEmpty())
         Selection->definitionsReloaded(reloaded);
@@ -343,7 +269,7 @@ void TMainFrm::createGlyphs() {
     connect(glyph("OptionsLbl"), &GlyphLabel::clicked, this, &TMainFrm::OptionsLblClick);
     connect(glyph("InfoLbl"), &GlyphLabel::clicked, this, &TMainFrm::InfoLblClick);
     connect(glyph("ReportLbl"), &GlyphLabel::clicked, this, &TMainFrm::ReportLblClick);
-    connect(glyph("SettingsLbl"), &GlyphLabel::clicked, this, [this] { dialog("SettingsFrm")->exec(); });
+    connect(glyph("SettingsLbl"), &GlyphLabel::clicked, this, [this] { open(Table.settings); });
 }
 
 void TMainFrm::createActions() {
@@ -377,50 +303,26 @@ void TMainFrm::createActions() {
 void TMainFrm::createToolsMenu() {
     ToolsPMn = new QMenu(this);
     ToolsPMn->setObjectName(QStringLiteral("ToolsPMn"));
-    struct Item {
-        const char* name;
-        const char* caption;
-        const char* hint;
-    };
-    static const Item items[] = {
-        {"tvnMonitorMnI", "tvn Monitor", "A tool for monitoring tvn lines and devices"},
-        {"QuorselGeneratorMnI", "Quorsel RC Code Generator",
-         "Makes a random code for Quorsel remote controls."},
-        {"QuickCalculatorMnI", "Quick Calculator", "Opens a quick parameter calculator."},
-        {"FullControlUserInterfaceMakerMnI", "Riza Vavazuz User Interface Maker",
-         "Opens a simple user button designer."},
-        {"RelaysMaintenanceToolMnI", "Relays Maintenance Tool",
-         "A tool to perform relays maintenance easily"},
-        {"UIDEditorforAndroidToolMnI", "UID Editor for Android Interface",
-         "This tool adds \"Get State\" command to the UID buttons \"Change Menu\" items."},
-    };
-    for (const Item& item : items) {
-        QAction* act = ToolsPMn->addAction(QString::fromUtf8(item.caption));
-        act->setObjectName(QString::fromLatin1(item.name));
-        act->setStatusTip(QString::fromUtf8(item.hint));
-        actions_.insert(act->objectName(), act);
-        // A tool that is built has its row in the tool table; until then its
-        // item is there but unavailable.
-        const auto row = std::find_if(Tools.begin(), Tools.end(),
-                                      [&](const ToolEntry& e) { return e.menuItem == act->objectName(); });
-        act->setEnabled(row != Tools.end());
-        if (row == Tools.end())
-            continue;
-        const bool modal = row->opening == ToolEntry::Opening::Modal;
-        connect(act, &QAction::triggered, this, [this, name = act->objectName(), modal] {
-            ToolWindow* tool = toolWindow(name);
-            if (modal) {
-                tool->exec();
-                return;
-            }
-            tool->show();
-            tool->raise();
-            tool->activateWindow();
-        });
-    }
-    QAction* generator = action("QuorselGeneratorMnI");
-    generator->setEnabled(true);
+    const std::vector<const WindowRow*> tools = Table.tools();
+    addToolsItem(*tools.front());
+    // The code generator, second in the menu, is no window: a message box
+    // shows its code.
+    QAction* generator = ToolsPMn->addAction(QStringLiteral("Quorsel RC Code Generator"));
+    generator->setObjectName(QStringLiteral("QuorselGeneratorMnI"));
+    generator->setStatusTip(QStringLiteral("Makes a random code for Quorsel remote controls."));
+    actions_.insert(generator->objectName(), generator);
     connect(generator, &QAction::triggered, this, &TMainFrm::QuorselGeneratorMnIClick);
+    for (auto row = tools.begin() + 1; row != tools.end(); ++row)
+        addToolsItem(**row);
+}
+
+void TMainFrm::addToolsItem(const WindowRow& row) {
+    QAction* act = ToolsPMn->addAction(row.caption);
+    act->setObjectName(row.menuItem);
+    act->setStatusTip(row.hint);
+    act->setShortcut(row.shortcut);
+    actions_.insert(act->objectName(), act);
+    connect(act, &QAction::triggered, this, [this, &row] { open(row); });
 }
 
 void TMainFrm::createSelectionPanels() {
@@ -437,7 +339,7 @@ void TMainFrm::createSelectionPanels() {
     connect(EventPnl, &EventPanel::hintChanged, this, &TMainFrm::showHint);
     connect(CommandPnl, &CommandPanel::hintChanged, this, &TMainFrm::showHint);
     // The command goes out through the workspace's bus connection; no monitor window is needed.
-    CommandPnl->setExecuteHandler([this] { dialog<TSendFrm>(QStringLiteral("SendFrm"))->openModal(); });
+    CommandPnl->setExecuteHandler([this] { window(&WindowTable::send)->openModal(); });
     WatchPnl = new WatchPanel(project_, this);
     WatchPnl->setNamers(fullName, [this](quint8 group, quint8 subgroup, quint8 device) {
         return workspace_.addressToText(group, subgroup, device);
@@ -459,8 +361,7 @@ void TMainFrm::createPanels() {
     // window places them and shows their hints.
     LibraryPnl = new LibraryPanel(project_, ObjectCmds, centralWidget());
     ObjectsPnl = new ObjectTreePanel(project_, ObjectCmds, *LibraryPnl, centralWidget());
-    LibraryPnl->setTypeChooser(
-        [this] { return dialog<TAddFrm>(QStringLiteral("AddFrm"))->chooseDevices().value(0); });
+    LibraryPnl->setTypeChooser([this] { return window(&WindowTable::add)->chooseDevices().value(0); });
     createSelectionPanel();
     for (GlyphLabel* label : centralWidget()->findChildren<GlyphLabel*>()) {
         if (!glyphs_.contains(label->objectName()))
@@ -618,7 +519,7 @@ void TMainFrm::UpdateMainFormCaption() {
 }
 
 void TMainFrm::CloneLblClick() {
-    dialog("CloneFrm")->exec();
+    open(Table.clone);
 }
 
 void TMainFrm::ToolsLblClick() {
@@ -647,7 +548,7 @@ void TMainFrm::QuorselGeneratorMnIClick() {
 }
 
 void TMainFrm::OptionsLblClick() {
-    auto* options = dialog<TOptionsFrm>(QStringLiteral("OptionsFrm"));
+    auto* options = window(&WindowTable::options);
     options->ProjMem = project_.memo();
     if (options->exec() != QDialog::Accepted)
         return;
@@ -665,12 +566,12 @@ void TMainFrm::ReportLblClick() {
 }
 
 void TMainFrm::InfoLblClick() {
-    dialog("AboutFrm")->exec();
+    open(Table.about);
 }
 
 void TMainFrm::setRightToLeftNames(bool on) {
-    if (auto* warning = qobject_cast<TLowEEFrm*>(windows_.value(QStringLiteral("LowEEFrm"))))
-        warning->setReadingDirection(on ? Qt::RightToLeft : Qt::LeftToRight);
+    if (windows_.contains(&Table.lowEE))
+        window(&WindowTable::lowEE)->setReadingDirection(on ? Qt::RightToLeft : Qt::LeftToRight);
     EventPnl->setRightToLeft(on);
     Selection->setRightToLeft(on);
 }

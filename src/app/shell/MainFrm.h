@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/WindowTable.h"
 #include "editor/projectfile/ProjectFileCommands.h"
 #include "editor/projectfile/ui/ProjectFileDialogs.h"
 #include "editor/tree/ObjectCommands.h"
@@ -10,6 +11,7 @@
 #include <QMap>
 #include <QPointer>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -17,17 +19,14 @@ class CommandPanel;
 class EventPanel;
 class Project;
 class TAddFrm;
-class ToolWindow;
 class WatchPanel;
 class Workspace;
-struct ToolEntry;
 class GlyphLabel;
 class LibraryPanel;
 class ObjectTreePanel;
 class SelectionPanel;
 class QAction;
 class QActionGroup;
-class QDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -42,22 +41,19 @@ class TMainFrm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMainFrm(Workspace& workspace, QWidget* parent = nullptr);
-    // With another table of tool windows than the program's (tests); the
-    // table must outlive the window.
-    TMainFrm(Workspace& workspace, const std::vector<ToolEntry>& tools, QWidget* parent = nullptr);
     ~TMainFrm() override;
 
     Workspace& workspace() { return workspace_; }
     Project& project() { return project_; }
-    // The dialogs by object name ("AddFrm", "SettingsFrm", "LowEEFrm",
-    // "AboutFrm", "OptionsFrm", "ProgramFrm", "SendFrm", "CloneFrm"), each made on first
-    // use from its entry in the window table: nothing is read for a window
-    // before it is needed (the add-device dialog reads every definition).
-    QDialog* dialog(const QString& name);
-    template <typename T> T* dialog(const QString& name) { return qobject_cast<T*>(dialog(name)); }
-    // The tool window of a Tools menu item (by the item's object name), made
-    // on first use from its row in the tool table; null for a tool without one.
-    ToolWindow* toolWindow(const QString& menuItem);
+    // The window of a row of the window table (`&WindowTable::settings`),
+    // made on first use: nothing is read for a window before it is needed
+    // (the add-device dialog reads every definition).
+    template <typename T> T* window(WindowOf<T> WindowTable::*row) {
+        // The row's factory makes nothing but a T.
+        return static_cast<T*>(made(Table.*row));
+    }
+    // The window of any row, made on first use.
+    QDialog* made(const WindowRow& row);
     // A definition download placed these files in the devices folder: the
     // add-device dialog shows them, and loaded types they replace are read
     // again.
@@ -134,7 +130,9 @@ private:
     GlyphLabel* addGlyph(const QString& name, char16_t glyph, int size, const QString& title,
                          const QString& longText, QWidget* parent);
     void showHint(const QString& longText);
-    QWidget* keep(QWidget* window);
+    // Shows the window of a row: modally, or as a window of its own.
+    void open(const WindowRow& row);
+    void addToolsItem(const WindowRow& row);
     void showLowEEWarning(const QStringList& lines);
     void setRightToLeftNames(bool on);
 
@@ -146,15 +144,15 @@ private:
 
     Workspace& workspace_;
     Project& project_;
-    const std::vector<ToolEntry>& Tools;
+    const WindowTable& Table;
     MessageBoxPrompts Prompts{this};
     ObjectCommands ObjectCmds{project_, Prompts};
     ProjectFileDialogs FileDialogs{this};
     ProjectFileCommands FileCmds;
-    // Every window made from the tables, in the order it was made, each a
+    // Every window made from the table, in the order it was made, each a
     // child of this window; closing this window hides them and the
     // destructor deletes them, the last made first.
-    QMap<QString, QWidget*> windows_;
+    std::map<const WindowRow*, QDialog*> windows_;
     std::vector<QPointer<QWidget>> madeOrder_;
 
     QFrame* ToolbarBvl = nullptr;

@@ -11,13 +11,14 @@ const QString Crlf = QStringLiteral("\r\n");
 const QString Lf = QStringLiteral("\n");
 } // namespace
 
-TOptionsFrm::TOptionsFrm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+TOptionsFrm::TOptionsFrm(Workspace& workspace, QWidget* parent)
+    : ToolWindow(workspace, parent)
     , MemoLbl(new QLabel(QStringLiteral("&Memo:"), this))
     , MemoMem(new QPlainTextEdit(this))
     , OkBtn(new QPushButton(QStringLiteral("OK"), this))
     , CancelBtn(new QPushButton(QStringLiteral("Cancel"), this)) {
     setObjectName(QStringLiteral("OptionsFrm"));
+    setWindowFlags(DialogFrame);
     setWindowTitle(QStringLiteral("Project Options"));
     const QString memoHint = QStringLiteral("Type anything you want about this project here.");
     MemoLbl->setObjectName(QStringLiteral("MemoLbl"));
@@ -52,7 +53,7 @@ TOptionsFrm::TOptionsFrm(QWidget* parent)
 
 void TOptionsFrm::showEvent(QShowEvent* event) {
     MemoMem->setPlainText(QString(ProjMem).replace(Crlf, Lf));
-    QDialog::showEvent(event);
+    ToolWindow::showEvent(event);
 }
 
 void TOptionsFrm::OkBtnClick() {

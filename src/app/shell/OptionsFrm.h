@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "workspace/ui/ToolWindow.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -8,10 +8,12 @@ class QPushButton;
 
 // "Project Options": edits the project memo. The caller hands the memo in
 // through ProjMem and takes it back when the dialog closes with OK.
-class TOptionsFrm : public QDialog {
+class Workspace;
+
+class TOptionsFrm : public ToolWindow {
     Q_OBJECT
 public:
-    explicit TOptionsFrm(QWidget* parent = nullptr);
+    explicit TOptionsFrm(Workspace& workspace, QWidget* parent = nullptr);
 
     // The memo being edited, with the CR LF line breaks that the project file
     // and the report keep.

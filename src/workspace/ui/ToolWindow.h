@@ -41,6 +41,10 @@ signals:
     void hint(const QString& longText);
 
 protected:
+    // The frame of a dialog over its owner, a title and a close button: a
+    // window that sets it runs as a dialog and stays where Qt puts it.
+    static constexpr Qt::WindowFlags DialogFrame =
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     // The title of the window's error boxes ("Ovira" unless it says otherwise).
     void setErrorTitle(const QString& title) { ErrorTitle = title; }
     bool event(QEvent* event) override;

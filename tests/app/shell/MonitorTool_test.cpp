@@ -1,4 +1,3 @@
-#include "app/shell/MonitorTool.h"
 
 #include "app/shell/MainFrm.h"
 #include "editor/TreeTestSupport.h"
@@ -31,10 +30,10 @@ TEST(MonitorTool, TheToolsMenuOpensTheMonitorAndExecuteItsSendDialog) {
     Workspace workspace;
     TMainFrm main(workspace);
     main.show();
-    QAction* item = main.action(MonitorTool::MenuItem);
+    QAction* item = main.action(windowTable().monitor.menuItem);
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
-    auto* monitor = qobject_cast<TMonitorFrm*>(main.toolWindow(MonitorTool::MenuItem));
+    auto* monitor = main.window(&WindowTable::monitor);
     ASSERT_NE(monitor, nullptr);
     EXPECT_TRUE(monitor->isVisible());
     EXPECT_FALSE(monitor->isModal());
@@ -166,9 +165,9 @@ TEST_F(ExecuteTest, TheExecuteGlyphSendsWithoutAMonitorWindow) {
 // monitor connected, the dialog sends through it, and the monitor shows the
 // command and the device's response.
 TEST_F(ExecuteTest, TheMonitorAndTheSendDialogShareOneConnection) {
-    QAction* item = main.action(MonitorTool::MenuItem);
+    QAction* item = main.action(windowTable().monitor.menuItem);
     item->trigger();
-    QWidget* monitor = main.toolWindow(MonitorTool::MenuItem);
+    QWidget* monitor = main.window(&WindowTable::monitor);
     ASSERT_NE(monitor, nullptr);
     QTest::mouseClick(monitor->findChild<QPushButton*>(QStringLiteral("ConnectBtn")), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.busMonitor().isConnected(); }, 10000));

@@ -34,14 +34,14 @@ void typeInto(QLineEdit* edit, const QString& text) {
 }
 
 // The user's way to a tool: the Tools glyph, then the item of its menu.
-ToolWindow* openFromToolsMenu(TMainFrm& main, const char* item) {
+template <typename T> T* openFromToolsMenu(TMainFrm& main, WindowOf<T> WindowTable::*row) {
     QTest::mouseClick(main.glyph(QStringLiteral("ToolsLbl")), Qt::LeftButton);
     auto* menu = main.findChild<QMenu*>(QStringLiteral("ToolsPMn"));
     if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000))
         return nullptr;
-    QAction* action = main.action(QString::fromLatin1(item));
+    QAction* action = main.action((windowTable().*row).menuItem);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    return main.toolWindow(QString::fromLatin1(item));
+    return main.window(row);
 }
 
 // One program run over a settings store that outlives it, as the user's does.
@@ -67,7 +67,7 @@ struct ProgramEndTest : ::testing::Test {
 // event loop ends, and the settings written at the end keep the calculator's
 // new formula and the address that worked.
 TEST_F(ProgramEndTest, ClosingTheMainWindowClosesTheToolsAndEndsTheProgram) {
-    auto* monitor = qobject_cast<TMonitorFrm*>(openFromToolsMenu(main, "tvnMonitorMnI"));
+    auto* monitor = openFromToolsMenu(main, &WindowTable::monitor);
     ASSERT_NE(monitor, nullptr);
     ASSERT_TRUE(monitor->isVisible());
     monitor->monitor().link().setLocalAddress(rig.local);
@@ -77,7 +77,7 @@ TEST_F(ProgramEndTest, ClosingTheMainWindowClosesTheToolsAndEndsTheProgram) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->monitor().isConnected(); }, 10000));
     ASSERT_EQ(rig.sim->listeners().size(), 1u);
 
-    auto* calc = qobject_cast<TQCalcFrm*>(openFromToolsMenu(main, "QuickCalculatorMnI"));
+    auto* calc = openFromToolsMenu(main, &WindowTable::calculator);
     ASSERT_NE(calc, nullptr);
     ASSERT_TRUE(calc->isVisible());
     QTest::mouseClick(find<QPushButton>(calc, "NewBtn"), Qt::LeftButton);
@@ -121,7 +121,7 @@ TEST_F(ProgramEndTest, ClosingTheMainWindowClosesTheToolsAndEndsTheProgram) {
 // Closing is still the user's choice: Cancel on the save question keeps the
 // main window and its tools as they were.
 TEST_F(ProgramEndTest, CancellingTheCloseKeepsTheTools) {
-    auto* calc = qobject_cast<TQCalcFrm*>(openFromToolsMenu(main, "QuickCalculatorMnI"));
+    auto* calc = openFromToolsMenu(main, &WindowTable::calculator);
     ASSERT_NE(calc, nullptr);
     workspace.project().MarkAsModified();
     QTimer::singleShot(0, [] {

@@ -32,7 +32,8 @@ template <typename T> T* child(QWidget* parent, const char* name) {
 }
 
 TEST(LowEEFrmTest, SoundsOnEveryAppearanceAndReadsInTheChosenDirection) {
-    TLowEEFrm frm;
+    Workspace workspace;
+    TLowEEFrm frm(workspace);
     int sounds = 0;
     frm.Sound = [&] {
         ++sounds;
@@ -60,7 +61,7 @@ TEST(LowEEFrmTest, CompilingShowsTheWarningOnlyWhenCommandsAreLeftOut) {
     const int lamp = addTestDevice(project, "Lamp", 1, 2, 3);
     ObjectTree& tree = project.tree();
     project.device(lamp).TreeNode = tree.addNode(tree.addNode(tree.addNode(NoNode, "House"), "Hall"), "Lamp");
-    auto* frm = main.dialog<TLowEEFrm>("LowEEFrm");
+    auto* frm = main.window(&WindowTable::lowEE);
     int sounds = 0;
     frm->Sound = [&] {
         ++sounds;
@@ -88,7 +89,7 @@ TEST(OptionsFrmTest, CancelKeepsTheMemoAndOkStoresItAndMarksTheProject) {
     Project& project = workspace.project();
     TMainFrm main(workspace);
     project.setMemo("Created on today\r\nsecond line");
-    TOptionsFrm* frm = main.dialog<TOptionsFrm>("OptionsFrm");
+    TOptionsFrm* frm = main.window(&WindowTable::options);
     auto* memo = child<QPlainTextEdit>(frm, "MemoMem");
 
     whenModal([&] {
@@ -114,7 +115,8 @@ TEST(OptionsFrmTest, CancelKeepsTheMemoAndOkStoresItAndMarksTheProject) {
 }
 
 TEST(AboutFrmTest, ShowsTheProgramAndOpensTheMakersPage) {
-    TAboutFrm frm;
+    Workspace workspace;
+    TAboutFrm frm(workspace);
     EXPECT_EQ(frm.windowTitle(), "About...");
     EXPECT_EQ(child<QLabel>(&frm, "TitleLbl")->text(), "Ovira");
     EXPECT_EQ(child<QLabel>(&frm, "VerLbl")->text(), "version 1.3.1");
@@ -153,8 +155,8 @@ TEST(MainFrmDialogs, HelpAndOptionsAreReachableFromTheMenusAndKeys) {
 
     bool aboutShown = false;
     whenModal([&] {
-        aboutShown = main.dialog<TAboutFrm>("AboutFrm")->isVisible();
-        main.dialog<TAboutFrm>("AboutFrm")->reject();
+        aboutShown = main.window(&WindowTable::about)->isVisible();
+        main.window(&WindowTable::about)->reject();
     });
     info->trigger();
     EXPECT_TRUE(aboutShown);
@@ -163,7 +165,7 @@ TEST(MainFrmDialogs, HelpAndOptionsAreReachableFromTheMenusAndKeys) {
 TEST(MainFrmDialogs, RightToLeftNamesTurnTheWarningsListToo) {
     Workspace workspace;
     TMainFrm main(workspace);
-    auto* made = main.dialog<TLowEEFrm>("LowEEFrm");
+    auto* made = main.window(&WindowTable::lowEE);
     workspace.settings().RTL = true;
     workspace.applySettings();
     EXPECT_TRUE(workspace.nameOptions().rightToLeft);
@@ -173,7 +175,7 @@ TEST(MainFrmDialogs, RightToLeftNamesTurnTheWarningsListToo) {
     later.settings().RTL = true;
     later.applySettings();
     TMainFrm other(later);
-    EXPECT_EQ(child<QPlainTextEdit>(other.dialog<TLowEEFrm>("LowEEFrm"), "Mem")->layoutDirection(),
+    EXPECT_EQ(child<QPlainTextEdit>(other.window(&WindowTable::lowEE), "Mem")->layoutDirection(),
               Qt::RightToLeft);
 }
 

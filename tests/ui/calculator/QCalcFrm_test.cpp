@@ -40,7 +40,7 @@ struct ProgramRun {
     // The Tools menu item, as the user opens the calculator.
     TQCalcFrm* open() {
         main->action("QuickCalculatorMnI")->trigger();
-        return qobject_cast<TQCalcFrm*>(main->toolWindow("QuickCalculatorMnI"));
+        return main->window(&WindowTable::calculator);
     }
     // The end of the run writes the settings.
     MemorySettingsStore end() {

@@ -60,14 +60,14 @@ protected:
     void SetUp() override {
         workspace.setDevicesDir(devices.path() + QLatin1Char('/'));
         main = std::make_unique<TMainFrm>(workspace);
-        page = main->dialog<TSettingsFrm>(QStringLiteral("SettingsFrm"))->downloadPage();
+        page = main->window(&WindowTable::settings)->downloadPage();
         DownloadTimings t;
         t.Connect = 300ms;
         t.Read = 300ms;
         page->setTimings(t);
-        main->dialog<TSettingsFrm>(QStringLiteral("SettingsFrm"))->show();
-        auto* tabs = main->dialog<TSettingsFrm>(QStringLiteral("SettingsFrm"))
-                         ->findChild<QTabWidget*>(QStringLiteral("SettingsPgc"));
+        main->window(&WindowTable::settings)->show();
+        auto* tabs =
+            main->window(&WindowTable::settings)->findChild<QTabWidget*>(QStringLiteral("SettingsPgc"));
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(2).center());
         ASSERT_TRUE(page->isVisible());
     }
@@ -174,7 +174,7 @@ protected:
 TEST_F(DownloadPageTest, ListsTicksDownloadsAndRenewsTheAddDialog) {
     writeDevice(QStringLiteral("Lamp"), definition(QStringLiteral("Lamp v1")));
     ASSERT_TRUE(project.store().LoadDeviceIni(QStringLiteral("Lamp")));
-    ASSERT_EQ(main->dialog<TAddFrm>(QStringLiteral("AddFrm"))->tiles().count(), 1);
+    ASSERT_EQ(main->window(&WindowTable::add)->tiles().count(), 1);
     server.serve(QStringLiteral("/a.ovx"), "Lamp,10,0," + url("/Lamp.zip") + "\r\n" + "Pump,20,1," +
                                                url("/Pump.zip") + "\r\n" + "Secret,1,2," +
                                                url("/Secret.zip") + "\r\n" + "Valve,5,x," +
@@ -217,7 +217,7 @@ TEST_F(DownloadPageTest, ListsTicksDownloadsAndRenewsTheAddDialog) {
 
     // The add-device dialog shows the folder as it is now, and the loaded
     // Lamp is the new one.
-    EXPECT_EQ(main->dialog<TAddFrm>(QStringLiteral("AddFrm"))->tiles().count(), 3);
+    EXPECT_EQ(main->window(&WindowTable::add)->tiles().count(), 3);
     EXPECT_EQ(project.store().ReadDeviceIniString(QStringLiteral("Lamp"), QStringLiteral("General"),
                                                   QStringLiteral("PartID"), {}),
               QStringLiteral("Lamp v2"));
@@ -273,7 +273,7 @@ TEST_F(DownloadPageTest, NothingListedIsAFailedConnection) {
 TEST_F(DownloadPageTest, UntickingEverythingDismissesTheList) {
     server.serve(QStringLiteral("/a.ovx"),
                  "Lamp,10,0," + url("/Lamp.zip") + "\nPump,20,0," + url("/Pump.zip"));
-    const int tiles = main->dialog<TAddFrm>(QStringLiteral("AddFrm"))->tiles().count();
+    const int tiles = main->window(&WindowTable::add)->tiles().count();
     fetchLists({QStringLiteral("/a.ovx")});
     toggle(0);
     toggle(1);
@@ -281,7 +281,7 @@ TEST_F(DownloadPageTest, UntickingEverythingDismissesTheList) {
     expectReady();
     EXPECT_EQ(message(), nullptr);
     EXPECT_EQ(server.hits(QStringLiteral("/Lamp.zip")) + server.hits(QStringLiteral("/Pump.zip")), 0);
-    EXPECT_EQ(main->dialog<TAddFrm>(QStringLiteral("AddFrm"))->tiles().count(), tiles);
+    EXPECT_EQ(main->window(&WindowTable::add)->tiles().count(), tiles);
 }
 
 // Cancel abandons the archive under way: against a server that trickles it
@@ -327,7 +327,7 @@ TEST_F(DownloadPageTest, ACancelAbandonsTheArchiveUnderWay) {
     EXPECT_EQ(QDir(devices.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"A1.ini", "A1.png", "A2.ini", "A2.png"}));
     EXPECT_EQ(server.hits(QStringLiteral("/A4.zip")) + server.hits(QStringLiteral("/A5.zip")), 0);
-    EXPECT_EQ(main->dialog<TAddFrm>(QStringLiteral("AddFrm"))->tiles().count(), 2);
+    EXPECT_EQ(main->window(&WindowTable::add)->tiles().count(), 2);
 }
 
 TEST_F(DownloadPageTest, AFailedArchiveNamesItsCauseAndThePageWorksOn) {
@@ -384,7 +384,7 @@ TEST_F(DownloadPageTest, AFailedArchiveNamesItsCauseAndThePageWorksOn) {
         EXPECT_FALSE(inFolder(QStringLiteral("Evil.ini"))) << c.path;
         EXPECT_FALSE(QFile::exists(devices.path() + QStringLiteral("/../Evil.ini"))) << c.path;
         EXPECT_EQ(server.hits(QStringLiteral("/Last.zip")), 0) << c.path;
-        EXPECT_EQ(main->dialog<TAddFrm>(QStringLiteral("AddFrm"))->tiles().count(), 1) << c.path;
+        EXPECT_EQ(main->window(&WindowTable::add)->tiles().count(), 1) << c.path;
     }
 }
 

@@ -22,7 +22,8 @@
 
 TEST(AddFrm, ShowsOneTilePerDefinition) {
     const TileFolder folder;
-    TAddFrm dlg(folder.path());
+    Workspace workspace;
+    TAddFrm dlg(workspace, folder.path());
     EXPECT_EQ(dlg.windowTitle(), "Add Device to Project");
     EXPECT_EQ(dlg.tiles().count(), 4);
     EXPECT_TRUE(dlg.findChild<QLabel*>("NoDevLbl")->isHidden());
@@ -46,7 +47,8 @@ TEST(AddFrm, ShowsOneTilePerDefinition) {
 
 TEST(AddFrm, EmptyFolderShowsNoDevices) {
     QTemporaryDir empty;
-    TAddFrm dlg(empty.path());
+    Workspace workspace;
+    TAddFrm dlg(workspace, empty.path());
     auto* noDev = dlg.findChild<QLabel*>("NoDevLbl");
     ASSERT_NE(noDev, nullptr);
     EXPECT_FALSE(noDev->isHidden());
@@ -65,7 +67,8 @@ TEST(AddFrm, EmptyFolderShowsNoDevices) {
 
 TEST(AddFrm, KeysAndClicksMoveTheSelection) {
     const TileFolder folder;
-    TAddFrm dlg(folder.path());
+    Workspace workspace;
+    TAddFrm dlg(workspace, folder.path());
     dlg.show();
     auto* addBtn = dlg.findChild<QPushButton*>("AddBtn");
     auto* frame = dlg.findChild<QWidget*>("SelShp");
@@ -95,7 +98,8 @@ TEST(AddFrm, BackgroundClickInScrolledBox) {
         QFile ini(dir.filePath(QStringLiteral("Dev%1.ini").arg(i)));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     }
-    TAddFrm dlg(dir.path());
+    Workspace workspace;
+    TAddFrm dlg(workspace, dir.path());
     dlg.show();
     auto* box = dlg.findChild<QScrollArea*>("DevicesBox");
     box->verticalScrollBar()->setValue(100);
@@ -117,7 +121,8 @@ TEST(AddFrm, TilesAreMadeAsTheyComeIntoView) {
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(QStringLiteral("[General]\nPartID=Part %1\n").arg(i).toUtf8());
     }
-    TAddFrm dlg(dir.path());
+    Workspace workspace;
+    TAddFrm dlg(workspace, dir.path());
     dlg.show();
     EXPECT_NE(dlg.findChild<QLabel*>("TileTitle4"), nullptr);
     EXPECT_EQ(dlg.findChild<QLabel*>("TileTitle30"), nullptr);
@@ -140,7 +145,8 @@ TEST(AddFrm, TilesAreMadeAsTheyComeIntoView) {
 
 TEST(AddFrm, EnterAddsTheSelectedType) {
     const TileFolder folder;
-    TAddFrm dlg(folder.path());
+    Workspace workspace;
+    TAddFrm dlg(workspace, folder.path());
     QStringList signalled;
     QObject::connect(&dlg, &TAddFrm::devicesChosen, [&](const QStringList& names) { signalled = names; });
     QTimer::singleShot(0, &dlg, [&] {
@@ -166,7 +172,7 @@ TEST(AddFrm, MainWindowOpensItFromTheAddAction) {
     auto* add = main.findChild<QAction*>("AddAct");
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->shortcut(), QKeySequence(Qt::Key_Insert));
-    TAddFrm* frm = main.dialog<TAddFrm>("AddFrm");
+    TAddFrm* frm = main.window(&WindowTable::add);
     ASSERT_NE(frm, nullptr);
     EXPECT_EQ(frm->tiles().count(), 4);
 

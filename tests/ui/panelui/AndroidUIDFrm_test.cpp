@@ -20,7 +20,7 @@ protected:
         QAction* item = main.action("UIDEditorforAndroidToolMnI");
         ASSERT_TRUE(item->isEnabled());
         item->trigger();
-        tool = qobject_cast<TAndroidUIDFrm*>(main.toolWindow("UIDEditorforAndroidToolMnI"));
+        tool = main.window(&WindowTable::uid);
         ASSERT_NE(tool, nullptr);
         QApplication::setActiveWindow(tool);
         ASSERT_TRUE(QTest::qWaitForWindowActive(tool));
@@ -51,7 +51,7 @@ TEST_F(AndroidUIDFrmTest, AToolWindowOfItsOwnThatHidesOnClose) {
     tool->close();
     EXPECT_FALSE(tool->isVisible());
     main.action("UIDEditorforAndroidToolMnI")->trigger();
-    EXPECT_EQ(main.toolWindow("UIDEditorforAndroidToolMnI"), tool);
+    EXPECT_EQ(main.window(&WindowTable::uid), tool);
     EXPECT_TRUE(tool->isVisible());
     EXPECT_EQ(memo->toPlainText(), "kept");
 }

@@ -209,7 +209,7 @@ TEST(FCUIFrmInProgram, TheToolsMenuOpensTheMaker) {
     EXPECT_EQ(item->text(), "Riza Vavazuz User Interface Maker");
     EXPECT_TRUE(item->isEnabled());
     item->trigger();
-    auto* maker = qobject_cast<TFCUIFrm*>(main.toolWindow("FullControlUserInterfaceMakerMnI"));
+    auto* maker = main.window(&WindowTable::maker);
     ASSERT_NE(maker, nullptr);
     EXPECT_TRUE(maker->isVisible());
     EXPECT_EQ(maker->parentWidget(), &main); // its owner; a window of its own
@@ -220,5 +220,5 @@ TEST(FCUIFrmInProgram, TheToolsMenuOpensTheMaker) {
     maker->close();
     EXPECT_FALSE(maker->isVisible());
     item->trigger();
-    EXPECT_EQ(main.toolWindow("FullControlUserInterfaceMakerMnI"), maker);
+    EXPECT_EQ(main.window(&WindowTable::maker), maker);
 }

@@ -1,5 +1,6 @@
 #include "editor/project/Project.h"
 #include "editor/project/ui/CloneFrm.h"
+#include "workspace/Workspace.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,8 +11,9 @@
 namespace {
 
 struct CloneFrmTest : ::testing::Test {
+    Workspace workspace;
     Project project;
-    TCloneFrm frm{project};
+    TCloneFrm frm{workspace, project};
     QListWidget* list = frm.findChild<QListWidget*>("CopiesLst");
     QLineEdit* name = frm.findChild<QLineEdit*>("CopyNameEdt");
     QPushButton* clone = frm.findChild<QPushButton*>("CopyBtn");
@@ -46,6 +48,19 @@ TEST_F(CloneFrmTest, CloneRenameAndActivate) {
     name->setText("Kitchen 2");
     EXPECT_EQ(lines()[1], "Kitchen 2 - [ACTIVE]");
     EXPECT_TRUE(project.isModified());
+}
+
+// The last copy cannot go: the window tells why through its one presenter
+// and asks nothing.
+TEST_F(CloneFrmTest, TheLastCopyStays) {
+    QStringList shown;
+    frm.setErrorPresenter([&](const QString& message) { shown << message; });
+    frm.show();
+    list->setCurrentRow(0);
+    del->click();
+    EXPECT_EQ(shown, QStringList{"At least one item is required."});
+    EXPECT_EQ(project.copies().count(), 1);
+    EXPECT_EQ(lines(), QStringList{"Original - [ACTIVE]"});
 }
 
 TEST_F(CloneFrmTest, DeleteWithNothingSelectedDoesNothing) {

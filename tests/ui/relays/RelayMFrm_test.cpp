@@ -277,7 +277,7 @@ TEST_F(RelayMFrmTest, ReachedFromTheToolsMenuAsAWindowOfItsOwn) {
     EXPECT_EQ(item->text(), "Relays Maintenance Tool");
     EXPECT_EQ(item->statusTip(), "A tool to perform relays maintenance easily");
     item->trigger();
-    auto* tool = qobject_cast<TRelayMFrm*>(main.toolWindow("RelaysMaintenanceToolMnI"));
+    auto* tool = main.window(&WindowTable::relays);
     ASSERT_NE(tool, nullptr);
     EXPECT_TRUE(tool->isVisible());
     EXPECT_FALSE(tool->isModal());
@@ -294,6 +294,6 @@ TEST_F(RelayMFrmTest, ReachedFromTheToolsMenuAsAWindowOfItsOwn) {
     EXPECT_FALSE(tool->isVisible());
     EXPECT_EQ(main.statusBar()->currentMessage(), "Ready"); // no hint of a hidden control stays
     item->trigger();
-    EXPECT_EQ(main.toolWindow("RelaysMaintenanceToolMnI"), tool);
+    EXPECT_EQ(main.window(&WindowTable::relays), tool);
     EXPECT_TRUE(tool->isVisible());
 }

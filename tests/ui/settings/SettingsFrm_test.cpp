@@ -40,7 +40,8 @@ TEST(SettingsFrm, ShowsTheSettingsAndHasItsTabs) {
     s.MakeBackup = false;
     s.RTL = true;
     s.Repositories = QStringLiteral("http://a/1.ovx\r\nhttp://b/2.ovx");
-    TSettingsFrm frm(s);
+    Workspace workspace;
+    TSettingsFrm frm(workspace, s);
     frm.show();
 
     EXPECT_EQ(frm.windowTitle(), QStringLiteral("Settings"));
@@ -73,7 +74,8 @@ TEST(SettingsFrm, ShowsTheSettingsAndHasItsTabs) {
 
 TEST(SettingsFrm, OkStoresTheControls) {
     AppSettings s;
-    TSettingsFrm frm(s);
+    Workspace workspace;
+    TSettingsFrm frm(workspace, s);
     frm.show();
     check(frm, "RTLChk")->setChecked(true);
     check(frm, "IndyChk")->setChecked(true);
@@ -113,7 +115,8 @@ TEST(SettingsFrm, TypedNumbers) {
     };
     for (const Case& c : cases) {
         AppSettings s;
-        TSettingsFrm frm(s);
+        Workspace workspace;
+        TSettingsFrm frm(workspace, s);
         frm.show();
         edit(frm, c.edit)->setText(QLatin1String(c.text));
         control<QPushButton>(frm, "OkBtn")->click();
@@ -123,7 +126,8 @@ TEST(SettingsFrm, TypedNumbers) {
 
 TEST(SettingsFrm, CancelChangesNothing) {
     AppSettings s;
-    TSettingsFrm frm(s);
+    Workspace workspace;
+    TSettingsFrm frm(workspace, s);
     frm.show();
     for (QCheckBox* box : frm.findChildren<QCheckBox*>())
         box->toggle();
@@ -145,9 +149,9 @@ TEST(SettingsFrm, MainWindowOpensItOnF2) {
     ASSERT_NE(act, nullptr);
     EXPECT_EQ(act->shortcut(), QKeySequence(Qt::Key_F2));
     QTimer::singleShot(0, [&] {
-        EXPECT_TRUE(main.dialog("SettingsFrm")->isVisible());
-        main.dialog("SettingsFrm")->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+        EXPECT_TRUE(main.window(&WindowTable::settings)->isVisible());
+        main.window(&WindowTable::settings)->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
     });
     act->trigger();
-    EXPECT_FALSE(main.dialog("SettingsFrm")->isVisible());
+    EXPECT_FALSE(main.window(&WindowTable::settings)->isVisible());
 }

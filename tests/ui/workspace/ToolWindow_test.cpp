@@ -1,5 +1,12 @@
+#include "app/shell/AboutFrm.h"
 #include "app/shell/MainFrm.h"
-#include "app/shell/ToolTable.h"
+#include "app/shell/OptionsFrm.h"
+#include "app/shell/WindowTable.h"
+#include "editor/calculator/ui/QCalcFrm.h"
+#include "editor/chains/ui/LowEEFrm.h"
+#include "editor/library/ui/AddFrm.h"
+#include "editor/project/ui/CloneFrm.h"
+#include "editor/settings/ui/SettingsFrm.h"
 #include "link/programming/ui/ProgramFrm.h"
 #include "widgets/GlyphLabel.h"
 #include "workspace/Workspace.h"
@@ -8,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEnterEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
@@ -20,95 +28,161 @@
 
 namespace {
 
-// A tool with one button whose long text goes to the status line.
-class ProbeTool : public ToolWindow {
-public:
-    explicit ProbeTool(Workspace& workspace)
-        : ToolWindow(workspace) {
-        setObjectName(QStringLiteral("ProbeFrm"));
-        Button = new QPushButton(QStringLiteral("Go"), this);
-        Button->setObjectName(QStringLiteral("GoBtn"));
-        hintOnHover(Button, QStringLiteral("Goes somewhere."));
-        resize(200, 100);
+struct WindowTableTest : ::testing::Test {
+    void SetUp() override {
+        main.show();
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     }
-    QPushButton* Button;
-};
 
-struct ToolTableTest : ::testing::Test {
+    // The user's way to a tool: the Tools glyph, then the item of its menu.
+    void clickToolsItem(const WindowRow& row) {
+        QTest::mouseClick(main.glyph(QStringLiteral("ToolsLbl")), Qt::LeftButton);
+        auto* menu = main.findChild<QMenu*>(QStringLiteral("ToolsPMn"));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
+        QAction* item = main.action(row.menuItem);
+        ASSERT_NE(item, nullptr) << row.menuItem.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    }
+
+    int windowsNamed(const QString& name) const {
+        int count = 0;
+        for (const QWidget* window : main.findChildren<QWidget*>(name))
+            count += window->isWindow() ? 1 : 0;
+        return count;
+    }
+
     Workspace workspace;
-    int made = 0;
-    std::vector<ToolEntry> tools{
-        {QStringLiteral("QuickCalculatorMnI"),
-         [this](Workspace& w, TMainFrm&) {
-             ++made;
-             return std::make_unique<ProbeTool>(w);
-         }},
-        {QStringLiteral("RelaysMaintenanceToolMnI"),
-         [](Workspace& w, TMainFrm&) { return std::make_unique<ProbeTool>(w); }, ToolEntry::Opening::Modal},
-    };
-    TMainFrm main{workspace, tools};
+    TMainFrm main{workspace};
 };
 
 } // namespace
 
-TEST_F(ToolTableTest, OnlyToolsWithARowAreOffered) {
-    EXPECT_TRUE(main.action("QuickCalculatorMnI")->isEnabled());
-    EXPECT_TRUE(main.action("RelaysMaintenanceToolMnI")->isEnabled());
-    for (const char* item :
-         {"tvnMonitorMnI", "FullControlUserInterfaceMakerMnI", "UIDEditorforAndroidToolMnI"})
-        EXPECT_FALSE(main.action(item)->isEnabled()) << item;
-    EXPECT_EQ(main.toolWindow("tvnMonitorMnI"), nullptr);
-    EXPECT_EQ(made, 0); // nothing is made before it is asked for
+// Every Tools menu item comes from its row: its name, caption, long text and
+// shortcut, in the menu's order (the code generator second), and nothing is
+// made before it is asked for.
+TEST_F(WindowTableTest, TheToolsMenuIsMadeFromTheRows) {
+    auto* menu = main.findChild<QMenu*>(QStringLiteral("ToolsPMn"));
+    ASSERT_NE(menu, nullptr);
+    QStringList names;
+    for (const QAction* item : menu->actions()) {
+        names << item->objectName();
+        EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+    }
+    EXPECT_EQ(names, (QStringList{"tvnMonitorMnI", "QuorselGeneratorMnI", "QuickCalculatorMnI",
+                                  "FullControlUserInterfaceMakerMnI", "RelaysMaintenanceToolMnI",
+                                  "UIDEditorforAndroidToolMnI"}));
+    for (const WindowRow* row : windowTable().tools()) {
+        const QAction* item = main.action(row->menuItem);
+        EXPECT_EQ(item->text(), row->caption);
+        EXPECT_EQ(item->statusTip(), row->hint);
+        EXPECT_EQ(item->shortcut(), row->shortcut);
+    }
+    EXPECT_EQ(main.action("tvnMonitorMnI")->text(), "tvn Monitor");
+    EXPECT_EQ(main.action("QuorselGeneratorMnI")->statusTip(),
+              "Makes a random code for Quorsel remote controls.");
+    for (const WindowRow* row : windowTable().rows())
+        EXPECT_EQ(windowsNamed(row->objectName), 0) << row->objectName.toStdString();
+}
 
-    // The program's own table offers exactly the tools that have a row.
-    Workspace other;
-    TMainFrm program(other);
-    for (const char* item : {"tvnMonitorMnI", "QuickCalculatorMnI", "FullControlUserInterfaceMakerMnI",
-                             "RelaysMaintenanceToolMnI", "UIDEditorforAndroidToolMnI"}) {
-        const bool hasRow = std::any_of(toolTable().begin(), toolTable().end(),
-                                        [&](const ToolEntry& e) { return e.menuItem == item; });
-        EXPECT_EQ(program.action(item)->isEnabled(), hasRow) << item;
+// Each tool of the menu opens as a window of its own with its row's object
+// name, owned by the main window, made once however often it is chosen.
+TEST_F(WindowTableTest, TheToolsItemsOpenTheirWindowsOnce) {
+    for (const WindowRow* row : windowTable().tools()) {
+        SCOPED_TRACE(row->objectName.toStdString());
+        ASSERT_FALSE(row->modal);
+        for (int time = 0; time < 2; ++time) {
+            clickToolsItem(*row);
+            QDialog* window = main.made(*row);
+            EXPECT_EQ(window->objectName(), row->objectName);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_FALSE(window->isModal());
+            EXPECT_EQ(window->parentWidget(), &main);
+            EXPECT_TRUE(window->isWindow());
+            EXPECT_EQ(windowsNamed(row->objectName), 1);
+            window->close();
+            main.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        }
     }
 }
 
-TEST_F(ToolTableTest, AModelessToolIsAWindowOfItsOwnMadeOnceAndHiddenByClosing) {
-    main.show();
-    main.action("QuickCalculatorMnI")->trigger();
-    ToolWindow* tool = main.toolWindow("QuickCalculatorMnI");
-    ASSERT_NE(tool, nullptr);
-    EXPECT_EQ(made, 1);
-    EXPECT_TRUE(tool->isVisible());
-    // Owned by the main window, yet a window of its own.
-    EXPECT_EQ(tool->parentWidget(), &main);
-    EXPECT_TRUE(tool->isWindow());
+// The dialogs of the toolbar's keys run modally, each made once.
+TEST_F(WindowTableTest, TheKeysOpenTheirDialogsModallyOnce) {
+    const struct {
+        const WindowRow& row;
+        const char* action;
+        QKeySequence key;
+    } cases[] = {
+        {windowTable().about, "InfoAct", Qt::Key_F1},
+        {windowTable().settings, "SettingsAct", Qt::Key_F2},
+        {windowTable().program, "TransferAct", Qt::Key_F4},
+        {windowTable().clone, "CloneAct", Qt::CTRL | Qt::Key_L},
+        {windowTable().options, "OptionsAct", Qt::CTRL | Qt::Key_P},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row.objectName.toStdString());
+        EXPECT_TRUE(c.row.modal);
+        for (int time = 0; time < 2; ++time) {
+            QString shown;
+            QTimer::singleShot(0, [&] {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    shown = modal->objectName();
+                    modal->close();
+                }
+            });
+            QAction* key = main.action(QString::fromLatin1(c.action));
+            ASSERT_NE(key, nullptr);
+            EXPECT_EQ(key->shortcut(), c.key);
+            key->trigger();
+            EXPECT_EQ(shown, c.row.objectName);
+            EXPECT_EQ(windowsNamed(c.row.objectName), 1);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        }
+    }
+}
+
+TEST_F(WindowTableTest, AModelessToolIsCentredOnlyTheFirstTimeAndGoesWithTheMainWindow) {
+    clickToolsItem(windowTable().calculator);
+    TQCalcFrm* tool = main.window(&WindowTable::calculator);
+    ASSERT_TRUE(tool->isVisible());
     EXPECT_EQ(tool->windowType(), Qt::Window);
-    EXPECT_FALSE(tool->isModal());
     EXPECT_EQ(&tool->workspace(), &workspace);
 
     const QPoint placed = tool->pos();
     tool->close();
     EXPECT_FALSE(tool->isVisible());
     tool->move(placed + QPoint(30, 30)); // the user moved it
-    main.action("QuickCalculatorMnI")->trigger();
-    EXPECT_EQ(main.toolWindow("QuickCalculatorMnI"), tool);
-    EXPECT_EQ(made, 1);
+    clickToolsItem(windowTable().calculator);
+    EXPECT_EQ(main.window(&WindowTable::calculator), tool);
     EXPECT_TRUE(tool->isVisible());
-    EXPECT_EQ(tool->pos(), placed + QPoint(30, 30)); // centred only the first time
+    EXPECT_EQ(tool->pos(), placed + QPoint(30, 30));
+
+    Workspace other;
+    auto owner = std::make_unique<TMainFrm>(other);
+    const QPointer<TQCalcFrm> owned = owner->window(&WindowTable::calculator);
+    ASSERT_TRUE(owned);
+    owner.reset();
+    EXPECT_TRUE(owned.isNull());
 }
 
-TEST_F(ToolTableTest, HintsOfAToolReachTheStatusLine) {
-    auto* tool = static_cast<ProbeTool*>(main.toolWindow("QuickCalculatorMnI"));
+// A tool's hints reach the status line, and go with the tool when it closes.
+TEST_F(WindowTableTest, HintsOfAToolReachTheStatusLine) {
+    TQCalcFrm* tool = main.window(&WindowTable::calculator);
+    auto* button = new QPushButton(QStringLiteral("Go"), tool);
+    tool->hintOnHover(button, QStringLiteral("Goes somewhere."));
     tool->show();
-    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), tool->Button->mapToGlobal(QPointF(2, 2)));
-    QApplication::sendEvent(tool->Button, &enter);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(button, &enter);
     EXPECT_EQ(main.statusBar()->currentMessage(), "Goes somewhere.");
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(tool->Button, &leave);
+    QApplication::sendEvent(button, &leave);
     EXPECT_EQ(main.statusBar()->currentMessage(), "Ready");
 
     // Closed while its hint shows (the mouse never left the button): the
     // hint goes with it.
-    QApplication::sendEvent(tool->Button, &enter);
+    QApplication::sendEvent(button, &enter);
     ASSERT_EQ(main.statusBar()->currentMessage(), "Goes somewhere.");
     tool->close();
     EXPECT_EQ(main.statusBar()->currentMessage(), "Ready");
@@ -119,27 +193,10 @@ TEST_F(ToolTableTest, HintsOfAToolReachTheStatusLine) {
     EXPECT_EQ(main.statusBar()->currentMessage(), "Saves project.");
 }
 
-TEST_F(ToolTableTest, AModalToolRunsModallyAndToolsGoWithTheMainWindow) {
-    bool wasModal = false;
-    QTimer::singleShot(0, [&] {
-        ToolWindow* tool = main.toolWindow("RelaysMaintenanceToolMnI");
-        wasModal = tool->isModal() && tool->isVisible();
-        tool->reject();
-    });
-    main.action("RelaysMaintenanceToolMnI")->trigger();
-    EXPECT_TRUE(wasModal);
-
-    auto owner = std::make_unique<TMainFrm>(workspace, tools);
-    const QPointer<ToolWindow> tool = owner->toolWindow("QuickCalculatorMnI");
-    ASSERT_TRUE(tool);
-    owner.reset();
-    EXPECT_TRUE(tool.isNull());
-}
-
 // Any control's status tip is a hint of its window, and every window tells
 // errors through the one presenter of the base.
-TEST_F(ToolTableTest, StatusTipsAreHintsAndErrorsGoThroughOnePresenter) {
-    auto* tool = static_cast<ProbeTool*>(main.toolWindow("QuickCalculatorMnI"));
+TEST_F(WindowTableTest, StatusTipsAreHintsAndErrorsGoThroughOnePresenter) {
+    TQCalcFrm* tool = main.window(&WindowTable::calculator);
     auto* other = new QPushButton(QStringLiteral("Other"), tool);
     other->setStatusTip(QStringLiteral("Goes elsewhere."));
     tool->show();
@@ -165,7 +222,28 @@ TEST_F(ToolTableTest, StatusTipsAreHintsAndErrorsGoThroughOnePresenter) {
         if (shownDialog)
             shownDialog->close();
     });
-    main.show();
     QTest::mouseClick(main.glyph(QStringLiteral("TransferLbl")), Qt::LeftButton);
     EXPECT_TRUE(modal);
+}
+
+// The main window's dialogs are on the same base: a control's status tip
+// reaches the status line while the dialog runs, and goes when it closes.
+TEST_F(WindowTableTest, TheDialogsGiveHintsThroughTheBase) {
+    static_assert(std::is_base_of_v<ToolWindow, TAddFrm> && std::is_base_of_v<ToolWindow, TSettingsFrm> &&
+                  std::is_base_of_v<ToolWindow, TCloneFrm> && std::is_base_of_v<ToolWindow, TLowEEFrm> &&
+                  std::is_base_of_v<ToolWindow, TAboutFrm> && std::is_base_of_v<ToolWindow, TOptionsFrm>);
+    TOptionsFrm* options = main.window(&WindowTable::options);
+    auto* memo = options->findChild<QWidget*>(QStringLiteral("MemoMem"));
+    ASSERT_NE(memo, nullptr);
+    memo->setStatusTip(QStringLiteral("Notes of the project."));
+    QString whileOpen;
+    QTimer::singleShot(0, [&] {
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), memo->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(memo, &enter);
+        whileOpen = main.statusBar()->currentMessage();
+        options->reject();
+    });
+    QTest::keyClick(&main, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(whileOpen, "Notes of the project.");
+    EXPECT_EQ(main.statusBar()->currentMessage(), "Ready");
 }

@@ -11,8 +11,8 @@
 #include <QTextOption>
 #include <QVBoxLayout>
 
-TLowEEFrm::TLowEEFrm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+TLowEEFrm::TLowEEFrm(Workspace& workspace, QWidget* parent)
+    : ToolWindow(workspace, parent)
     , Sound([] { QApplication::beep(); })
     , Img(new QLabel(this))
     , Lbl(new QLabel(
@@ -23,6 +23,7 @@ TLowEEFrm::TLowEEFrm(QWidget* parent)
     , Btn(new QPushButton(QStringLiteral("OK"), this))
     , Mem(new QPlainTextEdit(this)) {
     setObjectName(QStringLiteral("LowEEFrm"));
+    setWindowFlags(DialogFrame);
     setWindowTitle(QStringLiteral("Warning"));
     Img->setObjectName(QStringLiteral("Img"));
     Img->setFixedSize(32, 32);
@@ -73,7 +74,7 @@ void TLowEEFrm::setReadingDirection(Qt::LayoutDirection direction) {
 }
 
 void TLowEEFrm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    ToolWindow::showEvent(event);
     centreOnScreen(*this);
     if (Sound)
         Sound();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "workspace/ui/ToolWindow.h"
 
 #include <functional>
 
@@ -10,10 +10,12 @@ class QPushButton;
 
 // "Warning": the event commands that did not fit into their device's EEPROM,
 // one per line, shown after a compilation that left some out.
-class TLowEEFrm : public QDialog {
+class Workspace;
+
+class TLowEEFrm : public ToolWindow {
     Q_OBJECT
 public:
-    explicit TLowEEFrm(QWidget* parent = nullptr);
+    explicit TLowEEFrm(Workspace& workspace, QWidget* parent = nullptr);
 
     void setLines(const QStringList& lines);
     QStringList lines() const;

@@ -34,8 +34,8 @@ protected:
 
 } // namespace
 
-TAddFrm::TAddFrm(const QString& devicesDir, QWidget* parent)
-    : QDialog(parent)
+TAddFrm::TAddFrm(Workspace& workspace, const QString& devicesDir, QWidget* parent)
+    : ToolWindow(workspace, parent)
     , DevicesDir(devicesDir)
     , Geometry(logicalDpiY())
     , DevicesBox(new QScrollArea(this))
@@ -46,6 +46,8 @@ TAddFrm::TAddFrm(const QString& devicesDir, QWidget* parent)
     , AddBtn(new QPushButton(QStringLiteral("Add"), this))
     , CancelBtn(new QPushButton(QStringLiteral("Cancal"), this)) {
     setObjectName(QStringLiteral("AddFrm"));
+    // A dialog over its owner, as a plain dialog is.
+    setWindowFlags(Qt::Dialog);
     setWindowTitle(QStringLiteral("Add Device to Project"));
 
     DevicesBox->setObjectName(QStringLiteral("DevicesBox"));
@@ -290,5 +292,5 @@ bool TAddFrm::eventFilter(QObject* watched, QEvent* event) {
     default:
         break;
     }
-    return QDialog::eventFilter(watched, event);
+    return ToolWindow::eventFilter(watched, event);
 }

@@ -2,7 +2,7 @@
 
 #include "editor/library/DeviceTiles.h"
 
-#include <QDialog>
+#include "workspace/ui/ToolWindow.h"
 #include <QPointer>
 
 #include <vector>
@@ -15,10 +15,12 @@ class QScrollArea;
 // the chosen type joins the project's library. The tiles show the folder as
 // it was when they were built (BuildTiles); the selection is kept between
 // showings.
-class TAddFrm : public QDialog {
+class Workspace;
+
+class TAddFrm : public ToolWindow {
     Q_OBJECT
 public:
-    explicit TAddFrm(const QString& devicesDir, QWidget* parent = nullptr);
+    TAddFrm(Workspace& workspace, const QString& devicesDir, QWidget* parent = nullptr);
 
     // Re-reads the devices folder (after a definition download).
     void BuildTiles();

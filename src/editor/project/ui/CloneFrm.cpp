@@ -14,8 +14,8 @@ namespace {
 const QString ActiveMark = QStringLiteral(" - [ACTIVE]");
 }
 
-TCloneFrm::TCloneFrm(Project& project, QWidget* parent)
-    : QDialog(parent)
+TCloneFrm::TCloneFrm(Workspace& workspace, Project& project, QWidget* parent)
+    : ToolWindow(workspace, parent)
     , project_(project)
     , CopiesLst(new QListWidget(this))
     , CopyNameEdt(new QLineEdit(this))
@@ -24,6 +24,9 @@ TCloneFrm::TCloneFrm(Project& project, QWidget* parent)
     , ActivateBtn(new QPushButton(QStringLiteral("Set Active"), this)) {
     setObjectName(QStringLiteral("CloneFrm"));
     setWindowTitle(QStringLiteral("Clone Project"));
+    setErrorTitle(windowTitle());
+    // A dialog over its owner, as a plain dialog is.
+    setWindowFlags(Qt::Dialog);
     CopiesLst->setObjectName(QStringLiteral("CopiesLst"));
     CopiesLst->setToolTip(QStringLiteral("Click to select an item, double click to activate it."));
     CopyNameEdt->setObjectName(QStringLiteral("CopyNameEdt"));
@@ -77,7 +80,7 @@ void TCloneFrm::selectRow(int row) {
 void TCloneFrm::showEvent(QShowEvent* event) {
     refreshList();
     selectRow(project_.copies().activeCopy());
-    QDialog::showEvent(event);
+    ToolWindow::showEvent(event);
 }
 
 void TCloneFrm::CopiesLstClick() {
@@ -110,7 +113,7 @@ void TCloneFrm::DeleteBtnClick() {
     if (row < 0)
         return;
     if (project_.copies().count() <= 1) {
-        QMessageBox::critical(this, windowTitle(), QStringLiteral("At least one item is required."));
+        showError(QStringLiteral("At least one item is required."));
         return;
     }
     if (QMessageBox::warning(this, windowTitle(),

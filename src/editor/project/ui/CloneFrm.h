@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "workspace/ui/ToolWindow.h"
 
 class Project;
 class QListWidget;
@@ -8,10 +8,12 @@ class QLineEdit;
 class QPushButton;
 
 // "Clone Project": the project copies, which one is active, and their names.
-class TCloneFrm : public QDialog {
+class Workspace;
+
+class TCloneFrm : public ToolWindow {
     Q_OBJECT
 public:
-    explicit TCloneFrm(Project& project, QWidget* parent = nullptr);
+    TCloneFrm(Workspace& workspace, Project& project, QWidget* parent = nullptr);
 
     // Lines of the list: the copy names, the active one marked.
     void refreshList();

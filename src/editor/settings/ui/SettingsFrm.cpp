@@ -32,10 +32,11 @@ int typedNumber(const QLineEdit* edit, int fallback) {
 
 } // namespace
 
-TSettingsFrm::TSettingsFrm(AppSettings& settings, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+TSettingsFrm::TSettingsFrm(Workspace& workspace, AppSettings& settings, QWidget* parent)
+    : ToolWindow(workspace, parent)
     , settings_(settings) {
     setObjectName(QStringLiteral("SettingsFrm"));
+    setWindowFlags(DialogFrame);
     setWindowTitle(QStringLiteral("Settings"));
 
     auto* pages = new QTabWidget(this);
@@ -117,7 +118,7 @@ QWidget* TSettingsFrm::createDevicesTab() {
 
 void TSettingsFrm::showEvent(QShowEvent* event) {
     FormShow();
-    QDialog::showEvent(event);
+    ToolWindow::showEvent(event);
 }
 
 void TSettingsFrm::FormShow() {

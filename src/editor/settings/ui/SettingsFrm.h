@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "workspace/ui/ToolWindow.h"
 
 struct AppSettings;
 class DevicesDownloadPage;
@@ -11,7 +11,9 @@ class QPushButton;
 
 // "Settings": edits the program's settings. Every showing loads the controls
 // from the settings; OK stores them back, Cancel leaves them untouched.
-class TSettingsFrm : public QDialog {
+class Workspace;
+
+class TSettingsFrm : public ToolWindow {
     Q_OBJECT
 public:
     // Typed numbers that are not integers are replaced by these.
@@ -20,7 +22,7 @@ public:
     static constexpr int SendFallback = 10;
     static constexpr int WriteFallback = 10;
 
-    explicit TSettingsFrm(AppSettings& settings, QWidget* parent = nullptr);
+    TSettingsFrm(Workspace& workspace, AppSettings& settings, QWidget* parent = nullptr);
 
     // The "Devices" tab: the definition download.
     DevicesDownloadPage* downloadPage() const { return DownloadPage; }

@@ -31,8 +31,7 @@ TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
     setObjectName(QStringLiteral("ProgramFrm"));
     setWindowTitle(QStringLiteral("Program Devices"));
     setErrorTitle(QStringLiteral("Error"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(DialogFrame | Qt::MSWindowsFixedSizeDialogHint);
 
     ProgCmb = new QComboBox(this);
     ProgCmb->setObjectName(QStringLiteral("ProgCmb"));
