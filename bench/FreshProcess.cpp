@@ -40,20 +40,20 @@ public:
         if (reset.open(QIODevice::WriteOnly))
             reset.write("5");
         reset.close();
-        base_ = statusBytes("VmRSS:");
-        timer_.start();
+        Base = statusBytes("VmRSS:");
+        Timer.start();
     }
     void report(bool ok) const {
-        const double seconds = double(timer_.nsecsElapsed()) / 1e9;
+        const double seconds = double(Timer.nsecsElapsed()) / 1e9;
         const qint64 peak = statusBytes("VmHWM:");
         std::printf("%s %.9f %lld\n", ok ? "ok" : "failed", seconds,
-                    peak >= 0 && base_ >= 0 ? static_cast<long long>(peak - base_) : 0LL);
+                    peak >= 0 && Base >= 0 ? static_cast<long long>(peak - Base) : 0LL);
         std::fflush(stdout);
     }
 
 private:
-    qint64 base_ = -1;
-    QElapsedTimer timer_;
+    qint64 Base = -1;
+    QElapsedTimer Timer;
 };
 
 // Opens the maker on the raw script in the file, as the user does once the

@@ -7,8 +7,8 @@
 CheckedSaveDialog::CheckedSaveDialog(QWidget* parent, const QString& filter, const QString& defaultExt,
                                      EditorPrompts& prompts)
     : QFileDialog(parent)
-    , defaultExt_(defaultExt)
-    , prompts_(prompts) {
+    , DefaultExt(defaultExt)
+    , Prompts(prompts) {
     setObjectName(QStringLiteral("SaveDlg"));
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
@@ -25,9 +25,9 @@ void CheckedSaveDialog::accept() {
         QFileDialog::accept();
         return;
     }
-    const QString name = SaveDlgCanClose(selected, defaultExt_, prompts_);
+    const QString name = SaveDlgCanClose(selected, DefaultExt, Prompts);
     if (name.isEmpty())
         return;
-    chosen_ = name;
+    Chosen = name;
     QDialog::accept();
 }

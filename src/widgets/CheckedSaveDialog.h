@@ -14,12 +14,12 @@ public:
                       EditorPrompts& prompts);
 
     // The name that passed the check, once the dialog was accepted.
-    QString chosenFile() const { return chosen_; }
+    QString chosenFile() const { return Chosen; }
 
     void accept() override;
 
 private:
-    QString defaultExt_;
-    EditorPrompts& prompts_;
-    QString chosen_;
+    QString DefaultExt;
+    EditorPrompts& Prompts;
+    QString Chosen;
 };

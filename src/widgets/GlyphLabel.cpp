@@ -35,7 +35,7 @@ QFont GlyphLabel::glyphFont(int pixelSize) {
 GlyphLabel::GlyphLabel(const QString& objectName, char16_t glyph, int pixelHeight, const QString& hintTitle,
                        const QString& hintLong, QWidget* parent)
     : QLabel(QString(QChar(glyph)), parent)
-    , hintLong_(hintLong) {
+    , HintLong(hintLong) {
     setObjectName(objectName);
     setFont(glyphFont(pixelHeight * 3 / 4));
     setFixedSize(pixelHeight, pixelHeight);
@@ -59,12 +59,12 @@ void GlyphLabel::setGlyph(char16_t glyph) {
 
 void GlyphLabel::setHint(const QString& hint) {
     const QString title = hint.section(QLatin1Char('|'), 0, 0);
-    hintLong_ = hint.section(QLatin1Char('|'), 1);
+    HintLong = hint.section(QLatin1Char('|'), 1);
     setToolTip(title);
     setAccessibleName(title);
-    setAccessibleDescription(hintLong_);
-    if (hovered_)
-        emit hintChanged(hintLong_);
+    setAccessibleDescription(HintLong);
+    if (Hovered)
+        emit hintChanged(HintLong);
 }
 
 void GlyphLabel::click() {
@@ -80,15 +80,15 @@ void GlyphLabel::setColorRole(QPalette::ColorRole role) {
 }
 
 void GlyphLabel::enterEvent(QEnterEvent* event) {
-    hovered_ = true;
+    Hovered = true;
     if (isEnabled())
         setColorRole(QPalette::Highlight);
-    emit hintChanged(hintLong_);
+    emit hintChanged(HintLong);
     QLabel::enterEvent(event);
 }
 
 void GlyphLabel::leaveEvent(QEvent* event) {
-    hovered_ = false;
+    Hovered = false;
     setPalette(QPalette());
     emit hintChanged(QString());
     QLabel::leaveEvent(event);
@@ -101,7 +101,7 @@ void GlyphLabel::mousePressEvent(QMouseEvent* event) {
 }
 
 void GlyphLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (hovered_)
+    if (Hovered)
         setColorRole(QPalette::Highlight);
     else
         setPalette(QPalette());

@@ -18,7 +18,7 @@ public:
     static GlyphLabel* fromHint(const QString& objectName, char16_t glyph, const QString& hint,
                                 int pixelHeight, QWidget* parent);
 
-    const QString& hintLong() const { return hintLong_; }
+    const QString& hintLong() const { return HintLong; }
     // A button that changes what it stands for: another glyph, another hint
     // ("Title|Long text").
     void setGlyph(char16_t glyph);
@@ -44,6 +44,6 @@ protected:
 private:
     void setColorRole(QPalette::ColorRole role);
 
-    QString hintLong_;
-    bool hovered_ = false;
+    QString HintLong;
+    bool Hovered = false;
 };

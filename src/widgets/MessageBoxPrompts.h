@@ -8,11 +8,11 @@ class QWidget;
 class MessageBoxPrompts : public EditorPrompts {
 public:
     explicit MessageBoxPrompts(QWidget* parent)
-        : parent_(parent) {}
+        : Parent(parent) {}
     bool ask(const QString& question) override;
     void warn(const QString& text) override;
     void error(const QString& text) override;
 
 private:
-    QWidget* parent_;
+    QWidget* Parent;
 };

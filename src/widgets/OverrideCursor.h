@@ -9,17 +9,17 @@
 class OverrideCursor {
 public:
     explicit OverrideCursor(Qt::CursorShape shape = Qt::WaitCursor)
-        : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (shown_)
+        : Shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+        if (Shown)
             QGuiApplication::setOverrideCursor(QCursor(shape));
     }
     ~OverrideCursor() {
-        if (shown_)
+        if (Shown)
             QGuiApplication::restoreOverrideCursor();
     }
     OverrideCursor(const OverrideCursor&) = delete;
     OverrideCursor& operator=(const OverrideCursor&) = delete;
 
 private:
-    bool shown_;
+    bool Shown;
 };

@@ -32,6 +32,6 @@ signals:
     void changed();
 
 private:
-    const Project& project_;
+    const Project& Proj;
     NodeId Node = NoNode;
 };

@@ -10,11 +10,11 @@ Workspace::Workspace(std::unique_ptr<SettingsStore> store, quint16 listenerPort,
     Hub = std::make_unique<ListenerHub>(linkTimings(), listenerPort);
     // Named from the project as it is when each batch arrives.
     Bus = std::make_unique<BusMonitor>(Hub.get(), [this](const std::vector<QByteArray>& batch) {
-        const CommandNames names(project_, TreeNames, Names);
+        const CommandNames names(Proj, TreeNames, Names);
         return makeMonitorRows(names, batch, monitorTimeText());
     });
     connect(Bus.get(), &BusMonitor::addressWorked, this, [this](const QString& host) { Settings.IP = host; });
-    connect(&project_, &Project::cleared, &Maker, [this] { Maker.LoadDefaults(); });
+    connect(&Proj, &Project::cleared, &Maker, [this] { Maker.LoadDefaults(); });
     applySettings();
 }
 
@@ -39,11 +39,11 @@ void Workspace::applySettings() {
 }
 
 QString Workspace::devicesDir() const {
-    return project_.store().devicesDir();
+    return Proj.store().devicesDir();
 }
 
 void Workspace::setDevicesDir(const QString& dir) {
-    project_.store().setDevicesDir(dir);
+    Proj.store().setDevicesDir(dir);
 }
 
 LinkTimings Workspace::linkTimings() const {
@@ -56,15 +56,15 @@ LinkTimings Workspace::linkTimings() const {
 }
 
 QString Workspace::commandToText(quint8 group, quint8 subgroup, quint8 device, quint8 code, bool full) const {
-    return CommandNames(project_, TreeNames, Names).CommandToText(group, subgroup, device, code, full);
+    return CommandNames(Proj, TreeNames, Names).CommandToText(group, subgroup, device, code, full);
 }
 
 QString Workspace::addressToText(quint8 group, quint8 subgroup, quint8 device) const {
-    return CommandNames(project_, TreeNames, Names).AddressToText(group, subgroup, device);
+    return CommandNames(Proj, TreeNames, Names).AddressToText(group, subgroup, device);
 }
 
 ChainCompileResult Workspace::compileChains() {
-    ChainCompileResult result = EventsLst2EEPROM(project_, TreeNames);
+    ChainCompileResult result = EventsLst2EEPROM(Proj, TreeNames);
     if (!result.notFitted.isEmpty() && ChainWarning)
         ChainWarning(result.notFitted);
     return result;

@@ -45,8 +45,8 @@ public:
                        QObject* parent = nullptr);
     ~Workspace() override;
 
-    Project& project() { return project_; }
-    const Project& project() const { return project_; }
+    Project& project() { return Proj; }
+    const Project& project() const { return Proj; }
 
     // --- settings ------------------------------------------------------
     AppSettings& settings() { return Settings; }
@@ -109,13 +109,13 @@ signals:
 private:
     std::unique_ptr<SettingsStore> Store;
     AppSettings Settings;
-    Project project_;
-    TreeNameSource TreeNames{project_};
+    Project Proj;
+    TreeNameSource TreeNames{Proj};
     NameOptions Names;
     ScriptHost Script;
     ChainWarningHook ChainWarning;
-    ProjectSelection Selection{project_};
-    UiMaker Maker{project_, Settings, *Store};
+    ProjectSelection Selection{Proj};
+    UiMaker Maker{Proj, Settings, *Store};
     std::unique_ptr<ListenerHub> Hub; // its thread ends before the members above go
     std::unique_ptr<BusMonitor> Bus;  // after the hub: it unsubscribes before the hub ends
 };

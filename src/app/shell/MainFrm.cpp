@@ -58,10 +58,10 @@ struct ActionSpec {
 
 TMainFrm::TMainFrm(Workspace& workspace, QWidget* parent)
     : QMainWindow(parent)
-    , workspace_(workspace)
-    , project_(workspace.project())
+    , Space(workspace)
+    , Proj(workspace.project())
     , Table(windowTable())
-    , FileCmds(project_, workspace.settings(), FileDialogs) {
+    , FileCmds(Proj, workspace.settings(), FileDialogs) {
     setObjectName(QStringLiteral("MainFrm"));
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientPnl"));
@@ -79,7 +79,7 @@ TMainFrm::TMainFrm(Workspace& workspace, QWidget* parent)
     SearchEdt->setPlaceholderText(QStringLiteral("Search (Type and hit Enter key)"));
     SearchEdt->setAccessibleName(QStringLiteral("Search"));
     SearchEdt->installEventFilter(this);
-    connect(SearchEdt, &QLineEdit::textChanged, this, [this] { search_.reset(); });
+    connect(SearchEdt, &QLineEdit::textChanged, this, [this] { Search.reset(); });
 
     PropertiesLbl = new QLabel(QStringLiteral("Object Properties:"), client);
     PropertiesBox = new QScrollArea(client);
@@ -118,44 +118,43 @@ TMainFrm::TMainFrm(Workspace& workspace, QWidget* parent)
     connectProjectFile();
 
     connect(glyph("TransferLbl"), &GlyphLabel::clicked, this, [this] { open(Table.program); });
-    connect(&project_, &Project::modifiedChanged, glyph("ModifiedLbl"), &QWidget::setVisible);
-    connect(&project_, &Project::activeCopyChanged, this, &TMainFrm::UpdateMainFormCaption);
-    connect(ObjectsPnl, &ObjectTreePanel::selectionChanged, &workspace_.selection(),
-            &ProjectSelection::setNode);
-    connect(&workspace_, &Workspace::settingsApplied, this, &TMainFrm::applySettings);
-    workspace_.setChainWarningHook([this](const QStringList& lines) { showLowEEWarning(lines); });
-    connect(&workspace_.uiMaker(), &UiMaker::resetProblems, this,
+    connect(&Proj, &Project::modifiedChanged, glyph("ModifiedLbl"), &QWidget::setVisible);
+    connect(&Proj, &Project::activeCopyChanged, this, &TMainFrm::UpdateMainFormCaption);
+    connect(ObjectsPnl, &ObjectTreePanel::selectionChanged, &Space.selection(), &ProjectSelection::setNode);
+    connect(&Space, &Workspace::settingsApplied, this, &TMainFrm::applySettings);
+    Space.setChainWarningHook([this](const QStringList& lines) { showLowEEWarning(lines); });
+    connect(&Space.uiMaker(), &UiMaker::resetProblems, this,
             [this](const QStringList& messages) { Prompts.warn(messages.join(QLatin1Char('\n'))); });
     UpdateMainFormCaption();
     applySettings();
 }
 
 void TMainFrm::applySettings() {
-    const AppSettings& settings = workspace_.settings();
+    const AppSettings& settings = Space.settings();
     setRightToLeftNames(settings.RTL);
     // The window may not have its final size yet: the place is clamped when
     // it is laid out.
-    splitterLeft_ = settings.SplitterLeft;
-    placeSplitter(splitterLeft_);
+    SplitterLeft = settings.SplitterLeft;
+    placeSplitter(SplitterLeft);
 }
 
 void TMainFrm::storeSettings() {
-    workspace_.settings().SplitterLeft = splitterLeft_;
+    Space.settings().SplitterLeft = SplitterLeft;
 }
 
 TMainFrm::~TMainFrm() {
     // Nothing may show a warning from a window that is going away.
-    workspace_.setChainWarningHook({});
+    Space.setChainWarningHook({});
     // Each window is closed before it goes, so its hide handling runs (a
     // tool disconnects, a dialog empties its lists), the last made first.
     closeOwnedWindows();
-    for (auto it = madeOrder_.rbegin(); it != madeOrder_.rend(); ++it)
+    for (auto it = MadeOrder.rbegin(); it != MadeOrder.rend(); ++it)
         delete it->data();
 }
 
 void TMainFrm::closeOwnedWindows() {
     // Closed, so a running job is asked to stop; closing hides.
-    for (auto it = madeOrder_.rbegin(); it != madeOrder_.rend(); ++it) {
+    for (auto it = MadeOrder.rbegin(); it != MadeOrder.rend(); ++it) {
         if (QWidget* window = *it; window && window->isVisible())
             window->close();
     }
@@ -167,22 +166,22 @@ void TMainFrm::closeOwnedWindows() {
 }
 
 void TMainFrm::endRun() {
-    storePlacement(*this, workspace_.settings());
+    storePlacement(*this, Space.settings());
     storeSettings();
-    workspace_.saveSettings();
+    Space.saveSettings();
 }
 
 QDialog* TMainFrm::made(const WindowRow& row) {
-    if (const auto found = windows_.find(&row); found != windows_.end())
+    if (const auto found = Windows.find(&row); found != Windows.end())
         return found->second;
     // Owned here: above this window, and closed with it.
-    QDialog* window = row.make(workspace_, this);
+    QDialog* window = row.make(Space, this);
     if (ToolWindow* tool = row.asTool ? row.asTool(*window) : nullptr)
         connect(tool, &ToolWindow::hint, this, &TMainFrm::showHint);
     if (row.join)
         row.join(*window, *this);
-    windows_.emplace(&row, window);
-    madeOrder_.emplace_back(window);
+    Windows.emplace(&row, window);
+    MadeOrder.emplace_back(window);
     return window;
 }
 
@@ -206,9 +205,9 @@ void TMainFrm::showLowEEWarning(const QStringList& lines) {
 void TMainFrm::definitionsDownloaded(const QStringList& files) {
     // The tiles show the folder as it is now (a dialog not made yet reads it
     // when it is).
-    if (windows_.contains(&Table.add))
+    if (Windows.contains(&Table.add))
         window(&WindowTable::add)->BuildTiles();
-    const QStringList reloaded = reloadReplacedDefinitions(project_.store(), files);
+    const QStringList reloaded = reloadReplacedDefinitions(Proj.store(), files);
     if (!reloaded.isEmpty())
         Selection->definitionsReloaded(reloaded);
 }
@@ -217,7 +216,7 @@ GlyphLabel* TMainFrm::addGlyph(const QString& name, char16_t glyph, int size, co
                                const QString& longText, QWidget* parent) {
     auto* label = new GlyphLabel(name, glyph, size, title, longText, parent);
     connect(label, &GlyphLabel::hintChanged, this, &TMainFrm::showHint);
-    glyphs_.insert(name, label);
+    Glyphs.insert(name, label);
     return label;
 }
 
@@ -290,7 +289,7 @@ void TMainFrm::createActions() {
         act->setShortcut(s.key);
         act->setShortcutContext(Qt::WindowShortcut);
         addAction(act);
-        actions_.insert(act->objectName(), act);
+        Actions.insert(act->objectName(), act);
         GlyphLabel* target = glyph(QString::fromLatin1(s.glyph));
         // A shortcut never runs a command whose button is unavailable.
         connect(act, &QAction::triggered, this, [target] {
@@ -310,7 +309,7 @@ void TMainFrm::createToolsMenu() {
     QAction* generator = ToolsPMn->addAction(QStringLiteral("Quorsel RC Code Generator"));
     generator->setObjectName(QStringLiteral("QuorselGeneratorMnI"));
     generator->setStatusTip(QStringLiteral("Makes a random code for Quorsel remote controls."));
-    actions_.insert(generator->objectName(), generator);
+    Actions.insert(generator->objectName(), generator);
     connect(generator, &QAction::triggered, this, &TMainFrm::QuorselGeneratorMnIClick);
     for (auto row = tools.begin() + 1; row != tools.end(); ++row)
         addToolsItem(**row);
@@ -321,16 +320,16 @@ void TMainFrm::addToolsItem(const WindowRow& row) {
     act->setObjectName(row.menuItem);
     act->setStatusTip(row.hint);
     act->setShortcut(row.shortcut);
-    actions_.insert(act->objectName(), act);
+    Actions.insert(act->objectName(), act);
     connect(act, &QAction::triggered, this, [this, &row] { open(row); });
 }
 
 void TMainFrm::createSelectionPanels() {
     // The selection panel places them and shows the one an item node asks for.
-    EventPnl = new EventPanel(project_, this);
-    CommandPnl = new CommandPanel(project_, this);
+    EventPnl = new EventPanel(Proj, this);
+    CommandPnl = new CommandPanel(Proj, this);
     const CommandNamer fullName = [this](quint8 group, quint8 subgroup, quint8 device, quint8 code) {
-        return workspace_.commandToText(group, subgroup, device, code, true);
+        return Space.commandToText(group, subgroup, device, code, true);
     };
     EventPnl->setCommandNamer(fullName);
     CommandPnl->setCommandNamer(fullName);
@@ -340,9 +339,9 @@ void TMainFrm::createSelectionPanels() {
     connect(CommandPnl, &CommandPanel::hintChanged, this, &TMainFrm::showHint);
     // The command goes out through the workspace's bus connection; no monitor window is needed.
     CommandPnl->setExecuteHandler([this] { window(&WindowTable::send)->openModal(); });
-    WatchPnl = new WatchPanel(project_, this);
+    WatchPnl = new WatchPanel(Proj, this);
     WatchPnl->setNamers(fullName, [this](quint8 group, quint8 subgroup, quint8 device) {
-        return workspace_.addressToText(group, subgroup, device);
+        return Space.addressToText(group, subgroup, device);
     });
     connect(WatchPnl, &WatchPanel::descriptionChanged, ProperyDescMem, &QPlainTextEdit::setPlainText);
     connect(WatchPnl, &WatchPanel::hintChanged, this, &TMainFrm::showHint);
@@ -359,21 +358,20 @@ void TMainFrm::showHint(const QString& longText) {
 void TMainFrm::createPanels() {
     // The library and the tree bring their own buttons and shortcuts; this
     // window places them and shows their hints.
-    LibraryPnl = new LibraryPanel(project_, ObjectCmds, centralWidget());
-    ObjectsPnl = new ObjectTreePanel(project_, ObjectCmds, *LibraryPnl, centralWidget());
+    LibraryPnl = new LibraryPanel(Proj, ObjectCmds, centralWidget());
+    ObjectsPnl = new ObjectTreePanel(Proj, ObjectCmds, *LibraryPnl, centralWidget());
     LibraryPnl->setTypeChooser([this] { return window(&WindowTable::add)->chooseDevices().value(0); });
     createSelectionPanel();
     for (GlyphLabel* label : centralWidget()->findChildren<GlyphLabel*>()) {
-        if (!glyphs_.contains(label->objectName()))
+        if (!Glyphs.contains(label->objectName()))
             connect(label, &GlyphLabel::hintChanged, this, &TMainFrm::showHint);
     }
 }
 
 void TMainFrm::createSelectionPanel() {
-    Selection = new SelectionPanel(project_, workspace_.scriptHost(), *ProperyDescMem,
-                                   [this](quint8 g, quint8 s, quint8 d, quint8 c) {
-                                       return workspace_.commandToText(g, s, d, c, true);
-                                   });
+    Selection = new SelectionPanel(
+        Proj, Space.scriptHost(), *ProperyDescMem,
+        [this](quint8 g, quint8 s, quint8 d, quint8 c) { return Space.commandToText(g, s, d, c, true); });
     PropertiesBox->setWidget(Selection);
     ObjectsPnl->setSelectionGuard([this] { return Selection->ObjectsTreChanging(); });
     connect(Selection->propertyPanels(), &PropertyPanelStack::propertyChangingChanged, ObjectsPnl,
@@ -386,13 +384,13 @@ void TMainFrm::createSelectionPanel() {
 }
 
 int TMainFrm::splitterLeft() const {
-    return splitterLeft_;
+    return SplitterLeft;
 }
 
 void TMainFrm::placeSplitter(int left) {
     if (isVisible())
         left = MainLayout::clampSplitterLeft(left, centralWidget()->width());
-    splitterLeft_ = left;
+    SplitterLeft = left;
     layoutWindow();
 }
 
@@ -431,13 +429,13 @@ void TMainFrm::moveEvent(QMoveEvent* event) {
 
 void TMainFrm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    placeSplitter(splitterLeft_);
+    placeSplitter(SplitterLeft);
 }
 
 void TMainFrm::layoutWindow() {
     const int w = centralWidget()->width();
     const int h = centralWidget()->height();
-    const int left = splitterLeft_;
+    const int left = SplitterLeft;
     const int leftWidth = left - 10;
 
     ToolbarBvl->setGeometry(8, 5, w - 16, 72);
@@ -470,7 +468,7 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::MouseMove:
             if (MDown)
-                placeSplitter(splitterLeft_ + int(static_cast<QMouseEvent*>(event)->position().x()) - MX);
+                placeSplitter(SplitterLeft + int(static_cast<QMouseEvent*>(event)->position().x()) - MX);
             return true;
         case QEvent::MouseButtonRelease:
             MDown = false;
@@ -491,11 +489,11 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TMainFrm::SearchEdtKeyPress() {
-    const std::vector<NodeId> nodes = project_.tree().preOrder();
+    const std::vector<NodeId> nodes = Proj.tree().preOrder();
     QStringList texts;
     texts.reserve(int(nodes.size()));
     for (const NodeId node : nodes)
-        texts.append(project_.tree().text(node));
+        texts.append(Proj.tree().text(node));
     const int match = searchNext(texts);
     if (match < 0)
         return false;
@@ -504,18 +502,17 @@ bool TMainFrm::SearchEdtKeyPress() {
 }
 
 int TMainFrm::searchNext(const QStringList& textsInPreOrder) {
-    return search_.next(SearchEdt->text(), textsInPreOrder);
+    return Search.next(SearchEdt->text(), textsInPreOrder);
 }
 
 void TMainFrm::MarkAsModified() {
-    project_.MarkAsModified();
+    Proj.MarkAsModified();
 }
 
 void TMainFrm::UpdateMainFormCaption() {
-    const auto& copies = project_.copies();
-    setWindowTitle(
-        projectCaption(project_.fileName(), copies.count() > 0 ? copies.active().Name : QString()));
-    glyph("ModifiedLbl")->setVisible(project_.isModified());
+    const auto& copies = Proj.copies();
+    setWindowTitle(projectCaption(Proj.fileName(), copies.count() > 0 ? copies.active().Name : QString()));
+    glyph("ModifiedLbl")->setVisible(Proj.isModified());
 }
 
 void TMainFrm::CloneLblClick() {
@@ -542,17 +539,17 @@ void TMainFrm::QuorselGeneratorMnIClick() {
                                  QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    project_.setMemo(project_.memo() + QStringLiteral("\r\nQuorsel RC code is ") + code + QLatin1Char('.'));
+    Proj.setMemo(Proj.memo() + QStringLiteral("\r\nQuorsel RC code is ") + code + QLatin1Char('.'));
     MarkAsModified();
     OptionsLblClick();
 }
 
 void TMainFrm::OptionsLblClick() {
     auto* options = window(&WindowTable::options);
-    options->ProjMem = project_.memo();
+    options->ProjMem = Proj.memo();
     if (options->exec() != QDialog::Accepted)
         return;
-    project_.setMemo(options->ProjMem);
+    Proj.setMemo(options->ProjMem);
     MarkAsModified();
 }
 
@@ -560,7 +557,7 @@ void TMainFrm::ReportLblClick() {
     const QString file = chooseReportFile(this, Prompts);
     if (file.isEmpty())
         return;
-    const QString error = saveProjectReport(project_, file);
+    const QString error = saveProjectReport(Proj, file);
     if (!error.isEmpty())
         Prompts.error(error);
 }
@@ -570,7 +567,7 @@ void TMainFrm::InfoLblClick() {
 }
 
 void TMainFrm::setRightToLeftNames(bool on) {
-    if (windows_.contains(&Table.lowEE))
+    if (Windows.contains(&Table.lowEE))
         window(&WindowTable::lowEE)->setReadingDirection(on ? Qt::RightToLeft : Qt::LeftToRight);
     EventPnl->setRightToLeft(on);
     Selection->setRightToLeft(on);

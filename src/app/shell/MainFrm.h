@@ -43,8 +43,8 @@ public:
     explicit TMainFrm(Workspace& workspace, QWidget* parent = nullptr);
     ~TMainFrm() override;
 
-    Workspace& workspace() { return workspace_; }
-    Project& project() { return project_; }
+    Workspace& workspace() { return Space; }
+    Project& project() { return Proj; }
     // The window of a row of the window table (`&WindowTable::settings`),
     // made on first use: nothing is read for a window before it is needed
     // (the add-device dialog reads every definition).
@@ -58,8 +58,8 @@ public:
     // add-device dialog shows them, and loaded types they replace are read
     // again.
     void definitionsDownloaded(const QStringList& files);
-    GlyphLabel* glyph(const QString& objectName) const { return glyphs_.value(objectName); }
-    QAction* action(const QString& objectName) const { return actions_.value(objectName); }
+    GlyphLabel* glyph(const QString& objectName) const { return Glyphs.value(objectName); }
+    QAction* action(const QString& objectName) const { return Actions.value(objectName); }
 
     ObjectTreePanel* objectTreePanel() const { return ObjectsPnl; }
     ObjectCommands& objectCommands() { return ObjectCmds; }
@@ -142,18 +142,18 @@ private:
     void connectProjectFile();
     void QuorselGeneratorMnIClick();
 
-    Workspace& workspace_;
-    Project& project_;
+    Workspace& Space;
+    Project& Proj;
     const WindowTable& Table;
     MessageBoxPrompts Prompts{this};
-    ObjectCommands ObjectCmds{project_, Prompts};
+    ObjectCommands ObjectCmds{Proj, Prompts};
     ProjectFileDialogs FileDialogs{this};
     ProjectFileCommands FileCmds;
     // Every window made from the table, in the order it was made, each a
     // child of this window; closing this window hides them and the
     // destructor deletes them, the last made first.
-    std::map<const WindowRow*, QDialog*> windows_;
-    std::vector<QPointer<QWidget>> madeOrder_;
+    std::map<const WindowRow*, QDialog*> Windows;
+    std::vector<QPointer<QWidget>> MadeOrder;
 
     QFrame* ToolbarBvl = nullptr;
     LibraryPanel* LibraryPnl = nullptr;
@@ -170,10 +170,10 @@ private:
     QMenu* ToolsPMn = nullptr;
     QMenu* RecentPMn = nullptr;
 
-    QMap<QString, GlyphLabel*> glyphs_;
-    QMap<QString, QAction*> actions_;
-    TreeSearch search_;
-    int splitterLeft_ = 283;
+    QMap<QString, GlyphLabel*> Glyphs;
+    QMap<QString, QAction*> Actions;
+    TreeSearch Search;
+    int SplitterLeft = 283;
     bool MDown = false;
     int MX = 0;
 };

@@ -15,7 +15,7 @@
 
 void TMainFrm::connectProjectFile() {
     FileCmds.compileEvents = [this] {
-        return workspace_.compileChains();
+        return Space.compileChains();
     };
     FileCmds.resetWindowParts = [this] {
         ProperyDescMem->clear();
@@ -32,7 +32,7 @@ void TMainFrm::connectProjectFile() {
         QAction* item = RecentPMn->addAction(QString());
         item->setObjectName(QStringLiteral("RecentMnI%1").arg(i));
         item->setVisible(false);
-        actions_.insert(item->objectName(), item);
+        Actions.insert(item->objectName(), item);
         connect(item, &QAction::triggered, this, [this, i] { FileCmds.openRecent(i); });
         connect(item, &QAction::hovered, this, [this, item] { showHint(item->statusTip()); });
     }
@@ -40,7 +40,7 @@ void TMainFrm::connectProjectFile() {
 }
 
 void TMainFrm::UpdateRecentMenu() {
-    const QStringList& recent = workspace_.settings().RecentList;
+    const QStringList& recent = Space.settings().RecentList;
     for (int i = 0; i < AppSettings::MaxRecent; ++i) {
         QAction* item = action(QStringLiteral("RecentMnI%1").arg(i));
         const QString file = recent.value(i);

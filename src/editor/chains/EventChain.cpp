@@ -121,7 +121,7 @@ private:
 class ChainWriter {
 public:
     ChainWriter(Project& project, int device)
-        : project_(project)
+        : Proj(project)
         , Device(device)
         , Size(int(project.device(device).EEPROM.size()))
         , Width(project.device(device).pointerWidth()) {}
@@ -132,8 +132,8 @@ public:
         if (at < ImageHeader::Size || at + Width > Size)
             return false;
         if (Width == 2)
-            project_.SetEEPROMByte(Device, at++, quint8(value >> 8), kind);
-        project_.SetEEPROMByte(Device, at, quint8(value), kind);
+            Proj.SetEEPROMByte(Device, at++, quint8(value >> 8), kind);
+        Proj.SetEEPROMByte(Device, at, quint8(value), kind);
         return true;
     }
 
@@ -141,28 +141,28 @@ public:
         const int n = int(command.maskAndData.size()) - 1;
         if (at < ImageHeader::Size || n < 0 || at + EventChain::RecordHead + n + Width > Size)
             return false;
-        project_.SetEEPROMByte(Device, at, command.group, ByteState::UserData);
-        project_.SetEEPROMByte(Device, at + 1, command.subgroup, ByteState::UserData);
-        project_.SetEEPROMByte(Device, at + 2, command.device, ByteState::UserData);
-        project_.SetEEPROMByte(Device, at + 3, command.maskAndData[0], ByteState::UserData);
-        project_.SetEEPROMByte(Device, at + 4, quint8(n + 1), ByteState::UserData);
-        project_.SetEEPROMByte(Device, at + 5, command.code, ByteState::UserData);
+        Proj.SetEEPROMByte(Device, at, command.group, ByteState::UserData);
+        Proj.SetEEPROMByte(Device, at + 1, command.subgroup, ByteState::UserData);
+        Proj.SetEEPROMByte(Device, at + 2, command.device, ByteState::UserData);
+        Proj.SetEEPROMByte(Device, at + 3, command.maskAndData[0], ByteState::UserData);
+        Proj.SetEEPROMByte(Device, at + 4, quint8(n + 1), ByteState::UserData);
+        Proj.SetEEPROMByte(Device, at + 5, command.code, ByteState::UserData);
         for (int j = 0; j < n; ++j)
-            project_.SetEEPROMByte(Device, at + EventChain::RecordHead + j, command.maskAndData[1 + j],
-                                   ByteState::UserData);
+            Proj.SetEEPROMByte(Device, at + EventChain::RecordHead + j, command.maskAndData[1 + j],
+                               ByteState::UserData);
         return true;
     }
 
     void copyPointer(int from, int to) {
         if (from + Width > Size || to + Width > Size)
             return;
-        const Bytes& image = project_.device(Device).EEPROM;
+        const Bytes& image = Proj.device(Device).EEPROM;
         for (int k = 0; k < Width; ++k)
-            project_.SetEEPROMByte(Device, to + k, image[from + k], ByteState::UserData);
+            Proj.SetEEPROMByte(Device, to + k, image[from + k], ByteState::UserData);
     }
 
 private:
-    Project& project_;
+    Project& Proj;
     int Device;
     int Size;
     int Width;

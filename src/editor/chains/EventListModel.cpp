@@ -25,14 +25,13 @@ QStringList itemNames(const DefinitionStore& store, const QString& type, const Q
 } // namespace
 
 EventListModel::EventListModel(Project& project)
-    : project_(project) {}
+    : Proj(project) {}
 
 int EventListModel::eventIndexOf(int device, const QString& name) const {
-    if (!project_.isDeviceIndex(device))
+    if (!Proj.isDeviceIndex(device))
         return -1;
-    const QString& type = project_.device(device).DeviceType;
-    return int(
-        itemNames(project_.store(), type, QStringLiteral("Events"), QStringLiteral("Evnt")).indexOf(name));
+    const QString& type = Proj.device(device).DeviceType;
+    return int(itemNames(Proj.store(), type, QStringLiteral("Events"), QStringLiteral("Evnt")).indexOf(name));
 }
 
 void EventListModel::clear() {
@@ -46,11 +45,11 @@ void EventListModel::clear() {
 
 bool EventListModel::showEvent(int device, int event) {
     clear();
-    if (!project_.isDeviceIndex(device))
+    if (!Proj.isDeviceIndex(device))
         return false;
-    const TDeviceItem& item = project_.device(device);
+    const TDeviceItem& item = Proj.device(device);
     const QStringList names =
-        itemNames(project_.store(), item.DeviceType, QStringLiteral("Events"), QStringLiteral("Evnt"));
+        itemNames(Proj.store(), item.DeviceType, QStringLiteral("Events"), QStringLiteral("Evnt"));
     if (event < 0 || event >= names.size())
         return false;
     Device = device;
@@ -60,21 +59,21 @@ bool EventListModel::showEvent(int device, int event) {
     Own = Shown = event;
     if (std::cmp_less(event, item.EventSameAs.size()) && item.EventSameAs[event] < names.size())
         Shown = item.EventSameAs[event];
-    PublicVars = itemNames(project_.store(), DeviceType, QStringLiteral("PublicVars"), QStringLiteral("Var"));
+    PublicVars = itemNames(Proj.store(), DeviceType, QStringLiteral("PublicVars"), QStringLiteral("Var"));
     return true;
 }
 
 bool EventListModel::deviceValid() const {
-    if (Own < 0 || !project_.isDeviceIndex(Device))
+    if (Own < 0 || !Proj.isDeviceIndex(Device))
         return false;
-    const TDeviceItem& item = project_.device(Device);
+    const TDeviceItem& item = Proj.device(Device);
     return item.TreeNode == DeviceNode && item.DeviceType == DeviceType;
 }
 
 int EventListModel::headerOf(int event) const {
     if (!deviceValid() || event < 0 || event >= EventNames.size())
         return -1;
-    return findEventHeader(project_.device(Device).EventsC, EventNames[event]);
+    return findEventHeader(Proj.device(Device).EventsC, EventNames[event]);
 }
 
 int EventListModel::EventsCommandSt() const {
@@ -89,13 +88,13 @@ int EventListModel::commandCount() const {
     const int header = EventsCommandSt();
     if (header < 0)
         return 0;
-    return eventListEnd(project_.device(Device).EventsC, header) - header - 1;
+    return eventListEnd(Proj.device(Device).EventsC, header) - header - 1;
 }
 
 QString EventListModel::commandLine(int k) const {
     if (k < 0 || k >= commandCount())
         return QString();
-    return project_.device(Device).EventsC[EventsCommandSt() + 1 + k];
+    return Proj.device(Device).EventsC[EventsCommandSt() + 1 + k];
 }
 
 QString EventListModel::commandText(int k, const CommandNamer& name) const {
@@ -122,8 +121,8 @@ int EventListModel::insertCommand(int position, const QString& line) {
     // A header line inside a list would split it in two.
     if (header < 0 || position < 0 || position > commandCount() || isEventHeader(line))
         return -1;
-    project_.device(Device).EventsC.insert(header + 1 + position, line);
-    project_.MarkAsModified();
+    Proj.device(Device).EventsC.insert(header + 1 + position, line);
+    Proj.MarkAsModified();
     return position;
 }
 
@@ -139,8 +138,8 @@ bool EventListModel::exchange(int first) {
     const int header = editableHeader();
     if (header < 0 || first < 0 || first + 1 >= commandCount())
         return false;
-    project_.device(Device).EventsC.swapItemsAt(header + 1 + first, header + 2 + first);
-    project_.MarkAsModified();
+    Proj.device(Device).EventsC.swapItemsAt(header + 1 + first, header + 2 + first);
+    Proj.MarkAsModified();
     return true;
 }
 
@@ -148,8 +147,8 @@ bool EventListModel::deleteCommand(int k) {
     const int header = editableHeader();
     if (header < 0 || k < 0 || k >= commandCount())
         return false;
-    project_.device(Device).EventsC.removeAt(header + 1 + k);
-    project_.MarkAsModified();
+    Proj.device(Device).EventsC.removeAt(header + 1 + k);
+    Proj.MarkAsModified();
     return true;
 }
 
@@ -157,20 +156,20 @@ bool EventListModel::setData(int k, const QString& typed) {
     const int header = editableHeader();
     if (header < 0 || k < 0 || k >= commandCount())
         return false;
-    QString& line = project_.device(Device).EventsC[header + 1 + k];
+    QString& line = Proj.device(Device).EventsC[header + 1 + k];
     const auto command = parseEventCommand(line);
     if (!command)
         return false;
     line = line.left(CommandLine::FixedLength) +
            ParseExtraData(typed, command->minimum, command->maximum, true, PublicVars);
-    project_.MarkAsModified();
+    Proj.MarkAsModified();
     return true;
 }
 
 bool EventListModel::setSameAs(int item) {
     if (!deviceValid() || item < 0 || item >= EventNames.size() || item == Shown)
         return false;
-    TDeviceItem& device = project_.device(Device);
+    TDeviceItem& device = Proj.device(Device);
     if (std::cmp_greater_equal(Own, device.EventSameAs.size()))
         return false;
     if (Shown == Own) {
@@ -183,7 +182,7 @@ bool EventListModel::setSameAs(int item) {
     }
     device.EventSameAs[Own] = quint8(item);
     Shown = item;
-    project_.MarkAsModified();
+    Proj.MarkAsModified();
     return true;
 }
 

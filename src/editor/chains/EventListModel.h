@@ -96,7 +96,7 @@ private:
     // Exchanges commands `first` and `first` + 1.
     bool exchange(int first);
 
-    Project& project_;
+    Project& Proj;
     int Device = -1;
     // What the device was when shown: a removed device shifts the indexes,
     // and the device found at the old index must not be edited instead.

@@ -25,23 +25,23 @@ struct Quad {
 class PixelReader {
 public:
     explicit PixelReader(const QImage& image)
-        : image_(image) {}
+        : Image(image) {}
 
     Quad at(int column, int row) {
-        column = std::min(column, image_.width() - 1);
-        row = std::min(row, image_.height() - 1);
-        if (row != row_) {
-            line_ = reinterpret_cast<const QRgb*>(image_.constScanLine(row));
-            row_ = row;
+        column = std::min(column, Image.width() - 1);
+        row = std::min(row, Image.height() - 1);
+        if (row != Row) {
+            Line = reinterpret_cast<const QRgb*>(Image.constScanLine(row));
+            Row = row;
         }
-        const QRgb p = line_[column];
+        const QRgb p = Line[column];
         return {quint8(qRed(p)), quint8(qGreen(p)), quint8(qBlue(p)), quint8(qAlpha(p))};
     }
 
 private:
-    const QImage& image_;
-    const QRgb* line_ = nullptr;
-    int row_ = -1;
+    const QImage& Image;
+    const QRgb* Line = nullptr;
+    int Row = -1;
 };
 
 // The alpha-weighted average of the samples over [start, end); sampleAt(i)

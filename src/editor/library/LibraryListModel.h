@@ -14,5 +14,5 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    Project& project_;
+    Project& Proj;
 };

@@ -3,9 +3,9 @@
 #include "editor/project/Project.h"
 
 QString AddressNameSource::addressByte(int device, int offset) const {
-    if (!project_.isDeviceIndex(device) || !project_.device(device).hasHeader())
+    if (!Proj.isDeviceIndex(device) || !Proj.device(device).hasHeader())
         return QString();
-    return QString::number(project_.device(device).EEPROM[offset]);
+    return QString::number(Proj.device(device).EEPROM[offset]);
 }
 
 QString AddressNameSource::deviceText(int device) const {

@@ -9,7 +9,7 @@ class Project;
 class AddressNameSource : public NameSource {
 public:
     explicit AddressNameSource(const Project& project)
-        : project_(project) {}
+        : Proj(project) {}
 
     QString deviceText(int device) const override;
     QString subgroupText(int device) const override;
@@ -20,5 +20,5 @@ public:
 private:
     QString addressByte(int device, int offset) const;
 
-    const Project& project_;
+    const Project& Proj;
 };

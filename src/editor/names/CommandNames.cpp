@@ -47,7 +47,7 @@ std::optional<QString> CommandNames::itemText(int target, quint8 code, bool full
     if (target < 0)
         return std::nullopt;
     QStringList keys{QStringLiteral("Name")};
-    if (FindCommandEntry(project_.store(), project_.device(target).DeviceType, code, &keys).isEmpty())
+    if (FindCommandEntry(Proj.store(), Proj.device(target).DeviceType, code, &keys).isEmpty())
         return std::nullopt;
     const QString& name = keys.first();
 
@@ -69,8 +69,8 @@ std::optional<QString> CommandNames::itemText(int target, quint8 code, bool full
 QString CommandNames::CommandToText(quint8 group, quint8 subgroup, quint8 device, quint8 code,
                                     bool full) const {
     if (group == 0 && subgroup == 0 && device == 0 && isBroadcast(code))
-        return project_.broadcastNames().value(code - Project::BroadcastFirst);
-    const int target = findDeviceByAddress(project_, group, subgroup, device);
+        return Proj.broadcastNames().value(code - Project::BroadcastFirst);
+    const int target = findDeviceByAddress(Proj, group, subgroup, device);
     const std::optional<QString> text = itemText(target, code, full);
     if (!text)
         return numericAddress(group, subgroup, device) + Separator + QString::number(code);
@@ -79,15 +79,15 @@ QString CommandNames::CommandToText(quint8 group, quint8 subgroup, quint8 device
 
 QString CommandNames::CommandOwnText(quint8 group, quint8 subgroup, quint8 device, quint8 code) const {
     if (group == 0 && subgroup == 0 && device == 0 && isBroadcast(code))
-        return project_.broadcastNames().value(code - Project::BroadcastFirst);
-    return itemText(findDeviceByAddress(project_, group, subgroup, device), code, true)
+        return Proj.broadcastNames().value(code - Project::BroadcastFirst);
+    return itemText(findDeviceByAddress(Proj, group, subgroup, device), code, true)
         .value_or(QString::number(code));
 }
 
 QString CommandNames::AddressToText(quint8 group, quint8 subgroup, quint8 device) const {
     if (group == 0 && subgroup == 0 && device == 0)
         return QStringLiteral("All Devices");
-    const int target = findDeviceByAddress(project_, group, subgroup, device);
+    const int target = findDeviceByAddress(Proj, group, subgroup, device);
     if (target < 0)
         return numericAddress(group, subgroup, device);
     return deviceName(target);

@@ -25,7 +25,7 @@ QString deviceDisplayName(const NameSource& nodes, const NameOptions& options, i
 class CommandNames {
 public:
     CommandNames(const Project& project, const NameSource& nodes, const NameOptions& options = {})
-        : project_(project)
+        : Proj(project)
         , Nodes(nodes)
         , Options(options) {}
 
@@ -47,7 +47,7 @@ private:
     // The device node's text after its subgroup's and group's, as chosen.
     QString deviceName(int device) const;
 
-    const Project& project_;
+    const Project& Proj;
     const NameSource& Nodes;
     NameOptions Options;
 };

@@ -4,36 +4,36 @@
 #include "editor/tree/ObjectTree.h"
 
 NodeId TreeNameSource::deviceNode(int device) const {
-    if (!project_.isDeviceIndex(device))
+    if (!Proj.isDeviceIndex(device))
         return NoNode;
-    const NodeId node = project_.device(device).TreeNode;
-    return project_.tree().contains(node) ? node : NoNode;
+    const NodeId node = Proj.device(device).TreeNode;
+    return Proj.tree().contains(node) ? node : NoNode;
 }
 
 QStringList TreeNameSource::childTexts(NodeId node) const {
     QStringList texts;
     if (node == NoNode)
         return texts;
-    for (const NodeId child : project_.tree().children(node))
-        texts.append(project_.tree().text(child));
+    for (const NodeId child : Proj.tree().children(node))
+        texts.append(Proj.tree().text(child));
     return texts;
 }
 
 QString TreeNameSource::deviceText(int device) const {
     const NodeId node = deviceNode(device);
-    return node == NoNode ? QString() : project_.tree().text(node);
+    return node == NoNode ? QString() : Proj.tree().text(node);
 }
 
 QString TreeNameSource::subgroupText(int device) const {
     const NodeId node = deviceNode(device);
-    return node == NoNode ? QString() : project_.tree().text(project_.tree().parent(node));
+    return node == NoNode ? QString() : Proj.tree().text(Proj.tree().parent(node));
 }
 
 QString TreeNameSource::groupText(int device) const {
     const NodeId node = deviceNode(device);
     if (node == NoNode)
         return QString();
-    const ObjectTree& tree = project_.tree();
+    const ObjectTree& tree = Proj.tree();
     return tree.text(tree.parent(tree.parent(node)));
 }
 
@@ -45,5 +45,5 @@ QStringList TreeNameSource::subItemChildTexts(int device, int subItem) const {
     const NodeId node = deviceNode(device);
     if (node == NoNode)
         return {};
-    return childTexts(project_.tree().child(node, subItem));
+    return childTexts(Proj.tree().child(node, subItem));
 }

@@ -10,7 +10,7 @@ class Project;
 class TreeNameSource : public NameSource {
 public:
     explicit TreeNameSource(const Project& project)
-        : project_(project) {}
+        : Proj(project) {}
 
     QString deviceText(int device) const override;
     QString subgroupText(int device) const override;
@@ -22,5 +22,5 @@ private:
     NodeId deviceNode(int device) const;
     QStringList childTexts(NodeId node) const;
 
-    const Project& project_;
+    const Project& Proj;
 };

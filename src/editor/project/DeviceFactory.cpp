@@ -34,19 +34,19 @@ QString itemKey(const char* prefix, int index, const char* suffix) {
 class Definition {
 public:
     Definition(const DefinitionStore& store, const QString& type)
-        : store_(store)
-        , type_(type) {}
+        : Store(store)
+        , Type(type) {}
     QString text(const QString& section, const QString& key, const QString& def = QString()) const {
-        return store_.ReadDeviceIniString(type_, section, key, def);
+        return Store.ReadDeviceIniString(Type, section, key, def);
     }
     int integer(const QString& section, const QString& key, int def = 0) const {
-        return store_.ReadDeviceIniInteger(type_, section, key, def);
+        return Store.ReadDeviceIniInteger(Type, section, key, def);
     }
-    int count(const QString& section) const { return store_.itemCount(type_, section); }
+    int count(const QString& section) const { return Store.itemCount(Type, section); }
 
 private:
-    const DefinitionStore& store_;
-    const QString& type_;
+    const DefinitionStore& Store;
+    const QString& Type;
 };
 
 // A fixed field of the image, checked against the image once.
@@ -65,11 +65,11 @@ struct Place {
 class ImageWriter {
 public:
     ImageWriter(Bytes& image, Bytes& states)
-        : image_(image)
-        , states_(states) {}
+        : Image(image)
+        , States(states) {}
     void put(qint64 address, quint8 value) {
-        image_[size_t(address)] = value;
-        states_[size_t(address)] = ByteState::Definition;
+        Image[size_t(address)] = value;
+        States[size_t(address)] = ByteState::Definition;
     }
     void zero(const Place& place) {
         for (qint64 a = place.start; a < place.end(); ++a)
@@ -77,8 +77,8 @@ public:
     }
 
 private:
-    Bytes& image_;
-    Bytes& states_;
+    Bytes& Image;
+    Bytes& States;
 };
 
 void writeDefault(ImageWriter& out, const Place& place, PropertyLayout::Kind kind, const Definition& def,
@@ -124,11 +124,11 @@ std::vector<int> rel2Table(const Definition& def, const QString& section, const 
 } // namespace
 
 DeviceFactory::DeviceFactory(Project& project, EditorPrompts* prompts)
-    : project_(project)
-    , prompts_(prompts) {}
+    : Proj(project)
+    , Prompts(prompts) {}
 
 void DeviceFactory::setUpImage(TDeviceItem& device, Bytes* states) const {
-    const Definition def(project_.store(), device.DeviceType);
+    const Definition def(Proj.store(), device.DeviceType);
     const qint64 imageSize = qint64(device.EEPROM.size());
     const int width = device.pointerWidth();
     const bool newMode = states != nullptr;
@@ -206,8 +206,8 @@ void DeviceFactory::setUpImage(TDeviceItem& device, Bytes* states) const {
 }
 
 void DeviceFactory::buildSubTree(NodeId deviceNode, const QString& typeName) {
-    ObjectTree& tree = project_.tree();
-    const Definition def(project_.store(), typeName);
+    ObjectTree& tree = Proj.tree();
+    const Definition def(Proj.store(), typeName);
     const std::vector<int> eventRel = rel2Table(def, Events, "Evnt");
     const std::vector<int> watchRel = rel2Table(def, Watches, "Wtch");
     const std::vector<int> commandRel = rel2Table(def, Commands, "Cmd");
@@ -261,9 +261,9 @@ void DeviceFactory::buildSubTree(NodeId deviceNode, const QString& typeName) {
             const QString name = def.text(Broadcast, itemKey("Msg", b, "Name"));
             const int code = def.integer(Broadcast, itemKey("Msg", b, "Valu"), 0);
             if (code >= Project::BroadcastFirst && code < Project::BroadcastFirst + Project::BroadcastCount) {
-                project_.setBroadcastName(code, name);
-                project_.setBroadcastExtraSize(code,
-                                               quint8(def.integer(Broadcast, itemKey("Msg", b, "OutSz"), 0)));
+                Proj.setBroadcastName(code, name);
+                Proj.setBroadcastExtraSize(code,
+                                           quint8(def.integer(Broadcast, itemKey("Msg", b, "OutSz"), 0)));
             }
             const bool outgoing = def.text(Broadcast, itemKey("Msg", b, "Type")) == QLatin1String("Outgoing");
             const NodeId node =
@@ -358,15 +358,15 @@ QString DeviceFactory::shared(const QString& text) {
 }
 
 int DeviceFactory::createDevice(const QString& typeName, NodeId selected) {
-    ObjectTree& tree = project_.tree();
-    const int imageSize = project_.store().eepromSize(typeName);
-    if (!project_.store().isLoaded(typeName) || imageSize < ImageHeader::Size || tree.level(selected) < 1)
+    ObjectTree& tree = Proj.tree();
+    const int imageSize = Proj.store().eepromSize(typeName);
+    if (!Proj.store().isLoaded(typeName) || imageSize < ImageHeader::Size || tree.level(selected) < 1)
         return -1;
     const NodeId subgroup = tree.ancestorAtLevel(selected, 1);
     const NodeId group = tree.parent(subgroup);
 
     const NodeId node =
-        tree.addNode(subgroup, QStringLiteral("New Device"), project_.library().imageOf(typeName));
+        tree.addNode(subgroup, QStringLiteral("New Device"), Proj.library().imageOf(typeName));
     const int address = tree.AssignFreeAddress(node);
 
     auto device = std::make_unique<TDeviceItem>();
@@ -376,8 +376,8 @@ int DeviceFactory::createDevice(const QString& typeName, NodeId selected) {
     device->DeviceType = typeName;
     setUpImage(*device, &states);
 
-    const QString idStart = project_.store().ReadDeviceIniString(
-        typeName, General, QStringLiteral("IDStartWord"), QStringLiteral("0000"));
+    const QString idStart = Proj.store().ReadDeviceIniString(typeName, General, QStringLiteral("IDStartWord"),
+                                                             QStringLiteral("0000"));
     Bytes& image = device->EEPROM;
     image[0] = quint8(std::max(0, hexPairValue(QStringView(idStart).mid(0, 2))));
     image[1] = quint8(std::max(0, hexPairValue(QStringView(idStart).mid(2, 2))));
@@ -393,24 +393,24 @@ int DeviceFactory::createDevice(const QString& typeName, NodeId selected) {
 
     // The copies get their entries before anything else can look at the
     // device: the tree, a view or a warning box.
-    const int index = project_.appendDevice(std::move(device), states);
-    project_.MarkAsModified();
+    const int index = Proj.appendDevice(std::move(device), states);
+    Proj.MarkAsModified();
     buildSubTree(node, typeName);
-    if (address == 0 && prompts_)
-        prompts_->warn(EditorMessages::AddressTableFull);
+    if (address == 0 && Prompts)
+        Prompts->warn(EditorMessages::AddressTableFull);
     return index;
 }
 
 bool DeviceFactory::setUpOpenedDevice(int deviceIndex) {
-    if (!project_.isDeviceIndex(deviceIndex))
+    if (!Proj.isDeviceIndex(deviceIndex))
         return false;
-    TDeviceItem& device = project_.device(deviceIndex);
-    ObjectTree& tree = project_.tree();
-    if (!tree.contains(device.TreeNode) || !project_.store().isLoaded(device.DeviceType))
+    TDeviceItem& device = Proj.device(deviceIndex);
+    ObjectTree& tree = Proj.tree();
+    if (!tree.contains(device.TreeNode) || !Proj.store().isLoaded(device.DeviceType))
         return false;
     setUpImage(device, nullptr);
-    project_.MarkAsModified();
-    tree.setImage(device.TreeNode, project_.library().imageOf(device.DeviceType));
+    Proj.MarkAsModified();
+    tree.setImage(device.TreeNode, Proj.library().imageOf(device.DeviceType));
     while (!tree.children(device.TreeNode).empty())
         tree.removeNode(tree.children(device.TreeNode).back());
     buildSubTree(device.TreeNode, device.DeviceType);
@@ -418,17 +418,17 @@ bool DeviceFactory::setUpOpenedDevice(int deviceIndex) {
 }
 
 int DeviceFactory::duplicateDevice(NodeId sourceNode) {
-    const int s = project_.indexOfDeviceNode(sourceNode);
+    const int s = Proj.indexOfDeviceNode(sourceNode);
     if (s < 0)
         return -1;
-    const QString type = project_.device(s).DeviceType;
+    const QString type = Proj.device(s).DeviceType;
     const int d = createDevice(type, sourceNode);
     // Only a device of the source's own type may take its data.
-    if (d < 0 || project_.device(d).DeviceType != type)
+    if (d < 0 || Proj.device(d).DeviceType != type)
         return -1;
-    project_.duplicateDeviceData(s, d);
-    const TDeviceItem& source = project_.device(s);
-    TDeviceItem& copy = project_.device(d);
+    Proj.duplicateDeviceData(s, d);
+    const TDeviceItem& source = Proj.device(s);
+    TDeviceItem& copy = Proj.device(d);
 
     std::copy_n(source.EventSameAs.begin(), std::min(source.EventSameAs.size(), copy.EventSameAs.size()),
                 copy.EventSameAs.begin());
@@ -442,10 +442,10 @@ int DeviceFactory::duplicateDevice(NodeId sourceNode) {
     }
     copy.WatchesL = source.WatchesL;
 
-    ObjectTree& tree = project_.tree();
+    ObjectTree& tree = Proj.tree();
     CopyNodeTexts(tree, sourceNode, copy.TreeNode);
     tree.setText(copy.TreeNode, QStringLiteral("Copy of ") + tree.text(sourceNode));
-    project_.MarkAsModified();
+    Proj.MarkAsModified();
     return d;
 }
 

@@ -51,7 +51,7 @@ private:
     // gets the same node texts, and they then share one copy.
     QString shared(const QString& text);
 
-    Project& project_;
-    EditorPrompts* prompts_;
+    Project& Proj;
+    EditorPrompts* Prompts;
     QSet<QString> Texts; // the node texts this factory made
 };

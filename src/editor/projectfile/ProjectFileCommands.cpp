@@ -20,19 +20,19 @@ namespace {
 class QuietTree {
 public:
     explicit QuietTree(ObjectTree& tree)
-        : tree_(tree) {
-        emit tree_.aboutToBeReset();
-        tree_.blockSignals(true);
+        : Tree(tree) {
+        emit Tree.aboutToBeReset();
+        Tree.blockSignals(true);
     }
     ~QuietTree() {
-        tree_.blockSignals(false);
-        emit tree_.wasReset();
+        Tree.blockSignals(false);
+        emit Tree.wasReset();
     }
     QuietTree(const QuietTree&) = delete;
     QuietTree& operator=(const QuietTree&) = delete;
 
 private:
-    ObjectTree& tree_;
+    ObjectTree& Tree;
 };
 
 // The window shows that it is busy for as long as a file is read or written,
@@ -40,15 +40,15 @@ private:
 class Work {
 public:
     explicit Work(ProjectFilePrompts& prompts)
-        : prompts_(prompts) {
-        prompts_.workStarted();
+        : Prompts(prompts) {
+        Prompts.workStarted();
     }
-    ~Work() { prompts_.workEnded(); }
+    ~Work() { Prompts.workEnded(); }
     Work(const Work&) = delete;
     Work& operator=(const Work&) = delete;
 
 private:
-    ProjectFilePrompts& prompts_;
+    ProjectFilePrompts& Prompts;
 };
 
 } // namespace
@@ -56,14 +56,14 @@ private:
 ProjectFileCommands::ProjectFileCommands(Project& project, AppSettings& settings, ProjectFilePrompts& prompts,
                                          QObject* parent)
     : QObject(parent)
-    , project_(project)
-    , settings_(settings)
-    , prompts_(&prompts) {}
+    , Proj(project)
+    , Settings(settings)
+    , Prompts(&prompts) {}
 
 bool ProjectFileCommands::AskSaveChanges() {
-    if (!project_.isModified())
+    if (!Proj.isModified())
         return true;
-    switch (prompts_->askYesNoCancel(saveChangesQuestion(project_.fileName()))) {
+    switch (Prompts->askYesNoCancel(saveChangesQuestion(Proj.fileName()))) {
     case ProjectFilePrompts::Answer::Yes:
         return SaveProject(false);
     case ProjectFilePrompts::Answer::No:
@@ -83,47 +83,47 @@ bool ProjectFileCommands::NewProject(bool ask) {
 }
 
 void ProjectFileCommands::resetProject() {
-    project_.clear();
-    project_.setMemo(newProjectMemo(QDateTime::currentDateTime()));
+    Proj.clear();
+    Proj.setMemo(newProjectMemo(QDateTime::currentDateTime()));
     if (resetWindowParts)
         resetWindowParts();
-    project_.clearModified();
+    Proj.clearModified();
 }
 
 QStringList ProjectFileCommands::libraryNames() const {
     QStringList names;
-    for (const LibraryEntry& entry : project_.library().entries())
+    for (const LibraryEntry& entry : Proj.library().entries())
         names.append(entry.Caption);
     return names;
 }
 
 bool ProjectFileCommands::SaveProject(bool saveAs) {
-    QString name = project_.fileName();
+    QString name = Proj.fileName();
     QString seed;
     if (saveAs)
         seed = std::exchange(name, QString());
     if (name.isEmpty())
-        name = prompts_->chooseSaveFile(seed);
+        name = Prompts->chooseSaveFile(seed);
     if (name.isEmpty())
         return false;
 
     bool saved = false;
     {
-        const Work busy(*prompts_);
-        project_.setFileName(name);
+        const Work busy(*Prompts);
+        Proj.setFileName(name);
         // The images take the event lists first; a list that cannot be
         // compiled fails the save like a write error, with nothing changed.
         const ChainCompileResult compiled =
-            compileEvents ? compileEvents() : EventsLst2EEPROM(project_, TreeNameSource(project_));
+            compileEvents ? compileEvents() : EventsLst2EEPROM(Proj, TreeNameSource(Proj));
         if (compiled.ok()) {
-            const std::vector<ProjectTreeRecord> tree = collectTreeRecords(project_);
-            saved = saveProjectTo(project_, settings_, name,
-                                  collectProjectFile(project_, libraryNames(), tree, project_.memo()));
+            const std::vector<ProjectTreeRecord> tree = collectTreeRecords(Proj);
+            saved = saveProjectTo(Proj, Settings, name,
+                                  collectProjectFile(Proj, libraryNames(), tree, Proj.memo()));
         }
     }
     if (!saved) {
-        project_.MarkAsModified();
-        prompts_->error(ProjectFileText::CouldNotSave);
+        Proj.MarkAsModified();
+        Prompts->error(ProjectFileText::CouldNotSave);
         return false;
     }
     emit recentListChanged();
@@ -133,7 +133,7 @@ bool ProjectFileCommands::SaveProject(bool saveAs) {
 
 bool ProjectFileCommands::OpenLblClick() {
     // The dialog comes before the question.
-    const QString fileName = prompts_->chooseOpenFile();
+    const QString fileName = Prompts->chooseOpenFile();
     if (fileName.isEmpty() || !AskSaveChanges())
         return false;
     return readProject(fileName);
@@ -149,31 +149,31 @@ bool ProjectFileCommands::readProject(const QString& fileName) {
     ProjectFileReadResult read;
     bool built = false;
     {
-        const Work busy(*prompts_);
+        const Work busy(*Prompts);
         resetProject();
         // Library types join the library as the add-device dialog adds them;
         // one that cannot be loaded gives its own message, and the devices of
         // that type then fail the open.
         QStringList failedTypes;
-        ObjectCommands library(project_, *prompts_);
-        ProjectFileHooks hooks = definitionHooks(project_.store(), failedTypes);
+        ObjectCommands library(Proj, *Prompts);
+        ProjectFileHooks hooks = definitionHooks(Proj.store(), failedTypes);
         hooks.addLibraryType = [&library](const QString& type) {
             library.addToLibrary(type);
         };
         read = readProjectFile(fileName, hooks);
         if (read.status == ProjectFileReadResult::Status::Ok) {
-            const QuietTree quiet(project_.tree());
-            applyProjectFile(project_, read.data);
-            DeviceFactory factory(project_, prompts_);
-            built = rebuildTree(project_, read.data.Tree, factory);
+            const QuietTree quiet(Proj.tree());
+            applyProjectFile(Proj, read.data);
+            DeviceFactory factory(Proj, Prompts);
+            built = rebuildTree(Proj, read.data.Tree, factory);
             std::vector<ProjectTreeRecord>().swap(read.data.Tree); // the tree holds what they said
         }
         if (built) {
-            decodeAllDeviceEvents(project_);
-            project_.setMemo(read.data.ProjMem);
-            project_.setFileName(fileName);
-            project_.clearModified();
-            AddToRecent(settings_.RecentList, fileName);
+            decodeAllDeviceEvents(Proj);
+            Proj.setMemo(read.data.ProjMem);
+            Proj.setFileName(fileName);
+            Proj.clearModified();
+            AddToRecent(Settings.RecentList, fileName);
         } else {
             // Nothing of a file that could not be read whole stays.
             resetProject();
@@ -183,7 +183,7 @@ bool ProjectFileCommands::readProject(const QString& fileName) {
         const QString message =
             read.status == ProjectFileReadResult::Status::Ok ? ProjectFileText::CouldNotOpen : read.message();
         emit projectFileChanged();
-        prompts_->error(message);
+        Prompts->error(message);
         return false;
     }
     emit recentListChanged();
@@ -192,13 +192,13 @@ bool ProjectFileCommands::readProject(const QString& fileName) {
 }
 
 bool ProjectFileCommands::openRecent(int index) {
-    QStringList& recent = settings_.RecentList;
+    QStringList& recent = Settings.RecentList;
     if (index < 0 || index >= recent.size() || recent[index].isEmpty())
         return false;
     const QString fileName = recent[index];
     if (QFileInfo(fileName).isFile())
         return openFile(fileName);
-    if (prompts_->ask(missingRecentQuestion(fileName))) {
+    if (Prompts->ask(missingRecentQuestion(fileName))) {
         recent.removeAt(index);
         emit recentListChanged();
     }

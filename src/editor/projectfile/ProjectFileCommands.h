@@ -23,8 +23,8 @@ public:
     ProjectFileCommands(Project& project, AppSettings& settings, ProjectFilePrompts& prompts,
                         QObject* parent = nullptr);
 
-    void setPrompts(ProjectFilePrompts& prompts) { prompts_ = &prompts; }
-    ProjectFilePrompts& prompts() const { return *prompts_; }
+    void setPrompts(ProjectFilePrompts& prompts) { Prompts = &prompts; }
+    ProjectFilePrompts& prompts() const { return *Prompts; }
 
     // Window parts that a new project empties (the selection, the generated
     // property controls, the description) and the reset of the
@@ -67,7 +67,7 @@ private:
     bool readProject(const QString& fileName);
     QStringList libraryNames() const;
 
-    Project& project_;
-    AppSettings& settings_;
-    ProjectFilePrompts* prompts_;
+    Project& Proj;
+    AppSettings& Settings;
+    ProjectFilePrompts* Prompts;
 };

@@ -24,22 +24,22 @@ using Status = ProjectFileReadResult::Status;
 class ByteReader {
 public:
     explicit ByteReader(const QByteArray& bytes)
-        : cur_(reinterpret_cast<const quint8*>(bytes.constData()))
-        , end_(cur_ + bytes.size()) {}
+        : Cur(reinterpret_cast<const quint8*>(bytes.constData()))
+        , End(Cur + bytes.size()) {}
     ByteReader(QIODevice& device, qint64 size)
-        : device_(&device)
-        , left_(std::max<qint64>(0, size)) {}
+        : Device(&device)
+        , Left(std::max<qint64>(0, size)) {}
 
-    bool ok() const { return ok_; }
-    qint64 remaining() const { return (end_ - cur_) + left_; }
+    bool ok() const { return Ok; }
+    qint64 remaining() const { return (End - Cur) + Left; }
 
     bool has(qint64 n) {
-        if (ok_ && n >= 0 && n <= remaining())
+        if (Ok && n >= 0 && n <= remaining())
             return true;
-        ok_ = false;
+        Ok = false;
         return false;
     }
-    quint8 u8() { return ensure(1) ? *cur_++ : 0; }
+    quint8 u8() { return ensure(1) ? *Cur++ : 0; }
     quint16 u16() { return number<quint16>(); }
     qint32 i32() { return number<qint32>(); }
     Bytes bytes(qint64 n) {
@@ -47,12 +47,12 @@ public:
             return {};
         Bytes v(std::size_t(n), 0);
         copyOut(v.data(), n);
-        return ok_ ? v : Bytes();
+        return Ok ? v : Bytes();
     }
     // Bytes up to the end mark, which is consumed.
     QByteArray name() {
         QByteArray v;
-        for (quint8 b = u8(); ok_ && b != ProjectFileFormat::NameEnd; b = u8())
+        for (quint8 b = u8(); Ok && b != ProjectFileFormat::NameEnd; b = u8())
             v.append(char(b));
         return v;
     }
@@ -60,9 +60,9 @@ public:
     // more than `maxLength` units fails the read.
     QString text(qsizetype maxLength = std::numeric_limits<qsizetype>::max()) {
         QString v;
-        for (quint16 c = u16(); ok_ && c != ProjectFileFormat::TextEnd; c = u16()) {
+        for (quint16 c = u16(); Ok && c != ProjectFileFormat::TextEnd; c = u16()) {
             if (v.size() >= maxLength) {
-                ok_ = false;
+                Ok = false;
                 break;
             }
             v.append(QChar(c));
@@ -76,59 +76,59 @@ private:
     template <typename T> T number() {
         if (!ensure(qint64(sizeof(T))))
             return 0;
-        const T v = qFromLittleEndian<T>(cur_);
-        cur_ += sizeof(T);
+        const T v = qFromLittleEndian<T>(Cur);
+        Cur += sizeof(T);
         return v;
     }
 
     // At least n (a few) bytes stand in the window.
     bool ensure(qint64 n) {
-        if (ok_ && end_ - cur_ >= n)
+        if (Ok && End - Cur >= n)
             return true;
         if (!has(n))
             return false;
         refill();
-        return ok_;
+        return Ok;
     }
 
     void refill() {
-        const qint64 kept = end_ - cur_;
-        buffer_.resize(std::size_t(BlockSize));
+        const qint64 kept = End - Cur;
+        Buffer.resize(std::size_t(BlockSize));
         if (kept > 0)
-            std::memmove(buffer_.data(), cur_, std::size_t(kept));
-        const qint64 wanted = std::min(BlockSize - kept, left_);
-        if (device_->read(reinterpret_cast<char*>(buffer_.data()) + kept, wanted) != wanted) {
-            ok_ = false;
+            std::memmove(Buffer.data(), Cur, std::size_t(kept));
+        const qint64 wanted = std::min(BlockSize - kept, Left);
+        if (Device->read(reinterpret_cast<char*>(Buffer.data()) + kept, wanted) != wanted) {
+            Ok = false;
             return;
         }
-        left_ -= wanted;
-        cur_ = buffer_.data();
-        end_ = cur_ + kept + wanted;
+        Left -= wanted;
+        Cur = Buffer.data();
+        End = Cur + kept + wanted;
     }
 
     // Large runs (images, byte states) go from the file straight into place.
     void copyOut(quint8* out, qint64 n) {
-        const qint64 here = std::min(n, qint64(end_ - cur_));
-        // Nothing buffered yet leaves cur_ null, which memcpy may not take even for no bytes.
+        const qint64 here = std::min(n, qint64(End - Cur));
+        // Nothing buffered yet leaves Cur null, which memcpy may not take even for no bytes.
         if (here > 0)
-            std::memcpy(out, cur_, std::size_t(here));
-        cur_ += here;
+            std::memcpy(out, Cur, std::size_t(here));
+        Cur += here;
         n -= here;
         if (n == 0)
             return;
-        if (device_->read(reinterpret_cast<char*>(out + here), n) != n) {
-            ok_ = false;
+        if (Device->read(reinterpret_cast<char*>(out + here), n) != n) {
+            Ok = false;
             return;
         }
-        left_ -= n;
+        Left -= n;
     }
 
-    const quint8* cur_ = nullptr;
-    const quint8* end_ = nullptr;
-    QIODevice* device_ = nullptr;
-    qint64 left_ = 0; // bytes of the file not yet in the window
-    Bytes buffer_;
-    bool ok_ = true;
+    const quint8* Cur = nullptr;
+    const quint8* End = nullptr;
+    QIODevice* Device = nullptr;
+    qint64 Left = 0; // bytes of the file not yet in the window
+    Bytes Buffer;
+    bool Ok = true;
 };
 
 // The text as the project keeps it: made to its size (the one being read

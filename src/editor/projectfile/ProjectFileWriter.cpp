@@ -16,24 +16,24 @@ namespace {
 class ByteWriter {
 public:
     explicit ByteWriter(QIODevice* device = nullptr)
-        : device_(device) {}
+        : Device(device) {}
 
-    bool ok() const { return ok_; }
+    bool ok() const { return Ok; }
     void u8(quint8 v) {
-        out_.append(char(v));
+        Out.append(char(v));
         spill();
     }
     void u16(quint16 v) { number(v); }
     void i32(qint32 v) { number(v); }
     void bytes(std::span<const quint8> v) {
-        out_.append(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
+        Out.append(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
         spill();
     }
     void raw(const QByteArray& v) {
-        out_.append(v);
+        Out.append(v);
         spill();
     }
-    void reserve(qsizetype n) { out_.reserve(n); }
+    void reserve(qsizetype n) { Out.reserve(n); }
     // A text of UTF-16 code units without its end mark. Code units up to
     // `highestMark` would read as marks, so they are left out.
     void text(const QString& v, char16_t highestMark) {
@@ -44,11 +44,11 @@ public:
     }
     // Whatever is still held goes to the device.
     bool finish() {
-        if (device_ && !out_.isEmpty())
+        if (Device && !Out.isEmpty())
             write();
-        return ok_;
+        return Ok;
     }
-    QByteArray take() { return std::move(out_); }
+    QByteArray take() { return std::move(Out); }
 
 private:
     static constexpr qsizetype Block = 64 * 1024;
@@ -56,21 +56,21 @@ private:
     template <typename T> void number(T v) {
         char b[sizeof(T)];
         qToLittleEndian(v, b);
-        out_.append(b, qsizetype(sizeof(T)));
+        Out.append(b, qsizetype(sizeof(T)));
         spill();
     }
     void spill() {
-        if (device_ && out_.size() >= Block)
+        if (Device && Out.size() >= Block)
             write();
     }
     void write() {
-        ok_ = ok_ && device_->write(out_) == out_.size();
-        out_.clear();
+        Ok = Ok && Device->write(Out) == Out.size();
+        Out.clear();
     }
 
-    QIODevice* device_;
-    QByteArray out_;
-    bool ok_ = true;
+    QIODevice* Device;
+    QByteArray Out;
+    bool Ok = true;
 };
 
 bool hasMarkByte(const QByteArray& name, quint8 highestMark) {

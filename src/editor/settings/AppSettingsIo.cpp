@@ -12,10 +12,10 @@ using Status = SettingsStore::Status;
 class GuardedReader {
 public:
     explicit GuardedReader(const SettingsStore& store)
-        : store_(store) {}
+        : Store(store) {}
 
     bool integer(const QString& name, int& out) {
-        const auto r = store_.readInteger(name);
+        const auto r = Store.readInteger(name);
         if (r.status != Status::Ok)
             return false;
         out = r.value;
@@ -39,7 +39,7 @@ public:
 
     // A missing text reads as empty; only a value of another type stops.
     bool string(const QString& name, QString& out) {
-        const auto r = store_.readString(name);
+        const auto r = Store.readString(name);
         if (r.status == Status::WrongType)
             return false;
         out = r.status == Status::Ok ? r.value : QString();
@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    const SettingsStore& store_;
+    const SettingsStore& Store;
 };
 
 // The normal geometry under a maximized window. Older stores lack it, so its

@@ -9,14 +9,14 @@
 #include <QDir>
 
 ObjectCommands::ObjectCommands(Project& project, EditorPrompts& prompts)
-    : project_(project)
-    , prompts_(prompts) {}
+    : Proj(project)
+    , Prompts(prompts) {}
 
 ObjectCommandFlags ObjectCommands::flags(NodeId selected, int librarySelection) const {
-    const ObjectTree& tree = project_.tree();
+    const ObjectTree& tree = Proj.tree();
     ObjectCommandFlags f;
     f.Collapse = f.Expand = !tree.isEmpty();
-    f.Tidy = !project_.library().isEmpty();
+    f.Tidy = !Proj.library().isEmpty();
     const int level = tree.level(selected);
     if (level < 0)
         return f;
@@ -25,16 +25,16 @@ ObjectCommandFlags ObjectCommands::flags(NodeId selected, int librarySelection) 
     f.NewSubgroup = level < 2;
     f.MoveUp = tree.canMoveUp(selected);
     f.MoveDown = tree.canMoveDown(selected);
-    f.Use = librarySelection >= 0 && librarySelection < project_.library().count() && level > 0;
+    f.Use = librarySelection >= 0 && librarySelection < Proj.library().count() && level > 0;
     return f;
 }
 
 NodeId ObjectCommands::addWithAddress(NodeId parent, const char* text, int image) {
-    ObjectTree& tree = project_.tree();
-    project_.MarkAsModified();
+    ObjectTree& tree = Proj.tree();
+    Proj.MarkAsModified();
     const NodeId node = tree.addNode(parent, QString::fromLatin1(text), image);
     if (tree.AssignFreeAddress(node) == 0)
-        prompts_.warn(EditorMessages::AddressTableFull);
+        Prompts.warn(EditorMessages::AddressTableFull);
     return node;
 }
 
@@ -43,7 +43,7 @@ NodeId ObjectCommands::newGroup() {
 }
 
 NodeId ObjectCommands::newSubgroup(NodeId selected) {
-    const ObjectTree& tree = project_.tree();
+    const ObjectTree& tree = Proj.tree();
     const int level = tree.level(selected);
     if (level != 0 && level != 1)
         return NoNode;
@@ -51,33 +51,33 @@ NodeId ObjectCommands::newSubgroup(NodeId selected) {
 }
 
 bool ObjectCommands::moveUp(NodeId selected) {
-    if (!project_.tree().moveUp(selected))
+    if (!Proj.tree().moveUp(selected))
         return false;
-    project_.MarkAsModified();
+    Proj.MarkAsModified();
     return true;
 }
 
 bool ObjectCommands::moveDown(NodeId selected) {
-    if (!project_.tree().moveDown(selected))
+    if (!Proj.tree().moveDown(selected))
         return false;
-    project_.MarkAsModified();
+    Proj.MarkAsModified();
     return true;
 }
 
 bool ObjectCommands::deleteObject(NodeId selected) {
-    ObjectTree& tree = project_.tree();
+    ObjectTree& tree = Proj.tree();
     const int level = tree.level(selected);
     if (level < 0 || level > 2)
         return false;
-    if (!prompts_.ask(EditorMessages::ConfirmDelete))
+    if (!Prompts.ask(EditorMessages::ConfirmDelete))
         return false;
-    project_.MarkAsModified();
+    Proj.MarkAsModified();
     // Devices go last ones first, so the ones before them keep their indexes
     // while the list shrinks.
     auto deleteChildren = [&](NodeId node) {
         const std::vector<NodeId> devices = tree.children(node);
         for (auto it = devices.rbegin(); it != devices.rend(); ++it)
-            project_.DeleteDeviceNode(*it);
+            Proj.DeleteDeviceNode(*it);
     };
     if (level == 0) {
         const std::vector<NodeId> subgroups = tree.children(selected);
@@ -87,7 +87,7 @@ bool ObjectCommands::deleteObject(NodeId selected) {
         deleteChildren(selected);
     }
     if (level == 2)
-        project_.DeleteDeviceNode(selected);
+        Proj.DeleteDeviceNode(selected);
     else
         tree.removeNode(selected);
     return true;
@@ -96,33 +96,33 @@ bool ObjectCommands::deleteObject(NodeId selected) {
 bool ObjectCommands::addToLibrary(const QString& typeName) {
     if (typeName.isEmpty())
         return false;
-    DefinitionStore& store = project_.store();
+    DefinitionStore& store = Proj.store();
     if (!store.LoadDeviceIni(typeName)) {
         const QString& why = store.lastLoadError();
-        prompts_.error(why.isEmpty() ? EditorMessages::DeviceLoadingFailed
-                                     : EditorMessages::DeviceLoadingFailed + QLatin1Char('\n') + why);
+        Prompts.error(why.isEmpty() ? EditorMessages::DeviceLoadingFailed
+                                    : EditorMessages::DeviceLoadingFailed + QLatin1Char('\n') + why);
         return false;
     }
-    DeviceLibrary& library = project_.library();
+    DeviceLibrary& library = Proj.library();
     if (library.indexOf(typeName) >= 0)
         return true;
-    project_.MarkAsModified();
+    Proj.MarkAsModified();
     QString iconProblem;
-    const int image = project_.images().AddLibraryIcon(
+    const int image = Proj.images().AddLibraryIcon(
         QDir(store.devicesDir()).filePath(typeName + QStringLiteral(".png")), &iconProblem);
     library.insert(typeName, image);
     if (!iconProblem.isEmpty())
-        prompts_.warn(deviceIconMessage(typeName, iconProblem));
+        Prompts.warn(deviceIconMessage(typeName, iconProblem));
     return true;
 }
 
 void ObjectCommands::Tidy() {
-    DeviceLibrary& library = project_.library();
+    DeviceLibrary& library = Proj.library();
     if (library.isEmpty())
         return;
     auto used = [&](const QString& type) {
-        for (int d = 0; d < project_.deviceCount(); ++d) {
-            if (project_.device(d).DeviceType.compare(type, Qt::CaseInsensitive) == 0)
+        for (int d = 0; d < Proj.deviceCount(); ++d) {
+            if (Proj.device(d).DeviceType.compare(type, Qt::CaseInsensitive) == 0)
                 return true;
         }
         return false;
@@ -132,19 +132,19 @@ void ObjectCommands::Tidy() {
         if (used(type))
             continue;
         library.removeAt(row);
-        project_.store().UnloadDeviceIni(type);
+        Proj.store().UnloadDeviceIni(type);
     }
 }
 
 int ObjectCommands::use(int librarySelection, NodeId selected) {
     if (!flags(selected, librarySelection).Use)
         return -1;
-    return DeviceFactory(project_, &prompts_)
-        .createDevice(project_.library().entry(librarySelection).Caption, selected);
+    return DeviceFactory(Proj, &Prompts)
+        .createDevice(Proj.library().entry(librarySelection).Caption, selected);
 }
 
 int ObjectCommands::duplicate(NodeId selected) {
     if (!flags(selected, -1).Duplicate)
         return -1;
-    return DeviceFactory(project_, &prompts_).duplicateDevice(selected);
+    return DeviceFactory(Proj, &Prompts).duplicateDevice(selected);
 }

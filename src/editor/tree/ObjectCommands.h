@@ -56,6 +56,6 @@ public:
 private:
     NodeId addWithAddress(NodeId parent, const char* text, int image);
 
-    Project& project_;
-    EditorPrompts& prompts_;
+    Project& Proj;
+    EditorPrompts& Prompts;
 };

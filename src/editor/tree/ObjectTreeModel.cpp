@@ -4,19 +4,19 @@
 
 ObjectTreeModel::ObjectTreeModel(Project& project, QObject* parent)
     : QAbstractItemModel(parent)
-    , project_(project) {
-    ObjectTree* tree = &project_.tree();
+    , Proj(project) {
+    ObjectTree* tree = &Proj.tree();
     connect(tree, &ObjectTree::nodeAboutToBeInserted, this,
             [this](NodeId parentNode, int row) { beginInsertRows(indexOf(parentNode), row, row); });
     connect(tree, &ObjectTree::nodeInserted, this, [this] { endInsertRows(); });
     connect(tree, &ObjectTree::nodeAboutToBeRemoved, this, [this](NodeId node) {
-        const int row = project_.tree().row(node);
-        beginRemoveRows(indexOf(project_.tree().parent(node)), row, row);
+        const int row = Proj.tree().row(node);
+        beginRemoveRows(indexOf(Proj.tree().parent(node)), row, row);
     });
     connect(tree, &ObjectTree::nodeRemoved, this, [this] { endRemoveRows(); });
     connect(tree, &ObjectTree::nodeAboutToBeMoved, this, [this](NodeId node, int destination) {
-        const QModelIndex parentIndex = indexOf(project_.tree().parent(node));
-        const int row = project_.tree().row(node);
+        const QModelIndex parentIndex = indexOf(Proj.tree().parent(node));
+        const int row = Proj.tree().row(node);
         beginMoveRows(parentIndex, row, row, parentIndex, destination);
     });
     connect(tree, &ObjectTree::nodeMoved, this, [this] { endMoveRows(); });
@@ -31,18 +31,18 @@ ObjectTreeModel::ObjectTreeModel(Project& project, QObject* parent)
 QModelIndex ObjectTreeModel::index(int row, int column, const QModelIndex& parent) const {
     if (column != 0)
         return {};
-    const NodeId node = project_.tree().child(nodeId(parent), row);
+    const NodeId node = Proj.tree().child(nodeId(parent), row);
     return node == NoNode ? QModelIndex() : createIndex(row, 0, quintptr(node));
 }
 
 QModelIndex ObjectTreeModel::parent(const QModelIndex& child) const {
-    return indexOf(project_.tree().parent(nodeId(child)));
+    return indexOf(Proj.tree().parent(nodeId(child)));
 }
 
 int ObjectTreeModel::rowCount(const QModelIndex& parent) const {
     if (parent.column() > 0)
         return 0;
-    return int(project_.tree().children(nodeId(parent)).size());
+    return int(Proj.tree().children(nodeId(parent)).size());
 }
 
 int ObjectTreeModel::columnCount(const QModelIndex&) const {
@@ -55,10 +55,10 @@ QVariant ObjectTreeModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return project_.tree().text(node);
+        return Proj.tree().text(node);
     case Qt::DecorationRole: {
-        const int image = project_.tree().image(node);
-        return image < 0 ? QVariant() : QVariant(project_.images().image(image));
+        const int image = Proj.tree().image(node);
+        return image < 0 ? QVariant() : QVariant(Proj.images().image(image));
     }
     default:
         return {};
@@ -70,6 +70,6 @@ NodeId ObjectTreeModel::nodeId(const QModelIndex& index) const {
 }
 
 QModelIndex ObjectTreeModel::indexOf(NodeId node) const {
-    const int row = project_.tree().row(node);
+    const int row = Proj.tree().row(node);
     return row < 0 ? QModelIndex() : createIndex(row, 0, quintptr(node));
 }

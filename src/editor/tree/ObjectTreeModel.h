@@ -23,5 +23,5 @@ public:
     QModelIndex indexOf(NodeId node) const;
 
 private:
-    Project& project_;
+    Project& Proj;
 };

@@ -13,7 +13,7 @@ int TreeSearch::next(const QString& search, const QStringList& textsInPreOrder) 
     const QString needle = lowerAscii(search);
     if (needle.isEmpty())
         return -1;
-    const int target = visited_ + 1;
+    const int target = Visited + 1;
     int matches = 0;
     int first = -1;
     for (int i = 0; i < textsInPreOrder.size(); ++i) {
@@ -22,11 +22,11 @@ int TreeSearch::next(const QString& search, const QStringList& textsInPreOrder) 
         if (first < 0)
             first = i;
         if (++matches == target) {
-            visited_ = target;
+            Visited = target;
             return i;
         }
     }
     if (first >= 0)
-        visited_ = 1;
+        Visited = 1;
     return first;
 }

@@ -8,8 +8,8 @@
 class TreeSearch {
 public:
     // Called on every change of the search text: the next search starts again.
-    void reset() { visited_ = 0; }
-    int visited() const { return visited_; }
+    void reset() { Visited = 0; }
+    int visited() const { return Visited; }
 
     // Returns the index in `textsInPreOrder` to select, or -1 when nothing
     // matches (then the Enter key is not swallowed). After the last match
@@ -19,5 +19,5 @@ public:
     static QString lowerAscii(const QString& text);
 
 private:
-    int visited_ = 0;
+    int Visited = 0;
 };

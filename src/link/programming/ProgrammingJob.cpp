@@ -27,7 +27,7 @@ std::array<quint8, 3> busAddress(const JobDevice& item) {
 
 ProgrammingJob::ProgrammingJob(Project& project, ProgrammingOptions options, QObject* parent)
     : LinkJob(parent)
-    , project_(project)
+    , Proj(project)
     , Options(std::move(options)) {}
 
 ProgrammingJob::~ProgrammingJob() = default;
@@ -85,7 +85,7 @@ void ProgrammingJob::run(LinkSession& link) {
     link.StopProg = false;
     link.CommandError = 0;
     link.setTimings(Options.timings);
-    JobProject::onProjectThread(project_, [this] { Devices = JobProject::take(project_); });
+    JobProject::onProjectThread(Proj, [this] { Devices = JobProject::take(Proj); });
     Writer.emplace(link, Devices, Options.writeTimings);
     clearTasks();
     Script.clear();
@@ -124,11 +124,11 @@ bool ProgrammingJob::prepareData() {
     // The images take the event lists first; the job then works on what
     // they hold.
     QString error;
-    JobProject::onProjectThread(project_, [this, &error] {
+    JobProject::onProjectThread(Proj, [this, &error] {
         if (Options.compileEvents)
             error = Options.compileEvents();
         if (error.isEmpty())
-            Devices = JobProject::take(project_);
+            Devices = JobProject::take(Proj);
     });
     if (error.isEmpty()) {
         MarkTask(PreparingLine, true);

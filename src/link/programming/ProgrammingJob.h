@@ -93,7 +93,7 @@ private:
     void finishOutputs();
     void setAddressInSync(int device);
 
-    Project& project_;
+    Project& Proj;
     JobProject Devices; // the job's copy of the project
     const ProgrammingOptions Options;
     LinkSession* Link = nullptr;

@@ -18,7 +18,7 @@ int JobDevice::pointerWidth() const {
 
 JobProject JobProject::take(Project& project) {
     JobProject job;
-    job.project_ = &project;
+    job.Proj = &project;
     job.FileName = project.fileName();
     const DefinitionStore& store = project.store();
     const ProjectCopies& copies = project.copies();
@@ -66,12 +66,12 @@ void JobProject::setStates(int device, int first, const Bytes& states) {
     if (end <= first)
         return;
     std::copy(states.begin(), states.begin() + (end - first), d.states.begin() + first);
-    if (!project_)
+    if (!Proj)
         return;
     // The device is found again by its key: the list may have changed since.
     QMetaObject::invokeMethod(
-        project_,
-        [p = project_, key = d.key, first, changed = Bytes(states.begin(), states.begin() + (end - first))] {
+        Proj,
+        [p = Proj, key = d.key, first, changed = Bytes(states.begin(), states.begin() + (end - first))] {
             const int index = p->indexOf(key);
             if (index >= 0)
                 p->setActiveByteStates(index, first, changed);
@@ -95,7 +95,7 @@ void JobProject::recordWritten(int device, const WritePacket::Range& range, bool
 }
 
 void JobProject::markModified() {
-    if (project_)
+    if (Proj)
         QMetaObject::invokeMethod(
-            project_, [p = project_] { p->MarkAsModified(); }, Qt::AutoConnection);
+            Proj, [p = Proj] { p->MarkAsModified(); }, Qt::AutoConnection);
 }

@@ -70,7 +70,7 @@ public:
     void markModified();
 
 private:
-    Project* project_ = nullptr;
+    Project* Proj = nullptr;
     std::vector<JobDevice> Devices;
     QString FileName;
 };

@@ -6,12 +6,12 @@
 
 VerifiedWrite::VerifiedWrite(LinkSession& link, JobProject& project, const WriteTimings& timings)
     : Link(link)
-    , project_(&project)
+    , Proj(&project)
     , Timings(timings) {}
 
 VerifiedWrite::VerifiedWrite(LinkSession& link, const WriteTimings& timings)
     : Link(link)
-    , project_(nullptr)
+    , Proj(nullptr)
     , Timings(timings) {}
 
 bool VerifiedWrite::WriteAndVerify(const Bytes& packet, bool direct, int device, bool zeroing) {
@@ -31,8 +31,8 @@ bool VerifiedWrite::WriteAndVerify(const Bytes& packet, bool direct, int device,
         Link.WaitFor = WritePacket::busExpected(packet);
         verified = Link.TrySendAndRespect(WritePacket::busReadBack(packet), Bytes{});
     }
-    if (verified && project_)
-        project_->recordWritten(device, *range, zeroing);
+    if (verified && Proj)
+        Proj->recordWritten(device, *range, zeroing);
     return verified;
 }
 

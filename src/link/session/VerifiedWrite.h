@@ -37,6 +37,6 @@ public:
 
 private:
     LinkSession& Link;
-    JobProject* const project_;
+    JobProject* const Proj;
     const WriteTimings Timings;
 };

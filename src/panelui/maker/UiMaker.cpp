@@ -21,18 +21,18 @@ constexpr quint32 AddGetMask = (1u << UiMaker::AddGetItems) - 1;
 
 UiMaker::UiMaker(Project& project, AppSettings& settings, SettingsStore& store, QObject* parent)
     : QObject(parent)
-    , project_(project)
-    , settings_(settings)
-    , store_(store) {
+    , Proj(project)
+    , Settings(settings)
+    , Store(store) {
     Definitions.setLines(defaultButtonTypes());
 }
 
 RawScript UiMaker::script() const {
-    return RawScript::fromText(project_.rawUiScript());
+    return RawScript::fromText(Proj.rawUiScript());
 }
 
 QString UiMaker::scriptLine(int index) const {
-    return RawScript::lineOf(project_.rawUiScript(), index).value_or(QString());
+    return RawScript::lineOf(Proj.rawUiScript(), index).value_or(QString());
 }
 
 bool UiMaker::setScript(const RawScript& script) {
@@ -40,15 +40,15 @@ bool UiMaker::setScript(const RawScript& script) {
 }
 
 bool UiMaker::setScriptText(const QString& text) {
-    if (text == project_.rawUiScript())
+    if (text == Proj.rawUiScript())
         return true;
     if (!RawUiScriptBound.holds(text)) {
         emit scriptTooLong();
         return false;
     }
-    project_.setRawUiScript(text);
+    Proj.setRawUiScript(text);
     if (!Filling)
-        project_.MarkAsModified();
+        Proj.MarkAsModified();
     return true;
 }
 
@@ -62,7 +62,7 @@ QString UiMaker::scriptTooLongMessage() {
 
 QString UiMaker::defaultsFile() const {
     return QDir::cleanPath(
-        QDir(project_.store().devicesDir()).filePath(QStringLiteral("../") + DefaultsFileName));
+        QDir(Proj.store().devicesDir()).filePath(QStringLiteral("../") + DefaultsFileName));
 }
 
 QStringList UiMaker::LoadDefaults() {
@@ -81,8 +81,8 @@ QStringList UiMaker::LoadDefaults() {
     // The remembered lines, in this order, when the subkey is there (it is
     // when it holds either value): a value that is not a text ends the
     // reading, an absent one empties its line.
-    const SettingsStore::Read<QString> stored[] = {store_.readString(AboutValue),
-                                                   store_.readString(GroupsValue)};
+    const SettingsStore::Read<QString> stored[] = {Store.readString(AboutValue),
+                                                   Store.readString(GroupsValue)};
     if (stored[0].status != SettingsStore::Status::Missing ||
         stored[1].status != SettingsStore::Status::Missing) {
         for (int line = AboutLine; line <= GroupsLine; ++line) {
@@ -92,7 +92,7 @@ QStringList UiMaker::LoadDefaults() {
         }
     }
     setScript(fresh);
-    AddGetChecks = quint32(settings_.AutoAddGet) & AddGetMask;
+    AddGetChecks = quint32(Settings.AutoAddGet) & AddGetMask;
     Filling = false;
     emit addGetChecksChanged();
     emit wasReset();
@@ -102,14 +102,14 @@ QStringList UiMaker::LoadDefaults() {
 }
 
 bool UiMaker::Remember() {
-    return store_.openForWriting() && store_.writeString(AboutValue, scriptLine(AboutLine)) &&
-           store_.writeString(GroupsValue, scriptLine(GroupsLine)) && store_.flush();
+    return Store.openForWriting() && Store.writeString(AboutValue, scriptLine(AboutLine)) &&
+           Store.writeString(GroupsValue, scriptLine(GroupsLine)) && Store.flush();
 }
 
 // The about and groups lines are set each time the Basic Information tab is
 // shown: when they stay as they are, a large script is not read whole.
 void UiMaker::setAbout(const QString& contact, const QString& company) {
-    if (RawScript::lineOf(project_.rawUiScript(), AboutLine) == aboutLine(contact, company))
+    if (RawScript::lineOf(Proj.rawUiScript(), AboutLine) == aboutLine(contact, company))
         return;
     RawScript s = script();
     BasicInformation::setAbout(s, contact, company);
@@ -117,7 +117,7 @@ void UiMaker::setAbout(const QString& contact, const QString& company) {
 }
 
 void UiMaker::setTiles(const TileChoices& tiles) {
-    if (RawScript::lineOf(project_.rawUiScript(), GroupsLine) == groupsLine(tiles))
+    if (RawScript::lineOf(Proj.rawUiScript(), GroupsLine) == groupsLine(tiles))
         return;
     RawScript s = script();
     BasicInformation::setTiles(s, tiles);
@@ -147,7 +147,7 @@ int UiMaker::runRawCommand(RawCommand command, int caretLine) {
 }
 
 MadeButton UiMaker::makeButton(const ButtonRequest& request) const {
-    return ButtonMaker::make(project_, Choices, Definitions.lines(), request);
+    return ButtonMaker::make(Proj, Choices, Definitions.lines(), request);
 }
 
 int UiMaker::insertButton(const MadeButton& made) {
@@ -157,18 +157,18 @@ int UiMaker::insertButton(const MadeButton& made) {
     const int at = ButtonMaker::insertIntoGroup(s, made.group, made.line);
     if (!setScript(s))
         return -1;
-    project_.MarkAsModified();
+    Proj.MarkAsModified();
     return at;
 }
 
 void UiMaker::setAddGetChecks(quint32 checks) {
     AddGetChecks = checks & AddGetMask;
-    settings_.AutoAddGet = int(AddGetChecks);
+    Settings.AutoAddGet = int(AddGetChecks);
     emit addGetChecksChanged();
 }
 
 void UiMaker::rebuildDeviceChoices(const NameSource& nodes, const NameOptions& options) {
-    Choices = DeviceChoiceList::build(project_, nodes, options);
+    Choices = DeviceChoiceList::build(Proj, nodes, options);
     emit deviceChoicesChanged();
 }
 
@@ -176,17 +176,17 @@ QString UiMaker::chooseHardware(int slot, int choice) {
     if (!Choices.isIndex(choice))
         return {};
     MacroDevice device;
-    QString problem = Choices.macroDevice(project_, choice, device);
+    QString problem = Choices.macroDevice(Proj, choice, device);
     if (!problem.isEmpty())
         return problem;
     RawScript s = script();
-    problem = HardwareSlots::chooseDevice(s, project_, device, slot);
+    problem = HardwareSlots::chooseDevice(s, Proj, device, slot);
     if (!problem.isEmpty())
         return problem;
     if (!RawUiScriptBound.holds(s.text()))
         return scriptTooLongMessage();
     setScript(s);
-    project_.MarkAsModified();
+    Proj.MarkAsModified();
     return {};
 }
 
@@ -196,11 +196,11 @@ void UiMaker::clearHardware(int slot) {
         setScript(s);
     // The first remote's "None" marks the project only through its line.
     if (slot != HardwareSlots::RemoteControl1)
-        project_.MarkAsModified();
+        Proj.MarkAsModified();
 }
 
 std::array<int, HardwareSlots::Slots.size()> UiMaker::hardwareChoices() const {
-    return HardwareSlots::readSlots(script(), project_, Choices);
+    return HardwareSlots::readSlots(script(), Proj, Choices);
 }
 
 QStringList UiMaker::remoteEvents() const {

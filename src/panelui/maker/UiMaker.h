@@ -35,8 +35,8 @@ public:
     // `AutoAddGet`.
     UiMaker(Project& project, AppSettings& settings, SettingsStore& store, QObject* parent = nullptr);
 
-    Project& project() { return project_; }
-    const Project& project() const { return project_; }
+    Project& project() { return Proj; }
+    const Project& project() const { return Proj; }
 
     // ---- the raw script ---------------------------------------------------
     RawScript script() const;
@@ -116,9 +116,9 @@ signals:
     void deviceChoicesChanged();
 
 private:
-    Project& project_;
-    AppSettings& settings_;
-    SettingsStore& store_;
+    Project& Proj;
+    AppSettings& Settings;
+    SettingsStore& Store;
     ButtonTypeText Definitions;
     DeviceChoiceList Choices;
     quint32 AddGetChecks = 0;

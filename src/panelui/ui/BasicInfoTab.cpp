@@ -18,7 +18,7 @@ using namespace ScriptLayout;
 
 BasicInfoTab::BasicInfoTab(UiMaker& maker, ToolWindow& window, QWidget* parent)
     : QWidget(parent)
-    , maker_(maker)
+    , Maker(maker)
     , AboutLn1Edt(new QLineEdit(DefaultCompany, this))
     , AboutLn2Edt(new QLineEdit(DefaultContact, this))
     , GroupsGrp(new QGroupBox(QStringLiteral("Groups Arrangement"), this))
@@ -83,32 +83,32 @@ TileChoices BasicInfoTab::tiles() const {
 
 void BasicInfoTab::BasicTabShow() {
     ReadingAbout = true;
-    const AboutText about = splitAboutLine(maker_.scriptLine(AboutLine));
+    const AboutText about = splitAboutLine(Maker.scriptLine(AboutLine));
     AboutLn2Edt->setText(about.contact);
     AboutLn1Edt->setText(about.company);
     ReadingAbout = false;
 
-    const TileChoices t = tilesFromGroupsLine(maker_.scriptLine(GroupsLine));
+    const TileChoices t = tilesFromGroupsLine(Maker.scriptLine(GroupsLine));
     for (int n = 0; n < TileCount; ++n) {
         const QSignalBlocker block(TileCmbs[n]);
         TileCmbs[n]->setCurrentIndex(t[n]);
     }
     // Codes the table lacks become empty tiles and the found ones take the
     // table's letter case; the project is marked only when that changed.
-    maker_.setTiles(t);
+    Maker.setTiles(t);
 }
 
 void BasicInfoTab::AboutLn1EdtChange() {
     if (ReadingAbout)
         return;
-    maker_.setAbout(AboutLn2Edt->text(), AboutLn1Edt->text());
+    Maker.setAbout(AboutLn2Edt->text(), AboutLn1Edt->text());
 }
 
 void BasicInfoTab::Tile11CmbChange() {
-    maker_.setTiles(tiles());
+    Maker.setTiles(tiles());
 }
 
 void BasicInfoTab::BasicRememberBtnClick() {
     // The store keeps no message of its own for a failure; the lines stay.
-    maker_.Remember();
+    Maker.Remember();
 }

@@ -29,7 +29,7 @@ private:
     void BasicRememberBtnClick();
     ScriptLayout::TileChoices tiles() const;
 
-    UiMaker& maker_;
+    UiMaker& Maker;
     QLineEdit* AboutLn1Edt; // the company name
     QLineEdit* AboutLn2Edt; // the contact text
     QGroupBox* GroupsGrp;

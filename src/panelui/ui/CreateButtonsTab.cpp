@@ -79,9 +79,9 @@ QString unexpandedWarning(const MadeButton& made) {
 CreateButtonsTab::CreateButtonsTab(UiMaker& maker, ToolWindow& window, EditorPrompts& prompts,
                                    QAbstractItemModel& choices, QWidget* parent)
     : QWidget(parent)
-    , maker_(maker)
+    , Maker(maker)
     , Window(window)
-    , prompts_(&prompts)
+    , Prompts(&prompts)
     , ButtonIconCmb(new GridCombo(this))
     , ButtonGroupCmb(new QComboBox(this))
     , ButtonSchemeCmb(new QComboBox(this))
@@ -217,7 +217,7 @@ void CreateButtonsTab::DefineTabHide() {
     {
         const QSignalBlocker block(ButtonSchemeCmb);
         ButtonSchemeCmb->clear();
-        ButtonSchemeCmb->addItems(ButtonTypes::names(maker_.definitions().lines()));
+        ButtonSchemeCmb->addItems(ButtonTypes::names(Maker.definitions().lines()));
         ButtonSchemeCmb->setCurrentIndex(-1);
     }
     ShowSchemeFields();
@@ -279,9 +279,9 @@ void CreateButtonsTab::ShowSchemeFields() {
     const int type = ButtonSchemeCmb->currentIndex();
     if (type < 0)
         return;
-    const std::optional<QString> templ = ButtonTypes::readTemplate(maker_.definitions().lines(), type);
+    const std::optional<QString> templ = ButtonTypes::readTemplate(Maker.definitions().lines(), type);
     if (!templ) {
-        prompts_->error(ButtonTypes::InvalidData);
+        Prompts->error(ButtonTypes::InvalidData);
         return;
     }
     SchemeValid = true;
@@ -304,16 +304,16 @@ void CreateButtonsTab::ShowSchemeFields() {
 }
 
 void CreateButtonsTab::ButtonMakeBtnClick() {
-    const MadeButton made = maker_.makeButton(request());
+    const MadeButton made = Maker.makeButton(request());
     if (!made.ok()) {
-        prompts_->error(made.problem);
+        Prompts->error(made.problem);
         if (made.devicesOutdated)
             emit choicesOutdated();
         return;
     }
     if (!made.unexpanded.isEmpty())
-        prompts_->warn(unexpandedWarning(made));
-    maker_.insertButton(made);
+        Prompts->warn(unexpandedWarning(made));
+    Maker.insertButton(made);
     IntentLbl->show();
     IntentTim->start();
 }

@@ -30,7 +30,7 @@ public:
     CreateButtonsTab(UiMaker& maker, ToolWindow& window, EditorPrompts& prompts, QAbstractItemModel& choices,
                      QWidget* parent = nullptr);
 
-    void setPrompts(EditorPrompts& prompts) { prompts_ = &prompts; }
+    void setPrompts(EditorPrompts& prompts) { Prompts = &prompts; }
     // The Definitions tab was left: the type list follows the definitions,
     // no type is chosen.
     void DefineTabHide();
@@ -50,9 +50,9 @@ private:
     int shownRoles() const;
     int shownVariables() const;
 
-    UiMaker& maker_;
+    UiMaker& Maker;
     ToolWindow& Window;
-    EditorPrompts* prompts_;
+    EditorPrompts* Prompts;
     QComboBox* ButtonIconCmb;
     QComboBox* ButtonGroupCmb;
     QComboBox* ButtonSchemeCmb;

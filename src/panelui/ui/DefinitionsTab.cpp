@@ -24,8 +24,8 @@ QStringList editorLines(const QPlainTextEdit& edit) {
 
 DefinitionsTab::DefinitionsTab(UiMaker& maker, ToolWindow& window, EditorPrompts& prompts, QWidget* parent)
     : QWidget(parent)
-    , maker_(maker)
-    , prompts_(&prompts)
+    , Maker(maker)
+    , Prompts(&prompts)
     , DefineMem(new QPlainTextEdit(this))
     , LoadDefaultDefBtn(new QPushButton(QStringLiteral("Load Default Definitions"), this))
     , SaveDefaultDefBtn(new QPushButton(QStringLiteral("Save to Default Definitions"), this))
@@ -63,7 +63,7 @@ DefinitionsTab::DefinitionsTab(UiMaker& maker, ToolWindow& window, EditorPrompts
     layout->addLayout(buttons);
 
     connect(DefineMem, &QPlainTextEdit::textChanged, this, &DefinitionsTab::DefineMemChange);
-    connect(&maker_.definitions(), &ButtonTypeText::linesChanged, this, &DefinitionsTab::showDefinitions);
+    connect(&Maker.definitions(), &ButtonTypeText::linesChanged, this, &DefinitionsTab::showDefinitions);
     connect(LoadDefaultDefBtn, &QPushButton::clicked, this, &DefinitionsTab::LoadDefaultDefBtnClick);
     connect(SaveDefaultDefBtn, &QPushButton::clicked, this, &DefinitionsTab::SaveDefaultDefBtnClick);
     connect(LoadDefBtn, &QPushButton::clicked, this, &DefinitionsTab::LoadDefBtnClick);
@@ -73,7 +73,7 @@ DefinitionsTab::DefinitionsTab(UiMaker& maker, ToolWindow& window, EditorPrompts
 
 void DefinitionsTab::showDefinitions() {
     // An edit of the text comes back here: it is shown already.
-    const QStringList lines = maker_.definitions().lines();
+    const QStringList lines = Maker.definitions().lines();
     if (editorLines(*DefineMem) == lines)
         return;
     Showing = true;
@@ -83,30 +83,30 @@ void DefinitionsTab::showDefinitions() {
 
 void DefinitionsTab::DefineMemChange() {
     if (!Showing)
-        maker_.definitions().setLines(editorLines(*DefineMem));
+        Maker.definitions().setLines(editorLines(*DefineMem));
 }
 
 void DefinitionsTab::report(const QString& error) {
     if (!error.isEmpty())
-        prompts_->error(error);
+        Prompts->error(error);
 }
 
 void DefinitionsTab::LoadDefaultDefBtnClick() {
-    report(maker_.definitions().load(maker_.defaultsFile()));
+    report(Maker.definitions().load(Maker.defaultsFile()));
 }
 
 void DefinitionsTab::SaveDefaultDefBtnClick() {
-    report(maker_.definitions().save(maker_.defaultsFile()));
+    report(Maker.definitions().save(Maker.defaultsFile()));
 }
 
 void DefinitionsTab::LoadDefBtnClick() {
     const QString file = chooseExistingFile(this, DefinitionFilters, DefinitionExt);
     if (!file.isEmpty())
-        report(maker_.definitions().load(file));
+        report(Maker.definitions().load(file));
 }
 
 void DefinitionsTab::SaveDefBtnClick() {
-    const QString file = chooseSaveFile(this, DefinitionFilters, DefinitionExt, *prompts_);
+    const QString file = chooseSaveFile(this, DefinitionFilters, DefinitionExt, *Prompts);
     if (!file.isEmpty())
-        report(maker_.definitions().save(file));
+        report(Maker.definitions().save(file));
 }

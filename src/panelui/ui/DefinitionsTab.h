@@ -17,7 +17,7 @@ class DefinitionsTab : public QWidget {
 public:
     DefinitionsTab(UiMaker& maker, ToolWindow& window, EditorPrompts& prompts, QWidget* parent = nullptr);
 
-    void setPrompts(EditorPrompts& prompts) { prompts_ = &prompts; }
+    void setPrompts(EditorPrompts& prompts) { Prompts = &prompts; }
 
 private:
     void showDefinitions();
@@ -28,8 +28,8 @@ private:
     void SaveDefBtnClick();
     void report(const QString& error);
 
-    UiMaker& maker_;
-    EditorPrompts* prompts_;
+    UiMaker& Maker;
+    EditorPrompts* Prompts;
     QPlainTextEdit* DefineMem;
     QPushButton* LoadDefaultDefBtn;
     QPushButton* SaveDefaultDefBtn;

@@ -16,14 +16,14 @@
 
 TFCUIFrm::TFCUIFrm(Workspace& workspace, QWidget* parent)
     : ToolWindow(workspace, parent)
-    , maker_(workspace.uiMaker())
+    , Maker(workspace.uiMaker())
     , Choices(new QStringListModel(this))
     , PageControl(new QTabWidget(this))
-    , DefineTab(new DefinitionsTab(maker_, *this, *prompts_, PageControl))
-    , ButtonTab(new CreateButtonsTab(maker_, *this, *prompts_, *Choices, PageControl))
-    , BasicTab(new BasicInfoTab(maker_, *this, PageControl))
-    , HardTab(new HardwareTab(maker_, *this, *Choices, PageControl))
-    , RawTab(new RawScriptTab(maker_, *this, PageControl)) {
+    , DefineTab(new DefinitionsTab(Maker, *this, *Prompts, PageControl))
+    , ButtonTab(new CreateButtonsTab(Maker, *this, *Prompts, *Choices, PageControl))
+    , BasicTab(new BasicInfoTab(Maker, *this, PageControl))
+    , HardTab(new HardwareTab(Maker, *this, *Choices, PageControl))
+    , RawTab(new RawScriptTab(Maker, *this, PageControl)) {
     setObjectName(QStringLiteral("FCUIFrm"));
     setWindowTitle(QStringLiteral("Riza Vavazuz User Interface Maker Tool"));
     PageControl->setObjectName(QStringLiteral("PageControl"));
@@ -35,10 +35,10 @@ TFCUIFrm::TFCUIFrm(Workspace& workspace, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl);
     resize(760, 560);
-    HardTab->setPrompts(*prompts_);
+    HardTab->setPrompts(*Prompts);
 
     connect(PageControl, &QTabWidget::currentChanged, this, &TFCUIFrm::pageShown);
-    connect(&maker_, &UiMaker::wasReset, this, [this] { PageControl->setCurrentIndex(0); });
+    connect(&Maker, &UiMaker::wasReset, this, [this] { PageControl->setCurrentIndex(0); });
     connect(HardTab, &HardwareTab::choicesOutdated, this, &TFCUIFrm::FormShow);
     connect(ButtonTab, &CreateButtonsTab::choicesOutdated, this, &TFCUIFrm::FormShow);
     connect(this, &TFCUIFrm::deviceChoicesChanged, ButtonTab, &CreateButtonsTab::deviceChoicesRebuilt);
@@ -46,9 +46,9 @@ TFCUIFrm::TFCUIFrm(Workspace& workspace, QWidget* parent)
     // once the edit or operation has ended: a modal box inside a text
     // edit's change would run the event loop in the middle of it.
     const auto tooLong = [this] {
-        prompts_->warn(UiMaker::scriptTooLongMessage());
+        Prompts->warn(UiMaker::scriptTooLongMessage());
     };
-    connect(&maker_, &UiMaker::scriptTooLong, this, tooLong, Qt::QueuedConnection);
+    connect(&Maker, &UiMaker::scriptTooLong, this, tooLong, Qt::QueuedConnection);
     connect(RawTab, &RawScriptTab::tooLong, this, tooLong, Qt::QueuedConnection);
     connect(HardTab, &HardwareTab::tooLong, this, tooLong, Qt::QueuedConnection);
     ShownPage = PageControl->currentWidget();
@@ -63,7 +63,7 @@ QWidget* TFCUIFrm::buttonTab() const {
 }
 
 void TFCUIFrm::setPrompts(EditorPrompts& prompts) {
-    prompts_ = &prompts;
+    Prompts = &prompts;
     HardTab->setPrompts(prompts);
     DefineTab->setPrompts(prompts);
     ButtonTab->setPrompts(prompts);
@@ -77,12 +77,12 @@ void TFCUIFrm::showEvent(QShowEvent* event) {
 }
 
 void TFCUIFrm::FormShow() {
-    maker_.rebuildDeviceChoices(workspace().nameSource(), workspace().nameOptions());
-    const DeviceChoiceList& list = maker_.deviceChoices();
+    Maker.rebuildDeviceChoices(workspace().nameSource(), workspace().nameOptions());
+    const DeviceChoiceList& list = Maker.deviceChoices();
     Choices->setStringList(list.texts());
     emit deviceChoicesChanged();
     if (!list.problems().isEmpty())
-        prompts_->warn(list.problems().join(QLatin1Char('\n')));
+        Prompts->warn(list.problems().join(QLatin1Char('\n')));
     pageShown(PageControl->currentIndex());
 }
 

@@ -43,9 +43,9 @@ private:
     void FormShow();
     void pageShown(int index);
 
-    UiMaker& maker_;
+    UiMaker& Maker;
     MessageBoxPrompts Boxes{this};
-    EditorPrompts* prompts_ = &Boxes;
+    EditorPrompts* Prompts = &Boxes;
     QStringListModel* Choices;
     QTabWidget* PageControl;
     DefinitionsTab* DefineTab;

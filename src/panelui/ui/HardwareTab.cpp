@@ -24,8 +24,8 @@ using namespace HardwareSlots;
 
 HardwareTab::HardwareTab(UiMaker& maker, ToolWindow& window, QAbstractItemModel& choices, QWidget* parent)
     : QWidget(parent)
-    , maker_(maker)
-    , prompts_(nullptr)
+    , Maker(maker)
+    , Prompts(nullptr)
     , RCEMem(new BoundedTextEdit(RawUiScriptBound, this))
     , RCPBtn(new QPushButton(QStringLiteral("Insert Page"), this)) {
     setObjectName(QStringLiteral("HardTab"));
@@ -80,7 +80,7 @@ HardwareTab::HardwareTab(UiMaker& maker, ToolWindow& window, QAbstractItemModel&
 }
 
 void HardwareTab::HardTabShow() {
-    const auto chosen = maker_.hardwareChoices();
+    const auto chosen = Maker.hardwareChoices();
     for (int s = 0; s < int(Slots.size()); ++s)
         SlotCmbs[s]->setCurrentIndex(chosen[s]);
     fillMemo();
@@ -88,25 +88,25 @@ void HardwareTab::HardTabShow() {
 
 void HardwareTab::fillMemo() {
     FillingMemo = true;
-    RCEMem->setPlainText(maker_.remoteEvents().join(QLatin1Char('\n')));
+    RCEMem->setPlainText(Maker.remoteEvents().join(QLatin1Char('\n')));
     FillingMemo = false;
 }
 
 void HardwareTab::slotChosen(int slot, int choice) {
-    const QString problem = maker_.chooseHardware(slot, choice);
+    const QString problem = Maker.chooseHardware(slot, choice);
     if (problem.isEmpty())
         return;
     // Nothing was written: the slot shows what the script still says.
-    SlotCmbs[slot]->setCurrentIndex(maker_.hardwareChoices()[slot]);
-    if (prompts_)
-        prompts_->warn(problem);
-    if (maker_.deviceChoices().isIndex(choice) &&
-        maker_.deviceChoices().currentDevice(maker_.project(), choice) < 0)
+    SlotCmbs[slot]->setCurrentIndex(Maker.hardwareChoices()[slot]);
+    if (Prompts)
+        Prompts->warn(problem);
+    if (Maker.deviceChoices().isIndex(choice) &&
+        Maker.deviceChoices().currentDevice(Maker.project(), choice) < 0)
         emit choicesOutdated();
 }
 
 void HardwareTab::noneClicked(int slot) {
-    maker_.clearHardware(slot);
+    Maker.clearHardware(slot);
     SlotCmbs[slot]->setCurrentIndex(-1);
 }
 
@@ -118,13 +118,13 @@ void HardwareTab::RCEMemChange() {
     if (FillingMemo)
         return;
     // The block follows every edit, so a save or an export never misses one.
-    if (!maker_.setRemoteEvents(memoLines())) {
+    if (!Maker.setRemoteEvents(memoLines())) {
         // The script has no room for them (the maker has said so): the memo
         // shows the events it holds again once the edit has finished.
         QTimer::singleShot(0, this, &HardwareTab::fillMemo);
         return;
     }
-    maker_.project().MarkAsModified();
+    Maker.project().MarkAsModified();
 }
 
 bool HardwareTab::eventFilter(QObject* watched, QEvent* event) {
@@ -146,18 +146,18 @@ void HardwareTab::RCEMemExit(QWidget* focusNow) {
     input.secondRemoteChosen = SlotCmbs[RemoteControl2]->currentIndex() >= 0;
     input.leavingForPageButton = focusNow == RCPBtn;
     const QStringList lines = memoLines();
-    if (prompts_) {
+    if (Prompts) {
         Warning = true;
         for (const QString& warning : RemoteEvents::warnings(lines, input))
-            prompts_->warn(warning);
+            Prompts->warn(warning);
         Warning = false;
     }
-    maker_.setRemoteEvents(lines);
+    Maker.setRemoteEvents(lines);
 }
 
 void HardwareTab::RCPBtnClick() {
     QTextCursor cursor = RCEMem->textCursor();
     cursor.movePosition(QTextCursor::StartOfBlock);
     cursor.insertText(QStringLiteral("PAGE\n"));
-    maker_.project().MarkAsModified();
+    Maker.project().MarkAsModified();
 }

@@ -23,7 +23,7 @@ class HardwareTab : public QWidget {
 public:
     HardwareTab(UiMaker& maker, ToolWindow& window, QAbstractItemModel& choices, QWidget* parent = nullptr);
 
-    void setPrompts(EditorPrompts& prompts) { prompts_ = &prompts; }
+    void setPrompts(EditorPrompts& prompts) { Prompts = &prompts; }
     void HardTabShow();
 
 signals:
@@ -46,8 +46,8 @@ private:
     void RCPBtnClick();
     QStringList memoLines() const;
 
-    UiMaker& maker_;
-    EditorPrompts* prompts_;
+    UiMaker& Maker;
+    EditorPrompts* Prompts;
     std::array<QComboBox*, HardwareSlots::Slots.size()> SlotCmbs{};
     std::array<QPushButton*, HardwareSlots::Slots.size()> SlotBtns{};
     BoundedTextEdit* RCEMem;

@@ -58,7 +58,7 @@ QString scriptText(const QTextDocument& doc, qsizetype sizeHint) {
 
 RawScriptTab::RawScriptTab(UiMaker& maker, ToolWindow& window, QWidget* parent)
     : QWidget(parent)
-    , maker_(maker)
+    , Maker(maker)
     , RawMem(new BoundedTextEdit(RawUiScriptBound, this))
     , RawUpBtn(new QPushButton(QStringLiteral("Move Up"), this))
     , RawDownBtn(new QPushButton(QStringLiteral("Move Down"), this))
@@ -119,7 +119,7 @@ RawScriptTab::RawScriptTab(UiMaker& maker, ToolWindow& window, QWidget* parent)
     connect(RawMem, &QPlainTextEdit::textChanged, this, &RawScriptTab::RawMemChange);
     connect(RawMem, &BoundedTextEdit::refused, this, &RawScriptTab::tooLong);
     connect(RawMem, &QPlainTextEdit::cursorPositionChanged, this, &RawScriptTab::UpdateRawButtons);
-    connect(&maker_.project(), &Project::rawScriptChanged, this, &RawScriptTab::showScript);
+    connect(&Maker.project(), &Project::rawScriptChanged, this, &RawScriptTab::showScript);
     connect(RawUpBtn, &QPushButton::clicked, this, [this] { runCommand(int(UiMaker::RawCommand::MoveUp)); });
     connect(RawDownBtn, &QPushButton::clicked, this,
             [this] { runCommand(int(UiMaker::RawCommand::MoveDown)); });
@@ -138,7 +138,7 @@ void RawScriptTab::showScript() {
     Showing = true;
     // The editor splits the lines at CR LF, LF and CR, as the script does:
     // no converted copy of a large script is needed.
-    RawMem->setPlainText(maker_.project().rawUiScript());
+    RawMem->setPlainText(Maker.project().rawUiScript());
     Showing = false;
     placeCaret(line, column);
     RawMem->verticalScrollBar()->setValue(scroll);
@@ -148,7 +148,7 @@ void RawScriptTab::RawMemChange() {
     if (Showing)
         return;
     Storing = true;
-    const bool stored = maker_.setScriptText(scriptText(*RawMem->document(), RawMem->storedLength()));
+    const bool stored = Maker.setScriptText(scriptText(*RawMem->document(), RawMem->storedLength()));
     Storing = false;
     if (!stored) {
         // An edit that the editor's own bound let through (a line separator
@@ -157,7 +157,7 @@ void RawScriptTab::RawMemChange() {
         QTimer::singleShot(0, this, &RawScriptTab::showScript);
         return;
     }
-    maker_.project().MarkAsModified();
+    Maker.project().MarkAsModified();
 }
 
 int RawScriptTab::caretLine() const {
@@ -196,7 +196,7 @@ void RawScriptTab::UpdateRawButtons() {
 
 void RawScriptTab::runCommand(int command) {
     const auto c = UiMaker::RawCommand(command);
-    const int line = maker_.runRawCommand(c, caretLine());
+    const int line = Maker.runRawCommand(c, caretLine());
     if (line < 0)
         return;
     // The moved or following line gets the caret, in its second column; a

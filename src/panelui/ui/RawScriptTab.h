@@ -32,7 +32,7 @@ private:
     int caretLine() const;
     void placeCaret(int line, int column);
 
-    UiMaker& maker_;
+    UiMaker& Maker;
     BoundedTextEdit* RawMem;
     QPushButton* RawUpBtn;
     QPushButton* RawDownBtn;

@@ -11,7 +11,7 @@
 
 ToolWindow::ToolWindow(Workspace& workspace, QWidget* owner)
     : QDialog(owner)
-    , workspace_(workspace) {
+    , Space(workspace) {
     // A window of its own, not a dialog over its owner: the window manager
     // gives it a taskbar entry and lets it be minimized.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

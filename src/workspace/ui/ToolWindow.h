@@ -26,7 +26,7 @@ class ToolWindow : public QDialog {
 public:
     explicit ToolWindow(Workspace& workspace, QWidget* owner = nullptr);
 
-    Workspace& workspace() { return workspace_; }
+    Workspace& workspace() { return Space; }
 
     // While the mouse is over `control`, its long text is the hint; leaving
     // it empties the hint. Called again, it changes the text.
@@ -52,7 +52,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    Workspace& workspace_;
+    Workspace& Space;
     ErrorPresenter ShowError;
     QString ErrorTitle = QStringLiteral("Ovira");
     bool Placed = false;

@@ -15,7 +15,7 @@ const QString NoSendDialog = QStringLiteral("The send command dialog is not avai
 
 CommandPanel::CommandPanel(Project& project, QWidget* parent)
     : QWidget(parent)
-    , project_(project) {
+    , Proj(project) {
     setObjectName(QStringLiteral("CommandPnl"));
     CommandInfoLbl = new QLabel(this);
     CommandInfoLbl->setObjectName(QStringLiteral("CommandInfoLbl"));
@@ -33,7 +33,7 @@ CommandPanel::CommandPanel(Project& project, QWidget* parent)
     row->addWidget(CommandInfoLbl, 1);
     row->addWidget(CommandExecLbl, 0, Qt::AlignTop);
     setExecuteHandler(nullptr);
-    connect(&project_.tree(), &ObjectTree::wasReset, CommandInfoLbl, &QLabel::clear);
+    connect(&Proj.tree(), &ObjectTree::wasReset, CommandInfoLbl, &QLabel::clear);
 }
 
 void CommandPanel::setExecuteHandler(std::function<void()> handler) {
@@ -51,42 +51,41 @@ void CommandPanel::showItem(const SelectionView& view) {
     const Kind kind = view.itemPanel == ItemPanelKind::Broadcast  ? Kind::Broadcast
                       : view.itemPanel == ItemPanelKind::Variable ? Kind::Variable
                                                                   : Kind::Command;
-    showItemNamed(view.SelectedDeviceIndex, kind, project_.tree().text(view.itemNode));
+    showItemNamed(view.SelectedDeviceIndex, kind, Proj.tree().text(view.itemNode));
     show();
 }
 
 bool CommandPanel::showItemNamed(int device, CommandInfo::Kind kind, const QString& name) {
-    const int index =
-        project_.isDeviceIndex(device)
-            ? CommandInfo::indexOf(project_.store(), project_.device(device).DeviceType, kind, name)
-            : -1;
+    const int index = Proj.isDeviceIndex(device)
+                          ? CommandInfo::indexOf(Proj.store(), Proj.device(device).DeviceType, kind, name)
+                          : -1;
     return showItem(device, kind, index);
 }
 
 bool CommandPanel::showItem(int device, CommandInfo::Kind kind, int index) {
     using CommandInfo::Kind;
-    const bool known = project_.isDeviceIndex(device) && index >= 0 &&
-                       index < CommandInfo::count(project_.store(), project_.device(device).DeviceType, kind);
+    const bool known = Proj.isDeviceIndex(device) && index >= 0 &&
+                       index < CommandInfo::count(Proj.store(), Proj.device(device).DeviceType, kind);
     if (!known) {
         // Nothing of the item before may stay, least of all a command that
         // Execute would then send.
         CommandInfoLbl->clear();
-        project_.setCurrentCmd2Exec({});
+        Proj.setCurrentCmd2Exec({});
         emit descriptionChanged(QString());
         return false;
     }
-    const TDeviceItem& item = project_.device(device);
-    const CommandInfo::Texts t = CommandInfo::texts(project_.store(), item.DeviceType, kind, index);
+    const TDeviceItem& item = Proj.device(device);
+    const CommandInfo::Texts t = CommandInfo::texts(Proj.store(), item.DeviceType, kind, index);
     CommandInfoLbl->setText(t.parameters);
     emit descriptionChanged(t.description);
     if (kind == Kind::Command) {
         const quint8 g = item.hasHeader() ? item.EEPROM[ImageHeader::Group] : 0;
         const quint8 s = item.hasHeader() ? item.EEPROM[ImageHeader::Subgroup] : 0;
         const quint8 d = item.hasHeader() ? item.EEPROM[ImageHeader::Device] : 0;
-        project_.setCurrentCmd2Exec(Namer ? Namer(g, s, d, quint8(t.code)) : QString());
+        Proj.setCurrentCmd2Exec(Namer ? Namer(g, s, d, quint8(t.code)) : QString());
     } else if (kind == Kind::Broadcast) {
-        project_.setCurrentCmd2Exec(CommandInfo::BroadcastPrefix +
-                                    CommandInfo::name(project_.store(), item.DeviceType, kind, index));
+        Proj.setCurrentCmd2Exec(CommandInfo::BroadcastPrefix +
+                                CommandInfo::name(Proj.store(), item.DeviceType, kind, index));
     }
     return true;
 }

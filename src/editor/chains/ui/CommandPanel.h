@@ -46,7 +46,7 @@ signals:
 private:
     void CommandExecLblClick();
 
-    Project& project_;
+    Project& Proj;
     CommandNamer Namer;
     std::function<void()> Execute;
     QLabel* CommandInfoLbl = nullptr;

@@ -27,7 +27,7 @@ const QString ListHint =
 
 EventPanel::EventPanel(Project& project, QWidget* parent)
     : QWidget(parent)
-    , project_(project)
+    , Proj(project)
     , Model(project) {
     setObjectName(QStringLiteral("EventPnl"));
 
@@ -111,7 +111,7 @@ EventPanel::EventPanel(Project& project, QWidget* parent)
     connect(EventSameCmb, &QComboBox::currentIndexChanged, this, &EventPanel::EventSameCmbChange);
 
     // A new or opened project leaves nothing of the old one to edit.
-    connect(&project_.tree(), &ObjectTree::wasReset, this, [this] { showEvent(-1, -1); });
+    connect(&Proj.tree(), &ObjectTree::wasReset, this, [this] { showEvent(-1, -1); });
     showEvent(-1, -1);
 }
 
@@ -120,7 +120,7 @@ void EventPanel::setRightToLeft(bool rtl) {
 }
 
 void EventPanel::showItem(const SelectionView& view) {
-    showEventNamed(view.SelectedDeviceIndex, project_.tree().text(view.itemNode));
+    showEventNamed(view.SelectedDeviceIndex, Proj.tree().text(view.itemNode));
     show();
 }
 
@@ -139,8 +139,8 @@ bool EventPanel::showEvent(int device, int event) {
     EventSameCmb->setEnabled(shown);
     EventDescription.clear();
     if (shown) {
-        const QString& type = project_.device(device).DeviceType;
-        EventDescription = project_.store().ReadDeviceIniString(
+        const QString& type = Proj.device(device).DeviceType;
+        EventDescription = Proj.store().ReadDeviceIniString(
             type, QStringLiteral("Events"), QStringLiteral("Evnt%1Desc").arg(event), QString());
     }
     fillVariables();
@@ -160,8 +160,8 @@ void EventPanel::fillVariables() {
             items.append(item);
         }
         items[v]->setText(vars[v]);
-        items[v]->setStatusTip(project_.store().ReadDeviceIniString(
-            project_.device(Model.deviceIndex()).DeviceType, QStringLiteral("PublicVars"),
+        items[v]->setStatusTip(Proj.store().ReadDeviceIniString(
+            Proj.device(Model.deviceIndex()).DeviceType, QStringLiteral("PublicVars"),
             QStringLiteral("Var%1Desc").arg(v), QString()));
         items[v]->setData(v);
         items[v]->setVisible(true);
@@ -263,18 +263,18 @@ void EventPanel::Var0MnIClick(int tag) {
 }
 
 bool EventPanel::addTreeNode(NodeId node) {
-    const ObjectTree& tree = project_.tree();
+    const ObjectTree& tree = Proj.tree();
     if (tree.NodeKind(node) != NodeKind::Item)
         return false;
     // Below a nested entry too, the item belongs to the device node above it.
-    const int target = project_.indexOfDeviceNode(tree.ancestorAtLevel(node, NodeKind::Device));
+    const int target = Proj.indexOfDeviceNode(tree.ancestorAtLevel(node, NodeKind::Device));
     return addTreeItem(target, tree.image(node), tree.text(node));
 }
 
 bool EventPanel::addTreeItem(int targetDevice, int image, const QString& nodeText) {
     if ((image != TreeImage::Command && image != TreeImage::Broadcast) || !Model.canEdit())
         return false;
-    const auto line = EventListModel::commandLineForItem(project_, Model.deviceIndex(), targetDevice,
+    const auto line = EventListModel::commandLineForItem(Proj, Model.deviceIndex(), targetDevice,
                                                          image == TreeImage::Broadcast, nodeText);
     if (!line)
         return false;

@@ -78,7 +78,7 @@ private:
     void EventVarLblClick();
     void Var0MnIClick(int tag);
 
-    Project& project_;
+    Project& Proj;
     EventListModel Model;
     CommandNamer Namer;
     // Set while the panel fills its own controls: their change handlers do nothing.

@@ -17,14 +17,14 @@
 
 LibraryPanel::LibraryPanel(Project& project, ObjectCommands& commands, QWidget* parent)
     : QWidget(parent)
-    , project_(project)
-    , commands_(commands)
-    , model_(new LibraryListModel(project, this)) {
+    , Proj(project)
+    , Commands(commands)
+    , Model(new LibraryListModel(project, this)) {
     setObjectName(QStringLiteral("LibraryPnl"));
     auto* label = new QLabel(QStringLiteral("&Library:"), this);
     LibraryLst = new QListView(this);
     LibraryLst->setObjectName(QStringLiteral("LibraryLst"));
-    LibraryLst->setModel(model_);
+    LibraryLst->setModel(Model);
     LibraryLst->setIconSize(QSize(24, 24));
     LibraryLst->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LibraryLst->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -64,7 +64,7 @@ LibraryPanel::LibraryPanel(Project& project, ObjectCommands& commands, QWidget* 
     connect(LibraryLst, &QListView::doubleClicked, this, &LibraryPanel::LibraryUseLblClick);
     connect(LibraryLst->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &LibraryPanel::LibraryLstChange);
-    connect(model_, &QAbstractItemModel::modelReset, this, &LibraryPanel::LibraryLstChange);
+    connect(Model, &QAbstractItemModel::modelReset, this, &LibraryPanel::LibraryLstChange);
 }
 
 int LibraryPanel::selectedRow() const {
@@ -73,9 +73,9 @@ int LibraryPanel::selectedRow() const {
 }
 
 void LibraryPanel::selectType(const QString& caption) {
-    const int row = project_.library().indexOf(caption);
+    const int row = Proj.library().indexOf(caption);
     if (row >= 0)
-        LibraryLst->setCurrentIndex(model_->index(row));
+        LibraryLst->setCurrentIndex(Model->index(row));
 }
 
 void LibraryPanel::setUseEnabled(bool enabled) {
@@ -83,13 +83,13 @@ void LibraryPanel::setUseEnabled(bool enabled) {
 }
 
 void LibraryPanel::LibraryLstChange() {
-    LibraryTidyLbl->setEnabled(!project_.library().isEmpty());
+    LibraryTidyLbl->setEnabled(!Proj.library().isEmpty());
     emit selectionChanged();
 }
 
 QString LibraryPanel::chooseFromDevicesFolder() {
     QStringList types;
-    const QDir dir(project_.store().devicesDir());
+    const QDir dir(Proj.store().devicesDir());
     for (const QString& file : dir.entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name))
         types << file.chopped(4);
     if (types.isEmpty())
@@ -102,8 +102,8 @@ QString LibraryPanel::chooseFromDevicesFolder() {
 
 bool LibraryPanel::addToLibrary(const QString& typeName) {
     // A type already in the library leaves even the selection as it is.
-    const bool known = project_.library().indexOf(typeName) >= 0;
-    if (!commands_.addToLibrary(typeName))
+    const bool known = Proj.library().indexOf(typeName) >= 0;
+    if (!Commands.addToLibrary(typeName))
         return false;
     if (!known)
         selectType(typeName);
@@ -111,7 +111,7 @@ bool LibraryPanel::addToLibrary(const QString& typeName) {
 }
 
 void LibraryPanel::LibraryAddLblClick() {
-    const QString name = chooser_ ? chooser_() : chooseFromDevicesFolder();
+    const QString name = Chooser ? Chooser() : chooseFromDevicesFolder();
     if (!name.isEmpty())
         addToLibrary(name);
 }
@@ -119,7 +119,7 @@ void LibraryPanel::LibraryAddLblClick() {
 void LibraryPanel::LibraryTidyLblClick() {
     if (!LibraryTidyLbl->isEnabled())
         return;
-    commands_.Tidy();
+    Commands.Tidy();
     LibraryLstChange();
 }
 

@@ -27,7 +27,7 @@ public:
 
     // Where Add gets a type name from: the add-device dialog. Until one is
     // set, Add offers the definitions found in the devices folder.
-    void setTypeChooser(std::function<QString()> chooser) { chooser_ = std::move(chooser); }
+    void setTypeChooser(std::function<QString()> chooser) { Chooser = std::move(chooser); }
     // Adds a type (from the add-device dialog or the project reader) and
     // selects its entry. False when its definition cannot be loaded.
     bool addToLibrary(const QString& typeName);
@@ -47,12 +47,12 @@ private:
     void LibraryLstChange();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    Project& project_;
-    ObjectCommands& commands_;
-    LibraryListModel* model_;
+    Project& Proj;
+    ObjectCommands& Commands;
+    LibraryListModel* Model;
     QListView* LibraryLst;
     GlyphLabel* LibraryAddLbl;
     GlyphLabel* LibraryTidyLbl;
     GlyphLabel* LibraryUseLbl;
-    std::function<QString()> chooser_;
+    std::function<QString()> Chooser;
 };

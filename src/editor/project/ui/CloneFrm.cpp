@@ -16,7 +16,7 @@ const QString ActiveMark = QStringLiteral(" - [ACTIVE]");
 
 TCloneFrm::TCloneFrm(Workspace& workspace, Project& project, QWidget* parent)
     : ToolWindow(workspace, parent)
-    , project_(project)
+    , Proj(project)
     , CopiesLst(new QListWidget(this))
     , CopyNameEdt(new QLineEdit(this))
     , CopyBtn(new QPushButton(QStringLiteral("Clone"), this))
@@ -61,14 +61,14 @@ TCloneFrm::TCloneFrm(Workspace& workspace, Project& project, QWidget* parent)
 }
 
 QString TCloneFrm::lineFor(int index) const {
-    const QString& name = project_.copies().copies()[index].Name;
-    return index == project_.copies().activeCopy() ? name + ActiveMark : name;
+    const QString& name = Proj.copies().copies()[index].Name;
+    return index == Proj.copies().activeCopy() ? name + ActiveMark : name;
 }
 
 void TCloneFrm::refreshList() {
     const QSignalBlocker block(CopiesLst);
     CopiesLst->clear();
-    for (int i = 0; i < project_.copies().count(); ++i)
+    for (int i = 0; i < Proj.copies().count(); ++i)
         CopiesLst->addItem(lineFor(i));
 }
 
@@ -79,14 +79,14 @@ void TCloneFrm::selectRow(int row) {
 
 void TCloneFrm::showEvent(QShowEvent* event) {
     refreshList();
-    selectRow(project_.copies().activeCopy());
+    selectRow(Proj.copies().activeCopy());
     ToolWindow::showEvent(event);
 }
 
 void TCloneFrm::CopiesLstClick() {
     const int row = CopiesLst->currentRow();
     ItemChanging = true;
-    CopyNameEdt->setText(row >= 0 ? project_.copies().copies()[row].Name : QString());
+    CopyNameEdt->setText(row >= 0 ? Proj.copies().copies()[row].Name : QString());
     ItemChanging = false;
 }
 
@@ -94,16 +94,16 @@ void TCloneFrm::CopyNameEdtChange(const QString& text) {
     const int row = CopiesLst->currentRow();
     if (ItemChanging || row < 0)
         return;
-    project_.renameCopy(row, text);
+    Proj.renameCopy(row, text);
     CopiesLst->item(row)->setText(lineFor(row));
     emit copyRenamed();
 }
 
 void TCloneFrm::CopyBtnClick() {
-    const int index = project_.addCopy(QStringLiteral("New Copy"));
+    const int index = Proj.addCopy(QStringLiteral("New Copy"));
     CopiesLst->addItem(lineFor(index));
     selectRow(index);
-    project_.MarkAsModified();
+    Proj.MarkAsModified();
     CopyNameEdt->setFocus();
     CopyNameEdt->selectAll();
 }
@@ -112,7 +112,7 @@ void TCloneFrm::DeleteBtnClick() {
     const int row = CopiesLst->currentRow();
     if (row < 0)
         return;
-    if (project_.copies().count() <= 1) {
+    if (Proj.copies().count() <= 1) {
         showError(QStringLiteral("At least one item is required."));
         return;
     }
@@ -120,8 +120,8 @@ void TCloneFrm::DeleteBtnClick() {
                              QStringLiteral("Are you sure you want to delete the selected item?"),
                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    const bool wasActive = row == project_.copies().activeCopy();
-    const int next = project_.deleteCopy(row);
+    const bool wasActive = row == Proj.copies().activeCopy();
+    const int next = Proj.deleteCopy(row);
     refreshList();
     selectRow(next);
     if (wasActive)
@@ -131,9 +131,9 @@ void TCloneFrm::DeleteBtnClick() {
 
 void TCloneFrm::ActivateBtnClick() {
     const int row = CopiesLst->currentRow();
-    if (row < 0 || row == project_.copies().activeCopy())
+    if (row < 0 || row == Proj.copies().activeCopy())
         return;
-    project_.activateCopy(row);
+    Proj.activateCopy(row);
     refreshList();
     CopiesLst->setCurrentRow(row);
     emit activeCopyChanged();

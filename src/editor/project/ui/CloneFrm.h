@@ -36,7 +36,7 @@ private:
     QString lineFor(int index) const;
     void selectRow(int row);
 
-    Project& project_;
+    Project& Proj;
     QListWidget* CopiesLst;
     QLineEdit* CopyNameEdt;
     QPushButton* CopyBtn;

@@ -10,7 +10,7 @@ const QString ProjectFilter = QStringLiteral("Ovira projects (*.ovp)");
 } // namespace
 
 ProjectFilePrompts::Answer ProjectFileDialogs::askYesNoCancel(const QString& question) {
-    switch (QMessageBox::question(parent_, QStringLiteral("Ovira"), question,
+    switch (QMessageBox::question(Parent, QStringLiteral("Ovira"), question,
                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -22,9 +22,9 @@ ProjectFilePrompts::Answer ProjectFileDialogs::askYesNoCancel(const QString& que
 }
 
 QString ProjectFileDialogs::chooseOpenFile() {
-    return chooseExistingFile(parent_, {ProjectFilter, QStringLiteral("All Files (*)")}, ProjectExt);
+    return chooseExistingFile(Parent, {ProjectFilter, QStringLiteral("All Files (*)")}, ProjectExt);
 }
 
 QString ProjectFileDialogs::chooseSaveFile(const QString& seed) {
-    return ::chooseSaveFile(parent_, {ProjectFilter}, ProjectExt, *this, seed);
+    return ::chooseSaveFile(Parent, {ProjectFilter}, ProjectExt, *this, seed);
 }

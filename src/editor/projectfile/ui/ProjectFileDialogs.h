@@ -13,20 +13,20 @@ class QWidget;
 class ProjectFileDialogs : public ProjectFilePrompts {
 public:
     explicit ProjectFileDialogs(QWidget* parent)
-        : parent_(parent)
-        , boxes_(parent) {}
+        : Parent(parent)
+        , Boxes(parent) {}
 
-    bool ask(const QString& question) override { return boxes_.ask(question); }
-    void warn(const QString& text) override { boxes_.warn(text); }
-    void error(const QString& text) override { boxes_.error(text); }
+    bool ask(const QString& question) override { return Boxes.ask(question); }
+    void warn(const QString& text) override { Boxes.warn(text); }
+    void error(const QString& text) override { Boxes.error(text); }
     Answer askYesNoCancel(const QString& question) override;
     QString chooseOpenFile() override;
     QString chooseSaveFile(const QString& seed) override;
-    void workStarted() override { busy_.emplace(); }
-    void workEnded() override { busy_.reset(); }
+    void workStarted() override { Busy.emplace(); }
+    void workEnded() override { Busy.reset(); }
 
 private:
-    QWidget* parent_;
-    MessageBoxPrompts boxes_;
-    std::optional<OverrideCursor> busy_;
+    QWidget* Parent;
+    MessageBoxPrompts Boxes;
+    std::optional<OverrideCursor> Busy;
 };

@@ -11,7 +11,7 @@
 PropertyPanel::PropertyPanel(Project& project, ScriptHost& host, std::shared_ptr<const PropertyTable> table,
                              int subItem, QWidget* parent)
     : QWidget(parent)
-    , project_(project)
+    , Proj(project)
     , Host(host)
     , Table(std::move(table))
     , SubItem(subItem) {
@@ -54,7 +54,7 @@ PropertyPanel::~PropertyPanel() {
 
 void PropertyPanel::showDevice(int deviceIndex) {
     Device = deviceIndex;
-    Shown = project_.isDeviceIndex(Device) ? &project_.device(Device) : nullptr;
+    Shown = Proj.isDeviceIndex(Device) ? &Proj.device(Device) : nullptr;
     for (PropertyEditor* editor : Editors)
         fill(editor);
     setPropertyChanging(false);
@@ -77,8 +77,8 @@ void PropertyPanel::completeHints(const FormulaBudget& budget) {
 void PropertyPanel::fill(PropertyEditor* editor) {
     Filling = true;
     std::optional<PropertyValue> value;
-    if (project_.isDeviceIndex(Device))
-        value = editor->field().decode(project_.device(Device).EEPROM, Host);
+    if (Proj.isDeviceIndex(Device))
+        value = editor->field().decode(Proj.device(Device).EEPROM, Host);
     if (value)
         editor->show(*value);
     else
@@ -93,10 +93,10 @@ void PropertyPanel::commit(PropertyEditor* editor, bool byEnter) {
     const FormulaBudget budget(Host);
     const PropertyField& field = editor->field();
     QString note;
-    const auto write = field.encode(editor->value(), project_.device(Device).EEPROM, Host,
-                                    editor->isEdit() ? &note : nullptr);
+    const auto write =
+        field.encode(editor->value(), Proj.device(Device).EEPROM, Host, editor->isEdit() ? &note : nullptr);
     if (write) {
-        writeField(project_, Device, *write);
+        writeField(Proj, Device, *write);
         // Show what is stored now (clamped, converted, cut to length).
         fill(editor);
         if (!note.isEmpty())
@@ -114,7 +114,7 @@ bool PropertyPanel::showsLiveDevice() const {
     // A device list that changed under the panel (a removed device shifts
     // the indexes) must not get the value meant for another device, nor
     // another type's layout.
-    return project_.isDeviceIndex(Device) && &project_.device(Device) == Shown &&
+    return Proj.isDeviceIndex(Device) && &Proj.device(Device) == Shown &&
            Shown->DeviceType.compare(Table->typeName(), Qt::CaseInsensitive) == 0;
 }
 

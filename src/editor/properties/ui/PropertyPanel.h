@@ -68,7 +68,7 @@ private:
     void relayout();
     void setPropertyChanging(bool changing);
 
-    Project& project_;
+    Project& Proj;
     ScriptHost& Host;
     std::shared_ptr<const PropertyTable> Table;
     int SubItem;

@@ -11,7 +11,7 @@
 
 PropertyPanelStack::PropertyPanelStack(Project& project, ScriptHost& host, QWidget* parent)
     : QWidget(parent)
-    , project_(project)
+    , Proj(project)
     , Host(host)
     , Layout(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("PropertyPanelStack"));
@@ -33,14 +33,14 @@ void PropertyPanelStack::CreatePropertyControls(const QString& typeName) {
 }
 
 void PropertyPanelStack::buildControls(const QString& typeName) {
-    if (hasPropertyControls(typeName) || !project_.store().isLoaded(typeName))
+    if (hasPropertyControls(typeName) || !Proj.store().isLoaded(typeName))
         return;
     TypeControls controls;
-    controls.table = std::make_shared<const PropertyTable>(PropertyTable::read(project_.store(), typeName));
+    controls.table = std::make_shared<const PropertyTable>(PropertyTable::read(Proj.store(), typeName));
     for (int g = 0; g < int(controls.table->groups().size()); ++g) {
         if (!controls.table->group(g))
             continue;
-        auto* panel = new PropertyPanel(project_, Host, controls.table, g, this);
+        auto* panel = new PropertyPanel(Proj, Host, controls.table, g, this);
         panel->hide();
         Layout->insertWidget(Layout->count() - 1, panel);
         connect(panel, &PropertyPanel::describe, this, &PropertyPanelStack::describe);
@@ -66,9 +66,9 @@ bool PropertyPanelStack::hasPropertyControls(const QString& typeName) const {
 
 bool PropertyPanelStack::showDevice(int deviceIndex, int subItem) {
     hidePanels();
-    if (!project_.isDeviceIndex(deviceIndex))
+    if (!Proj.isDeviceIndex(deviceIndex))
         return false;
-    const QString& type = project_.device(deviceIndex).DeviceType;
+    const QString& type = Proj.device(deviceIndex).DeviceType;
     const FormulaBudget budget(Host);
     buildControls(type);
     const auto it = Types.find(key(type));

@@ -68,7 +68,7 @@ private:
     void freePanels(TypeControls& controls);
     static QString key(const QString& typeName) { return typeName.toCaseFolded(); }
 
-    Project& project_;
+    Project& Proj;
     ScriptHost& Host;
     QVBoxLayout* Layout;
     std::map<QString, TypeControls> Types;

@@ -36,7 +36,7 @@ const QString DefaultIcon = QStringLiteral("(Default)");
 SelectionPanel::SelectionPanel(Project& project, ScriptHost& scriptHost, QPlainTextEdit& descriptionMemo,
                                CommandText commandText, QWidget* parent)
     : QWidget(parent)
-    , project_(project)
+    , Proj(project)
     , Memo(descriptionMemo)
     , ActiveScr(scriptHost)
     , CmdText(std::move(commandText))
@@ -45,14 +45,14 @@ SelectionPanel::SelectionPanel(Project& project, ScriptHost& scriptHost, QPlainT
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->setSpacing(0);
     createGeneralPanel();
-    Stack = new PropertyPanelStack(project_, ActiveScr, this);
+    Stack = new PropertyPanelStack(Proj, ActiveScr, this);
     Layout->addWidget(Stack);
     createButtonPanel();
     Layout->addStretch(1);
     connect(Stack, &PropertyPanelStack::describe, this, &SelectionPanel::describe);
     // A newly active copy brings other device IDs and byte states.
-    connect(&project_, &Project::activeCopyChanged, this, [this] { ObjectsTreChange(View.node); });
-    connect(&project_, &Project::cleared, this, &SelectionPanel::newProjectReset);
+    connect(&Proj, &Project::activeCopyChanged, this, [this] { ObjectsTreChange(View.node); });
+    connect(&Proj, &Project::cleared, this, &SelectionPanel::newProjectReset);
     hideAll();
 }
 
@@ -153,8 +153,7 @@ void SelectionPanel::setItemPanel(ItemPanelKind kind, SelectedItemPanel* panel) 
 }
 
 TDeviceItem* SelectionPanel::SelectedDevice() const {
-    return project_.isDeviceIndex(View.SelectedDeviceIndex) ? &project_.device(View.SelectedDeviceIndex)
-                                                            : nullptr;
+    return Proj.isDeviceIndex(View.SelectedDeviceIndex) ? &Proj.device(View.SelectedDeviceIndex) : nullptr;
 }
 
 void SelectionPanel::hideAll() {
@@ -174,7 +173,7 @@ void SelectionPanel::describe(const QString& text) {
 
 void SelectionPanel::ObjectsTreChange(NodeId node) {
     QScopedValueRollback filling(Filling, true);
-    View = selectionView(project_, node);
+    View = selectionView(Proj, node);
     hideAll();
     Memo.clear();
     if (View.node == NoNode)
@@ -210,12 +209,12 @@ void SelectionPanel::fillGeneral() {
 
     PropIconCmb->clear();
     PropIconCmb->addItem(DefaultIcon);
-    for (const QString& line : project_.images().UserIconsDataLst())
+    for (const QString& line : Proj.images().UserIconsDataLst())
         PropIconCmb->addItem(line.section(QLatin1Char('-'), 1));
     PropIconCmb->setEnabled(View.iconEnabled);
-    const int image = project_.tree().image(View.node);
-    const int firstUser = project_.images().OviraObjecsIconsCount();
-    const int userIcons = int(project_.images().UserIconsDataLst().size());
+    const int image = Proj.tree().image(View.node);
+    const int firstUser = Proj.images().OviraObjecsIconsCount();
+    const int userIcons = int(Proj.images().UserIconsDataLst().size());
     if (!View.iconEnabled)
         PropIconCmb->setCurrentIndex(-1);
     else if (image >= firstUser && image < firstUser + userIcons)
@@ -261,7 +260,7 @@ void SelectionPanel::ObjectsTreMouseDown(NodeId node) {
     if (node == NoNode)
         return;
     if (!ControlButtonPnl->isHidden() && View.pushButton) {
-        if (SelectionEdits::assignButtonCommand(project_, View.SelectedDeviceIndex, *View.pushButton, node))
+        if (SelectionEdits::assignButtonCommand(Proj, View.SelectedDeviceIndex, *View.pushButton, node))
             showButtonCommand();
         return;
     }
@@ -296,35 +295,35 @@ void SelectionPanel::PropNameEdtChange() {
     if (Filling || View.node == NoNode)
         return;
     const bool button = View.pushButton && !ControlButtonPnl->isHidden();
-    SelectionEdits::setName(project_, View.node, PropNameEdt->text(), View.placeholder,
-                            View.SelectedDeviceIndex, button ? &*View.pushButton : nullptr);
+    SelectionEdits::setName(Proj, View.node, PropNameEdt->text(), View.placeholder, View.SelectedDeviceIndex,
+                            button ? &*View.pushButton : nullptr);
 }
 
 void SelectionPanel::PropAddressEdtChange() {
     if (Filling || View.node == NoNode)
         return;
-    SelectionEdits::setAddress(project_, View.node, PropAddressEdt->typedPart());
+    SelectionEdits::setAddress(Proj, View.node, PropAddressEdt->typedPart());
 }
 
 void SelectionPanel::PropIDEdtChange() {
     if (Filling)
         return;
-    SelectionEdits::setDeviceId(project_, View.SelectedDeviceIndex, PropIDEdt->typedPart());
+    SelectionEdits::setDeviceId(Proj, View.SelectedDeviceIndex, PropIDEdt->typedPart());
 }
 
 void SelectionPanel::PropIconCmbChange(int index) {
     if (Filling || View.node == NoNode || index < 0)
         return;
-    ObjectTree& tree = project_.tree();
+    ObjectTree& tree = Proj.tree();
     tree.setImage(View.node, index == 0 ? tree.defaultImage(View.node)
-                                        : project_.images().OviraObjecsIconsCount() + index - 1);
-    project_.MarkAsModified();
+                                        : Proj.images().OviraObjecsIconsCount() + index - 1);
+    Proj.MarkAsModified();
 }
 
 void SelectionPanel::ControlButtonCmdDelLblClick() {
-    if (!View.pushButton || !project_.isDeviceIndex(View.SelectedDeviceIndex))
+    if (!View.pushButton || !Proj.isDeviceIndex(View.SelectedDeviceIndex))
         return;
-    SelectionEdits::clearButtonCommand(project_, View.SelectedDeviceIndex, *View.pushButton);
+    SelectionEdits::clearButtonCommand(Proj, View.SelectedDeviceIndex, *View.pushButton);
     ControlButtonCmdEdt->clear();
 }
 

@@ -83,7 +83,7 @@ private:
     void PropIconCmbChange(int index);
     void ControlButtonCmdDelLblClick();
 
-    Project& project_;
+    Project& Proj;
     QPlainTextEdit& Memo;
     ScriptHost& ActiveScr;
     CommandText CmdText;

@@ -34,7 +34,7 @@ int typedNumber(const QLineEdit* edit, int fallback) {
 
 TSettingsFrm::TSettingsFrm(Workspace& workspace, AppSettings& settings, QWidget* parent)
     : ToolWindow(workspace, parent)
-    , settings_(settings) {
+    , Settings(settings) {
     setObjectName(QStringLiteral("SettingsFrm"));
     setWindowFlags(DialogFrame);
     setWindowTitle(QStringLiteral("Settings"));
@@ -122,30 +122,30 @@ void TSettingsFrm::showEvent(QShowEvent* event) {
 }
 
 void TSettingsFrm::FormShow() {
-    RTLChk->setChecked(settings_.RTL);
+    RTLChk->setChecked(Settings.RTL);
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    ReposMem->setPlainText(settings_.Repositories.split(lineBreak).join(QLatin1Char('\n')));
-    TCPEdt->setText(QString::number(settings_.TCPTimeOut));
-    RespEdt->setText(QString::number(settings_.ResponseTimeOut));
-    SendEdt->setText(QString::number(settings_.MaxSendTries));
-    WriteEdt->setText(QString::number(settings_.MaxWriteTries));
-    IndyChk->setChecked(settings_.UseIndy);
-    BackupChk->setChecked(settings_.MakeBackup);
-    GroupNameChk->setChecked(settings_.IncludeGroupName);
-    SubgroupNameChk->setChecked(settings_.IncludeSubgroupName);
+    ReposMem->setPlainText(Settings.Repositories.split(lineBreak).join(QLatin1Char('\n')));
+    TCPEdt->setText(QString::number(Settings.TCPTimeOut));
+    RespEdt->setText(QString::number(Settings.ResponseTimeOut));
+    SendEdt->setText(QString::number(Settings.MaxSendTries));
+    WriteEdt->setText(QString::number(Settings.MaxWriteTries));
+    IndyChk->setChecked(Settings.UseIndy);
+    BackupChk->setChecked(Settings.MakeBackup);
+    GroupNameChk->setChecked(Settings.IncludeGroupName);
+    SubgroupNameChk->setChecked(Settings.IncludeSubgroupName);
 }
 
 void TSettingsFrm::OkBtnClick() {
-    settings_.RTL = RTLChk->isChecked();
-    settings_.Repositories = ReposMem->toPlainText().split(QLatin1Char('\n')).join(QStringLiteral("\r\n"));
-    settings_.TCPTimeOut = typedNumber(TCPEdt, TCPFallback);
-    settings_.ResponseTimeOut = typedNumber(RespEdt, RespFallback);
-    settings_.MaxSendTries = typedNumber(SendEdt, SendFallback);
-    settings_.MaxWriteTries = typedNumber(WriteEdt, WriteFallback);
-    settings_.UseIndy = IndyChk->isChecked();
-    settings_.MakeBackup = BackupChk->isChecked();
-    settings_.IncludeGroupName = GroupNameChk->isChecked();
-    settings_.IncludeSubgroupName = SubgroupNameChk->isChecked();
+    Settings.RTL = RTLChk->isChecked();
+    Settings.Repositories = ReposMem->toPlainText().split(QLatin1Char('\n')).join(QStringLiteral("\r\n"));
+    Settings.TCPTimeOut = typedNumber(TCPEdt, TCPFallback);
+    Settings.ResponseTimeOut = typedNumber(RespEdt, RespFallback);
+    Settings.MaxSendTries = typedNumber(SendEdt, SendFallback);
+    Settings.MaxWriteTries = typedNumber(WriteEdt, WriteFallback);
+    Settings.UseIndy = IndyChk->isChecked();
+    Settings.MakeBackup = BackupChk->isChecked();
+    Settings.IncludeGroupName = GroupNameChk->isChecked();
+    Settings.IncludeSubgroupName = SubgroupNameChk->isChecked();
     accept();
     emit settingsApplied();
 }

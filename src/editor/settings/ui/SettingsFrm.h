@@ -42,7 +42,7 @@ private:
     void FormShow();
     void OkBtnClick();
 
-    AppSettings& settings_;
+    AppSettings& Settings;
     QCheckBox* BackupChk;
     QCheckBox* GroupNameChk;
     QCheckBox* SubgroupNameChk;

@@ -1,7 +1,7 @@
 #include "editor/tree/ui/GuardedSelectionModel.h"
 
 bool GuardedSelectionModel::allowed(const QModelIndex& index) const {
-    return !allowChange_ || index == currentIndex() || allowChange_();
+    return !AllowChange || index == currentIndex() || AllowChange();
 }
 
 void GuardedSelectionModel::setCurrentIndex(const QModelIndex& index,

@@ -12,7 +12,7 @@ class GuardedSelectionModel : public QItemSelectionModel {
 public:
     using QItemSelectionModel::QItemSelectionModel;
 
-    void setGuard(std::function<bool()> allowChange) { allowChange_ = std::move(allowChange); }
+    void setGuard(std::function<bool()> allowChange) { AllowChange = std::move(allowChange); }
 
     void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override;
     void select(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override;
@@ -21,5 +21,5 @@ public:
 private:
     bool allowed(const QModelIndex& index) const;
 
-    std::function<bool()> allowChange_;
+    std::function<bool()> AllowChange;
 };

@@ -25,17 +25,17 @@
 ObjectTreePanel::ObjectTreePanel(Project& project, ObjectCommands& commands, LibraryPanel& library,
                                  QWidget* parent)
     : QWidget(parent)
-    , project_(project)
-    , commands_(commands)
-    , library_(library)
-    , model_(new ObjectTreeModel(project, this)) {
+    , Proj(project)
+    , Commands(commands)
+    , Library(library)
+    , Model(new ObjectTreeModel(project, this)) {
     setObjectName(QStringLiteral("ObjectsPnl"));
     auto* label = new QLabel(QStringLiteral("&Objects:"), this);
     ObjectsTre = new QTreeView(this);
     ObjectsTre->setObjectName(QStringLiteral("ObjectsTre"));
-    ObjectsTre->setModel(model_);
-    selection_ = new GuardedSelectionModel(model_, this);
-    ObjectsTre->setSelectionModel(selection_);
+    ObjectsTre->setModel(Model);
+    Selection = new GuardedSelectionModel(Model, this);
+    ObjectsTre->setSelectionModel(Selection);
     TreeFocus = ObjectsTre->focusPolicy();
     ObjectsTre->setHeaderHidden(true);
     ObjectsTre->setIndentation(35);
@@ -59,12 +59,12 @@ ObjectTreePanel::ObjectTreePanel(Project& project, ObjectCommands& commands, Lib
     const auto refit = [this] {
         FitTim->start();
     };
-    connect(model_, &QAbstractItemModel::rowsInserted, FitTim, refit);
-    connect(model_, &QAbstractItemModel::rowsRemoved, FitTim, refit);
-    connect(model_, &QAbstractItemModel::rowsMoved, FitTim, refit);
-    connect(model_, &QAbstractItemModel::modelReset, FitTim, refit);
-    connect(model_, &QAbstractItemModel::dataChanged, FitTim, refit);
-    connect(model_, &QAbstractItemModel::layoutChanged, FitTim, refit);
+    connect(Model, &QAbstractItemModel::rowsInserted, FitTim, refit);
+    connect(Model, &QAbstractItemModel::rowsRemoved, FitTim, refit);
+    connect(Model, &QAbstractItemModel::rowsMoved, FitTim, refit);
+    connect(Model, &QAbstractItemModel::modelReset, FitTim, refit);
+    connect(Model, &QAbstractItemModel::dataChanged, FitTim, refit);
+    connect(Model, &QAbstractItemModel::layoutChanged, FitTim, refit);
     connect(ObjectsTre, &QTreeView::expanded, FitTim, refit);
     connect(ObjectsTre, &QTreeView::collapsed, FitTim, refit);
 
@@ -122,9 +122,9 @@ ObjectTreePanel::ObjectTreePanel(Project& project, ObjectCommands& commands, Lib
 
     connect(ObjectsTre->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &ObjectTreePanel::ObjectsTreChange);
-    connect(model_, &QAbstractItemModel::modelReset, this, &ObjectTreePanel::ObjectsTreChange);
-    connect(&library_, &LibraryPanel::selectionChanged, this, &ObjectTreePanel::refreshFlags);
-    connect(&library_, &LibraryPanel::useRequested, this, &ObjectTreePanel::LibraryUseLblClick);
+    connect(Model, &QAbstractItemModel::modelReset, this, &ObjectTreePanel::ObjectsTreChange);
+    connect(&Library, &LibraryPanel::selectionChanged, this, &ObjectTreePanel::refreshFlags);
+    connect(&Library, &LibraryPanel::useRequested, this, &ObjectTreePanel::LibraryUseLblClick);
     refreshFlags();
 }
 
@@ -137,11 +137,11 @@ QAction* ObjectTreePanel::addShortcut(const char* name, const char* caption, con
 }
 
 NodeId ObjectTreePanel::selectedNode() const {
-    return model_->nodeId(ObjectsTre->currentIndex());
+    return Model->nodeId(ObjectsTre->currentIndex());
 }
 
 bool ObjectTreePanel::selectNode(NodeId node) {
-    const QModelIndex index = model_->indexOf(node);
+    const QModelIndex index = Model->indexOf(node);
     ObjectsTre->setCurrentIndex(index);
     if (index.isValid() && selectedNode() == node) {
         ObjectsTre->scrollTo(index);
@@ -176,7 +176,7 @@ void ObjectTreePanel::showCurrentText() {
 }
 
 void ObjectTreePanel::setSelectionGuard(std::function<bool()> allowChange) {
-    selection_->setGuard(std::move(allowChange));
+    Selection->setGuard(std::move(allowChange));
 }
 
 void ObjectTreePanel::holdSelection(bool held) {
@@ -184,7 +184,7 @@ void ObjectTreePanel::holdSelection(bool held) {
 }
 
 void ObjectTreePanel::refreshFlags() {
-    const ObjectCommandFlags f = commands_.flags(selectedNode(), library_.selectedRow());
+    const ObjectCommandFlags f = Commands.flags(selectedNode(), Library.selectedRow());
     ObjectNewSubgroupLbl->setEnabled(f.NewSubgroup);
     ObjectMoveUpLbl->setEnabled(f.MoveUp);
     ObjectMoveDownLbl->setEnabled(f.MoveDown);
@@ -192,7 +192,7 @@ void ObjectTreePanel::refreshFlags() {
     ObjectDeleteLbl->setEnabled(f.Delete);
     ObjectCollapseLbl->setEnabled(f.Collapse);
     ObjectExpandLbl->setEnabled(f.Expand);
-    library_.setUseEnabled(f.Use);
+    Library.setUseEnabled(f.Use);
 }
 
 void ObjectTreePanel::ObjectsTreChange() {
@@ -211,40 +211,40 @@ void ObjectTreePanel::selectCreated(NodeId node) {
 }
 
 void ObjectTreePanel::ObjectNewGroupLblClick() {
-    selectCreated(commands_.newGroup());
+    selectCreated(Commands.newGroup());
 }
 
 void ObjectTreePanel::ObjectNewSubgroupLblClick() {
     if (ObjectNewSubgroupLbl->isEnabled())
-        selectCreated(commands_.newSubgroup(selectedNode()));
+        selectCreated(Commands.newSubgroup(selectedNode()));
 }
 
 void ObjectTreePanel::ObjectMoveUpLblClick() {
-    if (ObjectMoveUpLbl->isEnabled() && commands_.moveUp(selectedNode()))
+    if (ObjectMoveUpLbl->isEnabled() && Commands.moveUp(selectedNode()))
         ObjectsTreChange();
 }
 
 void ObjectTreePanel::ObjectMoveDownLblClick() {
-    if (ObjectMoveDownLbl->isEnabled() && commands_.moveDown(selectedNode()))
+    if (ObjectMoveDownLbl->isEnabled() && Commands.moveDown(selectedNode()))
         ObjectsTreChange();
 }
 
 void ObjectTreePanel::ObjectDuplicateLblClick() {
     if (!ObjectDuplicateLbl->isEnabled())
         return;
-    const int source = project_.indexOfDeviceNode(selectedNode());
+    const int source = Proj.indexOfDeviceNode(selectedNode());
     if (source >= 0)
-        library_.selectType(project_.device(source).DeviceType);
-    const int copy = commands_.duplicate(selectedNode());
+        Library.selectType(Proj.device(source).DeviceType);
+    const int copy = Commands.duplicate(selectedNode());
     if (copy >= 0)
-        selectNode(project_.device(copy).TreeNode);
+        selectNode(Proj.device(copy).TreeNode);
     ObjectsTreChange();
 }
 
 void ObjectTreePanel::ObjectDeleteLblClick() {
     if (!ObjectDeleteLbl->isEnabled())
         return;
-    commands_.deleteObject(selectedNode());
+    Commands.deleteObject(selectedNode());
     ObjectsTreChange();
 }
 
@@ -258,9 +258,9 @@ void ObjectTreePanel::ObjectCollapseLblClick() {
     // hands it to its group. While the selection is held (an uncommitted
     // property edit) the node stays selected and its branch stays open.
     if (selected != NoNode) {
-        const NodeId group = project_.tree().ancestorAtLevel(selected, 0);
+        const NodeId group = Proj.tree().ancestorAtLevel(selected, 0);
         if (!selectNode(group))
-            ObjectsTre->scrollTo(model_->indexOf(selected));
+            ObjectsTre->scrollTo(Model->indexOf(selected));
     }
     ObjectsTreChange();
 }
@@ -274,9 +274,9 @@ void ObjectTreePanel::ObjectExpandLblClick() {
 }
 
 void ObjectTreePanel::LibraryUseLblClick() {
-    const int device = commands_.use(library_.selectedRow(), selectedNode());
+    const int device = Commands.use(Library.selectedRow(), selectedNode());
     if (device >= 0)
-        selectCreated(project_.device(device).TreeNode);
+        selectCreated(Proj.device(device).TreeNode);
 }
 
 bool ObjectTreePanel::eventFilter(QObject* watched, QEvent* event) {
@@ -295,7 +295,7 @@ bool ObjectTreePanel::eventFilter(QObject* watched, QEvent* event) {
             // selection stays on the object that panel edits. A quick second
             // click arrives as a double click in place of its press: it
             // assigns again, and never reaches the view, which would select.
-            const NodeId node = model_->nodeId(ObjectsTre->indexAt(mouse->position().toPoint()));
+            const NodeId node = Model->nodeId(ObjectsTre->indexAt(mouse->position().toPoint()));
             if (type != QEvent::MouseButtonRelease && node != NoNode)
                 emit nodeRightClicked(node);
             return true;

@@ -26,7 +26,7 @@ public:
                     QWidget* parent = nullptr);
 
     QTreeView* tree() const { return ObjectsTre; }
-    ObjectTreeModel* model() const { return model_; }
+    ObjectTreeModel* model() const { return Model; }
     NodeId selectedNode() const;
     // False when the selection guard kept the selection where it was.
     bool selectNode(NodeId node);
@@ -72,12 +72,12 @@ private:
     void showCurrentText();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    Project& project_;
-    ObjectCommands& commands_;
-    LibraryPanel& library_;
-    ObjectTreeModel* model_;
+    Project& Proj;
+    ObjectCommands& Commands;
+    LibraryPanel& Library;
+    ObjectTreeModel* Model;
     QTreeView* ObjectsTre;
-    GuardedSelectionModel* selection_;
+    GuardedSelectionModel* Selection;
     Qt::FocusPolicy TreeFocus;
     QTimer* FitTim; // fits the column once the tree has settled
     GlyphLabel* ObjectNewGroupLbl;

@@ -27,7 +27,7 @@ const QString StopHint = QStringLiteral("Click to stop programming.");
 
 TProgramFrm::TProgramFrm(Workspace& workspace, QWidget* parent)
     : ToolWindow(workspace, parent)
-    , project_(workspace.project()) {
+    , Proj(workspace.project()) {
     setObjectName(QStringLiteral("ProgramFrm"));
     setWindowTitle(QStringLiteral("Program Devices"));
     setErrorTitle(QStringLiteral("Error"));
@@ -99,12 +99,12 @@ TProgramFrm::~TProgramFrm() {
 }
 
 QString TProgramFrm::nodeText(int device) const {
-    return project_.tree().text(project_.device(device).TreeNode);
+    return Proj.tree().text(Proj.device(device).TreeNode);
 }
 
 void TProgramFrm::showEvent(QShowEvent* event) {
     const ProgrammerChoices choices =
-        ProgrammerChoices::build(project_, [this](int device) { return nodeText(device); });
+        ProgrammerChoices::build(Proj, [this](int device) { return nodeText(device); });
     {
         const QSignalBlocker blocker(ProgCmb);
         ProgCmb->clear();
@@ -177,8 +177,8 @@ void TProgramFrm::DoProgramming() {
     options.onlySelected = SelectedChk->isChecked();
     options.onlyChanges = ChangesChk->isChecked();
     if (options.onlySelected)
-        options.selection = ProgrammerChoices::selectionFor(project_, workspace().selection().node());
-    for (int d = 0; d < project_.deviceCount(); ++d)
+        options.selection = ProgrammerChoices::selectionFor(Proj, workspace().selection().node());
+    for (int d = 0; d < Proj.deviceCount(); ++d)
         options.nodeTexts.append(nodeText(d));
     options.host = IPEdt->text().trimmed();
     options.accessKey = KeyEdt->text();
@@ -190,7 +190,7 @@ void TProgramFrm::DoProgramming() {
 
     setControlsEnabled(false);
     Runner->session().setUseIndy(workspace().settings().UseIndy);
-    Runner->start(std::make_unique<ProgrammingJob>(project_, std::move(options)));
+    Runner->start(std::make_unique<ProgrammingJob>(Proj, std::move(options)));
 }
 
 void TProgramFrm::jobEnded() {

@@ -53,7 +53,7 @@ private:
     void setConnectionControlsEnabled(bool enabled);
     QString nodeText(int device) const;
 
-    Project& project_;
+    Project& Proj;
     QLabel* ProgLbl;
     QComboBox* ProgCmb;
     QLabel* IPLbl;

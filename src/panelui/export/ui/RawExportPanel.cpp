@@ -16,7 +16,7 @@
 
 RawExportPanel::RawExportPanel(UiMaker& maker, ToolWindow& window, QWidget* parent)
     : QWidget(parent)
-    , maker_(maker)
+    , Maker(maker)
     , RawExportFormatCmb(new QComboBox(this))
     , AutoAddGetChk(new QCheckBox(QStringLiteral("Add Get to Menu"), this))
     , AutoAddGetLst(new QListWidget(this))
@@ -67,7 +67,7 @@ RawExportPanel::RawExportPanel(UiMaker& maker, ToolWindow& window, QWidget* pare
     connect(AutoAddGetChk, &QCheckBox::toggled, this, &RawExportPanel::AutoAddGetChkClick);
     connect(AutoAddGetLst, &QListWidget::itemChanged, this, &RawExportPanel::AutoAddGetLstClickCheck);
     connect(RawExportBtn, &QPushButton::clicked, this, &RawExportPanel::RawExportBtnClick);
-    connect(&maker_, &UiMaker::addGetChecksChanged, this, &RawExportPanel::showAddGetChecks);
+    connect(&Maker, &UiMaker::addGetChecksChanged, this, &RawExportPanel::showAddGetChecks);
     showAddGetChecks();
 }
 
@@ -89,12 +89,12 @@ void RawExportPanel::AutoAddGetLstClickCheck(QListWidgetItem*) {
         if (AutoAddGetLst->item(i)->checkState() == Qt::Checked)
             checks |= 1u << i;
     }
-    maker_.setAddGetChecks(checks);
+    Maker.setAddGetChecks(checks);
 }
 
 void RawExportPanel::showAddGetChecks() {
     Showing = true;
-    const quint32 checks = maker_.addGetChecks();
+    const quint32 checks = Maker.addGetChecks();
     for (int i = 0; i < AutoAddGetLst->count(); ++i)
         AutoAddGetLst->item(i)->setCheckState(checks >> i & 1u ? Qt::Checked : Qt::Unchecked);
     Showing = false;
@@ -104,16 +104,16 @@ void RawExportPanel::RawExportBtnClick() {
     // The shared close check: ".uid" forced, its folder there, an existing
     // file replaced only after a Yes.
     const QString file =
-        chooseSaveFile(this, UidFormats::DialogFilters, UidFormats::DefaultExtension, *prompts_);
+        chooseSaveFile(this, UidFormats::DialogFilters, UidFormats::DefaultExtension, *Prompts);
     if (file.isEmpty())
         return;
     const UidExportOptions options{UidFormat(RawExportFormatCmb->currentIndex()), AutoAddGetChk->isChecked(),
-                                   maker_.addGetChecks()};
-    const UidExport result = exportUid(maker_.script(), maker_.project(), options);
+                                   Maker.addGetChecks()};
+    const UidExport result = exportUid(Maker.script(), Maker.project(), options);
     if (const QString problem = writeWholeFile(file, result.bytes); !problem.isEmpty()) {
-        prompts_->error(problem);
+        Prompts->error(problem);
         return;
     }
     if (!result.macros.isEmpty())
-        prompts_->warn(result.macros.warning());
+        Prompts->warn(result.macros.warning());
 }

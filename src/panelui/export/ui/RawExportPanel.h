@@ -22,7 +22,7 @@ public:
     RawExportPanel(UiMaker& maker, ToolWindow& window, QWidget* parent = nullptr);
 
     // Tests answer the questions and messages; message boxes otherwise.
-    void setPrompts(EditorPrompts& prompts) { prompts_ = &prompts; }
+    void setPrompts(EditorPrompts& prompts) { Prompts = &prompts; }
 
 private:
     void RawExportFormatCmbChange(int index);
@@ -32,9 +32,9 @@ private:
     // Ticks the group list from the maker's add-get choices.
     void showAddGetChecks();
 
-    UiMaker& maker_;
+    UiMaker& Maker;
     MessageBoxPrompts Boxes{this};
-    EditorPrompts* prompts_ = &Boxes;
+    EditorPrompts* Prompts = &Boxes;
     QComboBox* RawExportFormatCmb;
     QCheckBox* AutoAddGetChk;
     QListWidget* AutoAddGetLst;
