@@ -3,7 +3,7 @@
 // What the bus monitor benchmarks share: a house of 64 dimmers to name the
 // messages from, the monitor window shown, and the longest time its GUI
 // thread is kept from its events.
-#include "editor/common/EditorPrompts.h"
+#include "common/EditorPrompts.h"
 #include "editor/names/CommandNames.h"
 #include "editor/project/Project.h"
 #include "editor/tree/ObjectCommands.h"
