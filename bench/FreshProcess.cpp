@@ -1,5 +1,6 @@
 #include "FreshProcess.h"
 #include "MakerScripts.h"
+#include "ProcStatus.h"
 
 #include "editor/project/Project.h"
 #include "workspace/Workspace.h"
@@ -17,18 +18,6 @@
 #include <cstring>
 
 namespace {
-
-// A field of /proc/self/status in bytes, -1 when it cannot be read.
-qint64 statusBytes(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
 
 // Measures one step: its time and how far the resident memory peaked above
 // what was resident when it started.

@@ -14,9 +14,11 @@
 //   report: "step T0 T1 BYTES CPU", the project's report written to OUT;
 // CPU: the ns of CPU time the GUI thread used from T0 to T1.
 // It ends there, without the program's closing steps.
+#include "../ProcStatus.h"
 #include "../window/FirstPaint.h"
 
 #include "app/shell/MainFrm.h"
+#include "app/shell/WindowPlacement.h"
 #include "common/WholeFile.h"
 #include "editor/definitions/DevicesFolder.h"
 #include "editor/library/ui/LibraryPanel.h"
@@ -24,7 +26,6 @@
 #include "editor/settings/QSettingsStore.h"
 #include "editor/tree/ui/ObjectTreePanel.h"
 #include "panelui/export/UidExport.h"
-#include "widgets/WindowPlacement.h"
 #include "workspace/Workspace.h"
 
 #include <QAbstractItemView>
@@ -37,18 +38,6 @@
 #include <cstring>
 
 namespace {
-
-// A field of /proc/self/status in bytes, -1 when it cannot be read.
-long long statusBytes(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
 
 // From here on the peak resident memory counts anew.
 long long resetPeak() {
