@@ -1,5 +1,7 @@
 #include "editor/download/ZipReader.h"
 
+#include "editor/download/ZipFileSource.h"
+
 #include <QFile>
 
 #include <string>
@@ -51,13 +53,11 @@ ZipReader::ZipReader(const QByteArray& bytes) {
 
 ZipReader ZipReader::fromFile(const QString& path) {
     ZipReader reader;
-    const QByteArray name = QFile::encodeName(path);
     if (QFile(path).size() == 0) {
         reader.Error = NotAZip;
         return reader;
     }
-    reader.open(
-        [&name](zip_error_t* error) { return zip_source_file_create(name.constData(), 0, -1, error); });
+    reader.open([&path](zip_error_t* error) { return makeZipFileSource(path, error); });
     return reader;
 }
 
