@@ -4,9 +4,10 @@
 // With the real waits the job must stay within 5% of the waits that the
 // protocol itself demands: every board takes three verified writes, and each
 // write waits 750 ms after the connection device accepted it before it is
-// read back. Without waits the job is compared with a bare client sending
+// read back (the table shows 10 boards). Without waits the job is compared with a bare client sending
 // the same frames to a fresh simulator of its own.
 #include "BareClient.h"
+#include "BenchTable.h"
 #include "ConnectionDeviceSim.h"
 #include "SimRelayBoard.h"
 #include "editor/project/Project.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr double WaitAfterAcceptedWriteMs = 750;
 constexpr int VerifiedWritesPerBoard = 3;
 constexpr quint8 StartPointer = 0xF0;
+constexpr double WaitsTarget = 1.05;
+constexpr int TableBoards = 10; // the size whose figure the table shows
 
 // Fresh loopback addresses for every run, so that no run meets an earlier
 // one's connections: the simulator, our link, and the bare client.
@@ -133,6 +136,11 @@ void BM_MaintainRelayBoardsRealWaits(benchmark::State& state) {
     state.counters["demanded_ms"] = demandedMs / double(state.iterations());
     state.counters["ratio"] = elapsedMs / demandedMs;
     state.SetComplexityN(boards);
+    if (boards == TableBoards)
+        BenchTable::add(BenchTable::compare(
+            QStringLiteral("relay maintenance, %1 boards, real waits").arg(boards),
+            elapsedMs / double(state.iterations()), demandedMs / double(state.iterations()),
+            QStringLiteral("ms"), QStringLiteral("the waits demanded"), WaitsTarget));
 }
 BENCHMARK(BM_MaintainRelayBoardsRealWaits)
     ->Arg(10)
