@@ -17,8 +17,8 @@ std::vector<Row>& rows() {
 }
 
 QString ratioText(const Row& row) {
-    return row.ratio > 0 || row.bound == Bound::Below ? QString::number(row.ratio, 'f', 2)
-                                                      : QStringLiteral("-");
+    return row.ratio > 0 || row.isPower || row.bound == Bound::Below ? QString::number(row.ratio, 'f', 2)
+                                                                     : QStringLiteral("-");
 }
 
 QString targetText(const Row& row) {
@@ -64,7 +64,7 @@ QString figure(double value, const QString& unit) {
 }
 
 bool holds(const Row& row) {
-    if (row.ratio <= 0 && row.bound != Bound::Below)
+    if (row.ratio <= 0 && !row.isPower && row.bound != Bound::Below)
         return false;
     switch (row.bound) {
     case Bound::AtMost:

@@ -20,6 +20,10 @@ struct Row {
     QString figure; // the measured figure, with its unit (see figure())
     QString floor;  // what it is measured against, with its unit
     double ratio = 0;
+    // The ratio is a fitted power (see Growth.h): every value is a figure,
+    // 0 and below too (a figure that fell as the size grew). Otherwise a
+    // ratio of 0 or below means that there is none.
+    bool isPower = false;
     double target = 0;
     Bound bound = Bound::AtMost;
     // Printed under the table: what was measured beyond the two figures,

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -39,6 +40,10 @@ inline BenchTable::Row growthRow(const QString& road, const std::vector<std::pai
     BenchTable::Row row;
     row.road = road;
     row.ratio = growthPower(points);
+    // Fewer sizes, or a figure that was not measured, give no power at all.
+    row.isPower = points.size() >= 3 && std::all_of(points.begin(), points.end(), [](const auto& point) {
+                      return point.first > 0 && point.second > 0;
+                  });
     row.figure = QStringLiteral("size^%1").arg(row.ratio, 0, 'f', 2);
     row.floor = QStringLiteral("size^1 (linear; fit of %1)").arg(sizeNames);
     row.target = LinearPowerTarget;
