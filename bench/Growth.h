@@ -8,20 +8,23 @@
 
 #include <QStringList>
 
-#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
 // The largest power the benchmarks accept as linear growth.
 constexpr double LinearPowerTarget = 1.2;
 
-// Points are (size, figure), both above 0; 0 when fewer than two sizes differ.
-inline double growthPower(const std::vector<std::pair<double, double>>& points) {
+// Points are (size, figure); none when fewer than three are given, a size or
+// figure is not above 0, or every size is the same.
+inline std::optional<double> growthPower(const std::vector<std::pair<double, double>>& points) {
+    if (points.size() < 3)
+        return std::nullopt;
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
     for (const auto& [size, figure] : points) {
         if (size <= 0 || figure <= 0)
-            return 0;
+            return std::nullopt;
         const double x = std::log(size), y = std::log(figure);
         sx += x;
         sy += y;
@@ -30,7 +33,9 @@ inline double growthPower(const std::vector<std::pair<double, double>>& points) 
     }
     const double n = double(points.size());
     const double spread = n * sxx - sx * sx;
-    return spread <= 1e-12 ? 0 : (n * sxy - sx * sy) / spread;
+    if (spread <= 1e-12)
+        return std::nullopt;
+    return (n * sxy - sx * sy) / spread;
 }
 
 // The table's row for the growth of `road` over `points` (sizes in
@@ -39,11 +44,9 @@ inline BenchTable::Row growthRow(const QString& road, const std::vector<std::pai
                                  const QString& sizeNames) {
     BenchTable::Row row;
     row.road = road;
-    row.ratio = growthPower(points);
-    // Fewer sizes, or a figure that was not measured, give no power at all.
-    row.isPower = points.size() >= 3 && std::all_of(points.begin(), points.end(), [](const auto& point) {
-                      return point.first > 0 && point.second > 0;
-                  });
+    const std::optional<double> power = growthPower(points);
+    row.ratio = power.value_or(0);
+    row.isPower = power.has_value();
     row.figure = QStringLiteral("size^%1").arg(row.ratio, 0, 'f', 2);
     row.floor = QStringLiteral("size^1 (linear; fit of %1)").arg(sizeNames);
     row.target = LinearPowerTarget;

@@ -4,8 +4,8 @@
 // With the real waits the job must stay within 5% of the waits that the
 // protocol itself demands: every board takes three verified writes, and each
 // write waits 750 ms after the connection device accepted it before it is
-// read back (the table shows 10 boards). Without waits the job is compared with a bare client sending
-// the same frames to a fresh simulator of its own.
+// read back (the table shows 10 boards). Without waits the job is compared
+// with a bare client sending the same frames to a fresh simulator of its own.
 #include "BareClient.h"
 #include "BenchTable.h"
 #include "ConnectionDeviceSim.h"
