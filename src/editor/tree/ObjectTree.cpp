@@ -39,21 +39,35 @@ ObjectTree::Node* ObjectTree::find(NodeId node) {
     return const_cast<Node*>(std::as_const(*this).find(node));
 }
 
+std::vector<NodeId>& ObjectTree::childrenOf(Node& node) {
+    if (node.children == 0) {
+        if (FreeChildLists.empty()) {
+            ChildLists.emplace_back();
+            node.children = quint32(ChildLists.size());
+        } else {
+            node.children = FreeChildLists.back();
+            FreeChildLists.pop_back();
+        }
+    }
+    return ChildLists[node.children - 1];
+}
+
+// A node's parent got a list when the node was added to it.
 std::vector<NodeId>& ObjectTree::siblingsOf(const Node& node) {
-    return node.parent == NoNode ? Roots : find(node.parent)->children;
+    return node.parent == NoNode ? Roots : ChildLists[find(node.parent)->children - 1];
 }
 
 const std::vector<NodeId>& ObjectTree::siblingsOf(const Node& node) const {
-    return node.parent == NoNode ? Roots : find(node.parent)->children;
+    return node.parent == NoNode ? Roots : ChildLists[find(node.parent)->children - 1];
 }
 
 NodeId ObjectTree::addNode(NodeId parent, const QString& text, int image, int stateIndex) {
     if (parent != NoNode && !contains(parent))
         return NoNode;
-    std::vector<NodeId>& siblings = parent == NoNode ? Roots : find(parent)->children;
+    std::vector<NodeId>& siblings = parent == NoNode ? Roots : childrenOf(*find(parent));
     emit nodeAboutToBeInserted(parent, int(siblings.size()));
     const NodeId id = NextId++;
-    Nodes.push_back(Node{text, image, stateIndex, -1, parent, {}});
+    Nodes.push_back(Node{Texts.take(text), parent, 0, -1, image, qint16(stateIndex)});
     ++Live;
     siblings.push_back(id);
     emit nodeInserted(id);
@@ -69,9 +83,15 @@ void ObjectTree::eraseSubtree(NodeId node) {
         Node* n = find(id);
         if (!n)
             continue;
-        pending.insert(pending.end(), n->children.begin(), n->children.end());
+        if (n->children != 0) {
+            std::vector<NodeId>& list = ChildLists[n->children - 1];
+            pending.insert(pending.end(), list.begin(), list.end());
+            std::vector<NodeId>().swap(list);
+            FreeChildLists.push_back(n->children);
+        }
         gone.insert(id);
-        *n = Node{}; // its text and children go now; its place stays
+        Texts.release(n->text);
+        *n = Node{}; // its place stays
         n->parent = Removed;
         --Live;
     }
@@ -102,6 +122,9 @@ void ObjectTree::removeNode(NodeId node) {
 void ObjectTree::clear() {
     emit aboutToBeReset();
     Nodes = {};
+    Texts.clear();
+    ChildLists = {};
+    FreeChildLists.clear();
     FirstId = NextId;
     Live = 0;
     Roots.clear();
@@ -114,7 +137,7 @@ const std::vector<NodeId>& ObjectTree::children(NodeId node) const {
     if (node == NoNode)
         return Roots;
     const Node* n = find(node);
-    return n ? n->children : NoChildren;
+    return n && n->children != 0 ? ChildLists[n->children - 1] : NoChildren;
 }
 
 NodeId ObjectTree::child(NodeId node, int row) const {
@@ -177,12 +200,14 @@ NodeId ObjectTree::nextSibling(NodeId node) const {
 
 QString ObjectTree::text(NodeId node) const {
     const Node* n = find(node);
-    return n ? n->text : QString();
+    return n ? Texts.text(n->text) : QString();
 }
 
 void ObjectTree::setText(NodeId node, const QString& text) {
-    if (Node* n = find(node); n && n->text != text) {
-        n->text = text;
+    if (Node* n = find(node); n && Texts.text(n->text) != text) {
+        const NodeTexts::Id old = n->text;
+        n->text = Texts.take(text);
+        Texts.release(old);
         emit nodeChanged(node);
     }
 }

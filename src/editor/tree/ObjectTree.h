@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/tree/NodeId.h"
+#include "editor/tree/NodeTexts.h"
 
 #include <QObject>
 #include <QString>
@@ -130,17 +131,21 @@ signals:
     void wasReset();
 
 private:
+    // A project holds a dozen nodes per device, most of them leaves whose
+    // text many others share: a node is a few numbers, its text an id of
+    // Texts and its children, when it has any, a list of ChildLists.
     struct Node {
-        QString text;
-        int image = -1;
-        int stateIndex = -1;
-        int itemIndex = -1;
+        NodeTexts::Id text = NodeTexts::Empty;
         NodeId parent = NoNode; // Removed once the node is gone
-        std::vector<NodeId> children;
+        quint32 children = 0;   // 1 + its list's place in ChildLists; 0 for none yet
+        qint32 itemIndex = -1;
+        qint32 image = -1;
+        qint16 stateIndex = -1;
     };
     static constexpr NodeId Removed = ~NodeId(0);
     const Node* find(NodeId node) const;
     Node* find(NodeId node);
+    std::vector<NodeId>& childrenOf(Node& node);
     std::vector<NodeId>& siblingsOf(const Node& node);
     const std::vector<NodeId>& siblingsOf(const Node& node) const;
     void eraseSubtree(NodeId node);
@@ -154,6 +159,11 @@ private:
     // that a growing tree moves none of its nodes and holds no slack but the
     // last block's; a node costs its fields and no map entry around them.
     std::deque<Node> Nodes;
+    NodeTexts Texts;
+    // Kept in blocks too, so that a list handed out stays where it is while
+    // other nodes get children; a removed node's list is emptied and reused.
+    std::deque<std::vector<NodeId>> ChildLists;
+    std::vector<quint32> FreeChildLists;
     NodeId FirstId = 1;
     int Live = 0;
     std::vector<NodeId> Roots;
