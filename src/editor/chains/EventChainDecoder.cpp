@@ -56,6 +56,9 @@ void decodeDevice(Project& project, int index, const DeviceAddressIndex& address
             p = readPointer(image, next, w);
         }
     }
+    // Every device of a project holds its lines from the open on: without
+    // the room the list grew by.
+    device.EventsC.squeeze();
 }
 
 } // namespace

@@ -21,15 +21,17 @@ inline constexpr int Size = 9; // the definition's fields begin here
 // One device of the project. Its position in the project's DevicesList is its
 // device index.
 struct TDeviceItem {
+    // A project holds one per device: the small fields come last, together,
+    // so that none of them is padded out to the size of a list.
     Bytes EEPROM;                                // the configuration image
     Bytes EventSameAs;                           // per event: the event whose chain it uses
     Bytes EEByteStateX;                          // nothing reads it: left empty, not a second image
     std::vector<quint16> BytesToZeroBeforeProg;  // per event: address of its chain pointer
-    NodeId TreeNode = NoNode;                    // the device's node in the object tree
     QString DeviceType;                          // name of the device definition
-    quint16 EEPROMFreeStart = ImageHeader::Size; // first byte after the fixed fields
     QStringList EventsC;                         // event command lists as text lines
     QStringList WatchesL;                        // watch lines as text
+    NodeId TreeNode = NoNode;                    // the device's node in the object tree
+    quint16 EEPROMFreeStart = ImageHeader::Size; // first byte after the fixed fields
     quint8 tvnwBufferSize = 0;                   // receive buffer size, 0 when not given
 
     // An image longer than 256 bytes has two-byte (big-endian) chain pointers.

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <span>
+#include <utility>
 #include <vector>
 
 // What a project file holds, as plain values: the file reader fills it and the
@@ -21,10 +22,21 @@
 struct ProjectTreeRecord {
     static constexpr quint16 NoIcon = 0xFFFF; // the node shows a built-in image
 
-    int Level = 0;
+    ProjectTreeRecord() = default;
+    ProjectTreeRecord(int level, QString text, quint16 iconCode = NoIcon, int deviceIndex = -1,
+                      quint8 address = 0)
+        : Text(std::move(text))
+        , DeviceIndex(deviceIndex)
+        , IconCode(iconCode)
+        , Level(qint8(level))
+        , Address(address) {}
+
+    // The records of a large project are all held while its tree is built
+    // from them: the fields are ordered to leave no padding.
     QString Text;
-    quint16 IconCode = NoIcon; // levels other than 2: the user icon's code
     int DeviceIndex = -1;      // level 2: the device the node shows
+    quint16 IconCode = NoIcon; // levels other than 2: the user icon's code
+    qint8 Level = 0;           // 0 to MaxTreeLevel
     quint8 Address = 0;        // levels 0 to 2: the node's address byte
 
     bool operator==(const ProjectTreeRecord&) const = default;

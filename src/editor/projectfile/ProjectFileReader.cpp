@@ -203,7 +203,7 @@ bool readTree(ByteReader& r, ProjectFileData& data) {
             text.append(QChar(c));
         } else {
             ProjectTreeRecord node;
-            node.Level = level;
+            node.Level = qint8(level);
             node.Text = keptText(text, kept);
             const quint16 w = r.u16();
             const quint8 b = r.u8();

@@ -50,7 +50,7 @@ std::vector<ProjectTreeRecord> collectTreeRecords(const Project& project) {
         if (!isStored(tree, node, level))
             continue;
         ProjectTreeRecord record;
-        record.Level = level;
+        record.Level = qint8(level);
         record.Text = tree.text(node);
         if (level == NodeKind::Device) {
             const auto device = deviceOfNode.find(node);
