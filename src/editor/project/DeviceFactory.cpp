@@ -451,8 +451,8 @@ int DeviceFactory::duplicateDevice(NodeId sourceNode) {
 
 void DeviceFactory::CopyNodeTexts(ObjectTree& tree, NodeId source, NodeId destination) {
     tree.setText(destination, tree.text(source));
-    const std::vector<NodeId>& from = tree.children(source);
-    const std::vector<NodeId>& to = tree.children(destination);
+    const std::span<const NodeId> from = tree.children(source);
+    const std::span<const NodeId> to = tree.children(destination);
     for (size_t i = 0; i < to.size() && i < from.size(); ++i)
         CopyNodeTexts(tree, from[i], to[i]);
 }

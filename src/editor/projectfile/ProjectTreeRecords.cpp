@@ -18,7 +18,7 @@ bool isStored(const ObjectTree& tree, NodeId node, int level) {
 // where the one before it stopped, so a device's records are matched to its
 // rebuilt sub-tree in one pass.
 NodeId nextStoredChild(const ObjectTree& tree, NodeId parent, int level, std::size_t& from) {
-    const std::vector<NodeId>& children = tree.children(parent);
+    const std::span<const NodeId> children = tree.children(parent);
     while (from < children.size()) {
         const NodeId child = children[from++];
         if (isStored(tree, child, level))
@@ -42,7 +42,8 @@ std::vector<ProjectTreeRecord> collectTreeRecords(const Project& project) {
     records.reserve(std::size_t(tree.count()));
     // Depth first by hand, so that the sub-trees that are not stored are
     // never walked.
-    std::vector<NodeId> pending(tree.children(NoNode).rbegin(), tree.children(NoNode).rend());
+    const std::span<const NodeId> roots = tree.children(NoNode);
+    std::vector<NodeId> pending(roots.rbegin(), roots.rend());
     while (!pending.empty()) {
         const NodeId node = pending.back();
         pending.pop_back();

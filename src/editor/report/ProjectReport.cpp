@@ -125,7 +125,8 @@ QByteArray projectReport(const Project& project) {
         int level;
     };
     std::vector<Pending> stack;
-    for (auto it = tree.children(NoNode).rbegin(); it != tree.children(NoNode).rend(); ++it)
+    const std::span<const NodeId> roots = tree.children(NoNode);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
         stack.push_back({*it, 0});
     while (!stack.empty()) {
         const Pending p = stack.back();
@@ -166,7 +167,7 @@ QByteArray projectReport(const Project& project) {
         // Nothing below a sub-item has a line.
         if (p.level >= 3)
             continue;
-        const std::vector<NodeId>& kids = tree.children(p.node);
+        const std::span<const NodeId> kids = tree.children(p.node);
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             stack.push_back({*it, p.level + 1});
     }

@@ -75,12 +75,14 @@ bool ObjectCommands::deleteObject(NodeId selected) {
     // Devices go last ones first, so the ones before them keep their indexes
     // while the list shrinks.
     auto deleteChildren = [&](NodeId node) {
-        const std::vector<NodeId> devices = tree.children(node);
+        const std::span<const NodeId> kids = tree.children(node);
+        const std::vector<NodeId> devices(kids.begin(), kids.end());
         for (auto it = devices.rbegin(); it != devices.rend(); ++it)
             Proj.DeleteDeviceNode(*it);
     };
     if (level == 0) {
-        const std::vector<NodeId> subgroups = tree.children(selected);
+        const std::span<const NodeId> kids = tree.children(selected);
+        const std::vector<NodeId> subgroups(kids.begin(), kids.end());
         for (auto it = subgroups.rbegin(); it != subgroups.rend(); ++it)
             deleteChildren(*it);
     } else if (level == 1) {

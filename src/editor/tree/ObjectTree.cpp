@@ -11,7 +11,6 @@
 #include <utility>
 
 namespace {
-const std::vector<NodeId> NoChildren;
 
 // An address entry's text, one copy per value for every node that has it.
 const QString& addressText(int address) {
@@ -39,37 +38,27 @@ ObjectTree::Node* ObjectTree::find(NodeId node) {
     return const_cast<Node*>(std::as_const(*this).find(node));
 }
 
-std::vector<NodeId>& ObjectTree::childrenOf(Node& node) {
-    if (node.children == 0) {
-        if (FreeChildLists.empty()) {
-            ChildLists.emplace_back();
-            node.children = quint32(ChildLists.size());
-        } else {
-            node.children = FreeChildLists.back();
-            FreeChildLists.pop_back();
-        }
-    }
-    return ChildLists[node.children - 1];
+ChildLists::List& ObjectTree::listOf(NodeId parent) {
+    return parent == NoNode ? Roots : find(parent)->children;
 }
 
-// A node's parent got a list when the node was added to it.
-std::vector<NodeId>& ObjectTree::siblingsOf(const Node& node) {
-    return node.parent == NoNode ? Roots : ChildLists[find(node.parent)->children - 1];
-}
-
-const std::vector<NodeId>& ObjectTree::siblingsOf(const Node& node) const {
-    return node.parent == NoNode ? Roots : ChildLists[find(node.parent)->children - 1];
+ChildLists::List ObjectTree::listOf(NodeId parent) const {
+    if (parent == NoNode)
+        return Roots;
+    const Node* n = find(parent);
+    return n ? n->children : ChildLists::None;
 }
 
 NodeId ObjectTree::addNode(NodeId parent, const QString& text, int image, int stateIndex) {
     if (parent != NoNode && !contains(parent))
         return NoNode;
-    std::vector<NodeId>& siblings = parent == NoNode ? Roots : childrenOf(*find(parent));
-    emit nodeAboutToBeInserted(parent, int(siblings.size()));
+    emit nodeAboutToBeInserted(parent, int(children(parent).size()));
     const NodeId id = NextId++;
-    Nodes.push_back(Node{Texts.take(text), parent, 0, -1, image, qint16(stateIndex)});
+    Nodes.push_back(Node{Texts.take(text), parent, ChildLists::None, -1, image, qint16(stateIndex)});
     ++Live;
-    siblings.push_back(id);
+    ChildLists::List& siblings = listOf(parent);
+    siblings = Lists.append(siblings, parent, id,
+                            [this](NodeId owner, ChildLists::List moved) { listOf(owner) = moved; });
     emit nodeInserted(id);
     return id;
 }
@@ -83,12 +72,9 @@ void ObjectTree::eraseSubtree(NodeId node) {
         Node* n = find(id);
         if (!n)
             continue;
-        if (n->children != 0) {
-            std::vector<NodeId>& list = ChildLists[n->children - 1];
-            pending.insert(pending.end(), list.begin(), list.end());
-            std::vector<NodeId>().swap(list);
-            FreeChildLists.push_back(n->children);
-        }
+        const std::span<const NodeId> kids = Lists.of(n->children);
+        pending.insert(pending.end(), kids.begin(), kids.end());
+        Lists.release(n->children);
         gone.insert(id);
         Texts.release(n->text);
         *n = Node{}; // its place stays
@@ -113,8 +99,8 @@ void ObjectTree::removeNode(NodeId node) {
     if (!n)
         return;
     emit nodeAboutToBeRemoved(node);
-    std::vector<NodeId>& siblings = siblingsOf(*n);
-    siblings.erase(std::find(siblings.begin(), siblings.end(), node));
+    const ChildLists::List siblings = listOf(n->parent);
+    Lists.erase(siblings, std::size_t(row(node)));
     eraseSubtree(node);
     emit nodeRemoved();
 }
@@ -123,25 +109,21 @@ void ObjectTree::clear() {
     emit aboutToBeReset();
     Nodes = {};
     Texts.clear();
-    ChildLists = {};
-    FreeChildLists.clear();
+    Lists.clear();
+    Roots = ChildLists::None;
     FirstId = NextId;
     Live = 0;
-    Roots.clear();
     Addresses.clear();
     AddressAt.clear();
     emit wasReset();
 }
 
-const std::vector<NodeId>& ObjectTree::children(NodeId node) const {
-    if (node == NoNode)
-        return Roots;
-    const Node* n = find(node);
-    return n && n->children != 0 ? ChildLists[n->children - 1] : NoChildren;
+std::span<const NodeId> ObjectTree::children(NodeId node) const {
+    return Lists.of(listOf(node));
 }
 
 NodeId ObjectTree::child(NodeId node, int row) const {
-    const std::vector<NodeId>& list = children(node);
+    const std::span<const NodeId> list = children(node);
     return row >= 0 && row < int(list.size()) ? list[row] : NoNode;
 }
 
@@ -154,7 +136,7 @@ int ObjectTree::row(NodeId node) const {
     const Node* n = find(node);
     if (!n)
         return -1;
-    const std::vector<NodeId>& siblings = siblingsOf(*n);
+    const std::span<const NodeId> siblings = children(n->parent);
     return int(std::find(siblings.begin(), siblings.end(), node) - siblings.begin());
 }
 
@@ -186,16 +168,16 @@ NodeId ObjectTree::previousSibling(NodeId node) const {
     if (!n)
         return NoNode;
     const int r = row(node);
-    return r > 0 ? siblingsOf(*n)[r - 1] : NoNode;
+    return r > 0 ? children(n->parent)[std::size_t(r - 1)] : NoNode;
 }
 
 NodeId ObjectTree::nextSibling(NodeId node) const {
     const Node* n = find(node);
     if (!n)
         return NoNode;
-    const std::vector<NodeId>& siblings = siblingsOf(*n);
+    const std::span<const NodeId> siblings = children(n->parent);
     const int r = row(node);
-    return r + 1 < int(siblings.size()) ? siblings[r + 1] : NoNode;
+    return r + 1 < int(siblings.size()) ? siblings[std::size_t(r + 1)] : NoNode;
 }
 
 QString ObjectTree::text(NodeId node) const {
@@ -278,9 +260,9 @@ bool ObjectTree::canMoveDown(NodeId node) const {
 }
 
 void ObjectTree::swapWithNext(NodeId node) {
-    std::vector<NodeId>& siblings = siblingsOf(*find(node));
-    const int r = row(node);
-    emit nodeAboutToBeMoved(node, r + 2);
+    const auto r = std::size_t(row(node));
+    emit nodeAboutToBeMoved(node, int(r) + 2);
+    const std::span<NodeId> siblings = Lists.edit(listOf(find(node)->parent));
     std::swap(siblings[r], siblings[r + 1]);
     emit nodeMoved(node);
 }
@@ -330,7 +312,7 @@ int ObjectTree::AssignFreeAddress(NodeId node) {
     // Roots are exactly the level-0 nodes, and the children of one parent
     // share a level, so the siblings are the nodes to compare with.
     std::vector<bool> used(MaxAddress + 1, false);
-    for (const NodeId sibling : siblingsOf(*n)) {
+    for (const NodeId sibling : children(n->parent)) {
         if (sibling == node)
             continue;
         const int address = GetObjectAddress(sibling);
@@ -361,12 +343,13 @@ QString ObjectTree::dottedAddress(NodeId node) const {
 std::vector<NodeId> ObjectTree::preOrder() const {
     std::vector<NodeId> out;
     out.reserve(std::size_t(Live));
-    std::vector<NodeId> stack(Roots.rbegin(), Roots.rend());
+    const std::span<const NodeId> roots = children(NoNode);
+    std::vector<NodeId> stack(roots.rbegin(), roots.rend());
     while (!stack.empty()) {
         const NodeId node = stack.back();
         stack.pop_back();
         out.push_back(node);
-        const std::vector<NodeId>& kids = children(node);
+        const std::span<const NodeId> kids = children(node);
         stack.insert(stack.end(), kids.rbegin(), kids.rend());
     }
     return out;

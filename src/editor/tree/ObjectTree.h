@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/tree/ChildLists.h"
 #include "editor/tree/NodeId.h"
 #include "editor/tree/NodeTexts.h"
 
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <deque>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -60,8 +62,9 @@ public:
     bool contains(NodeId node) const { return find(node) != nullptr; }
     int count() const { return Live; }
     bool isEmpty() const { return Live == 0; }
-    // Children in display order; the roots for NoNode.
-    const std::vector<NodeId>& children(NodeId node) const;
+    // Children in display order; the roots for NoNode. Valid until a node
+    // is added or removed.
+    std::span<const NodeId> children(NodeId node) const;
     NodeId child(NodeId node, int row) const;
     NodeId parent(NodeId node) const;
     // Position among the siblings, -1 for an unknown node.
@@ -133,11 +136,11 @@ signals:
 private:
     // A project holds a dozen nodes per device, most of them leaves whose
     // text many others share: a node is a few numbers, its text an id of
-    // Texts and its children, when it has any, a list of ChildLists.
+    // Texts and its children, when it has any, a list of Lists.
     struct Node {
         NodeTexts::Id text = NodeTexts::Empty;
         NodeId parent = NoNode; // Removed once the node is gone
-        quint32 children = 0;   // 1 + its list's place in ChildLists; 0 for none yet
+        ChildLists::List children = ChildLists::None;
         qint32 itemIndex = -1;
         qint32 image = -1;
         qint16 stateIndex = -1;
@@ -145,9 +148,9 @@ private:
     static constexpr NodeId Removed = ~NodeId(0);
     const Node* find(NodeId node) const;
     Node* find(NodeId node);
-    std::vector<NodeId>& childrenOf(Node& node);
-    std::vector<NodeId>& siblingsOf(const Node& node);
-    const std::vector<NodeId>& siblingsOf(const Node& node) const;
+    // The list that holds the children of `parent` (the roots for NoNode).
+    ChildLists::List& listOf(NodeId parent);
+    ChildLists::List listOf(NodeId parent) const;
     void eraseSubtree(NodeId node);
     void swapWithNext(NodeId node);
 
@@ -160,13 +163,10 @@ private:
     // last block's; a node costs its fields and no map entry around them.
     std::deque<Node> Nodes;
     NodeTexts Texts;
-    // Kept in blocks too, so that a list handed out stays where it is while
-    // other nodes get children; a removed node's list is emptied and reused.
-    std::deque<std::vector<NodeId>> ChildLists;
-    std::vector<quint32> FreeChildLists;
+    ChildLists Lists;
+    ChildLists::List Roots = ChildLists::None;
     NodeId FirstId = 1;
     int Live = 0;
-    std::vector<NodeId> Roots;
     std::vector<ObjectAddressEntry> Addresses;
     // Where each node's entry stands in Addresses: a lookup per node must not
     // scan the table, or opening and saving grow with the square of the nodes.

@@ -13,6 +13,11 @@ std::vector<int> addresses(const ObjectTree& tree, NodeId parent) {
     return out;
 }
 
+std::vector<NodeId> childrenOf(const ObjectTree& tree, NodeId parent) {
+    const std::span<const NodeId> kids = tree.children(parent);
+    return {kids.begin(), kids.end()};
+}
+
 NodeId addObject(ObjectTree& tree, NodeId parent) {
     const NodeId node = tree.addNode(parent, QStringLiteral("x"));
     tree.AssignFreeAddress(node);
@@ -77,10 +82,10 @@ TEST(ObjectTree, MovesSwapSiblingsAndStopAtTheEnds) {
     EXPECT_FALSE(tree.canMoveUp(a));
     EXPECT_FALSE(tree.canMoveDown(c));
     EXPECT_TRUE(tree.moveDown(b)); // second-to-last becomes last
-    EXPECT_EQ(tree.children(group), (std::vector<NodeId>{a, c, b}));
+    EXPECT_EQ(childrenOf(tree, group), (std::vector<NodeId>{a, c, b}));
     EXPECT_TRUE(tree.moveUp(c)); // second becomes first
-    EXPECT_EQ(tree.children(group), (std::vector<NodeId>{c, a, b}));
-    EXPECT_EQ(tree.children(b), (std::vector<NodeId>{child}));
+    EXPECT_EQ(childrenOf(tree, group), (std::vector<NodeId>{c, a, b}));
+    EXPECT_EQ(childrenOf(tree, b), (std::vector<NodeId>{child}));
     EXPECT_FALSE(tree.moveUp(c));
     EXPECT_FALSE(tree.moveDown(b));
 

@@ -392,12 +392,14 @@ TEST_F(MainFrmEventTest, MoveKeysInTheFocusedListMoveCommandsNotObjects) {
     auto* list = panel->findChild<QListWidget*>("EventCmdLst");
     list->setFocus();
     list->setCurrentRow(0);
-    const auto roots = project.tree().children(project.tree().children(NoNode).front());
+    const auto before = project.tree().children(project.tree().children(NoNode).front());
+    const std::vector<NodeId> roots(before.begin(), before.end());
     QTest::keyClick(list, Qt::Key_F8);
     EXPECT_EQ(lines(0)[2], "000001020411");
     QTest::keyClick(list, Qt::Key_F7);
     EXPECT_EQ(lines(0)[1], "000001020411");
-    EXPECT_EQ(project.tree().children(project.tree().children(NoNode).front()), roots);
+    const auto after = project.tree().children(project.tree().children(NoNode).front());
+    EXPECT_EQ(std::vector<NodeId>(after.begin(), after.end()), roots);
 }
 
 // Two sample dimmers made the way the user makes them; one's event gets the
