@@ -127,7 +127,7 @@ void BM_UidExportFirstInNewProcess(benchmark::State& state) {
         [&] {
             const UiMaker& maker = workspace.uiMaker();
             const UidExport result =
-                exportUid(maker.script(), maker.project(), {UidFormat::Lumeno44, true, maker.addGetChecks()});
+                exportUid(maker.project(), {UidFormat::Lumeno44, true, maker.addGetChecks()});
             bytes = result.bytes.size();
             return checkExport(s, result) && writeWholeFile(file, result.bytes).isEmpty();
         },

@@ -70,7 +70,7 @@ void runTask(const QString& task, TMainFrm& frm, Workspace& workspace, const QSt
     if (task == QLatin1String("export")) {
         const UiMaker& maker = workspace.uiMaker();
         const UidExport result =
-            exportUid(maker.script(), maker.project(), {UidFormat::Lumeno44, true, maker.addGetChecks()});
+            exportUid(maker.project(), {UidFormat::Lumeno44, true, maker.addGetChecks()});
         const bool written = writeWholeFile(out, result.bytes).isEmpty();
         step(t0, cpu0, written ? QFileInfo(out).size() : -1);
     } else if (task == QLatin1String("report")) {

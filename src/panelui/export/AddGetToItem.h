@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+class UidLines;
+
 // A button line with its get-state command (field 3) joined to each of its
 // change-menu commands (field 8, separated by ";"), so that the panel reads
 // the state back after every change:
@@ -16,3 +18,5 @@ QString AddGetToItem(QStringView line);
 inline QString AddGetToItem(const QString& line) {
     return AddGetToItem(QStringView(line));
 }
+// The same appended to the line being made in `out`.
+void appendWithGet(UidLines& out, QStringView line);

@@ -4,7 +4,7 @@
 #include "panelui/export/ExportGroups.h"
 #include "panelui/export/PageCommands.h"
 #include "panelui/script/ButtonLine.h"
-#include "panelui/script/RawScript.h"
+#include "panelui/script/ScriptView.h"
 
 #include <algorithm>
 #include <charconv>
@@ -30,7 +30,7 @@ QString startWordOf(int group) {
 }
 
 // The group whose end word the line is, ignoring case.
-std::optional<int> endedGroup(const QString& line) {
+std::optional<int> endedGroup(QStringView line) {
     for (int g = 0; g < int(ButtonGroups.size()); ++g) {
         if (isWord(line, endWord(startWordOf(g))))
             return g;
@@ -51,20 +51,20 @@ qsizetype longestBlockWord() {
 }
 
 // A block that lacks its end word stops where the next block begins.
-bool beginsBlock(const QString& line) {
+bool beginsBlock(QStringView line) {
     return startedGroup(line) || isWord(line, RemoteStart) || isWord(line, RemoteEnd);
 }
 
 class GroupWalk {
 public:
-    GroupWalk(const RawScript& script, const UidExportOptions& options, UidLists& lists)
+    GroupWalk(const ScriptView& script, const UidExportOptions& options, UidLists& lists)
         : Groups(script.line(GroupsLine))
         , Panel(options.format == UidFormat::Lumeno44)
         , AddGetOn(options.addGet)
         , AddGetGroups(options.addGetGroups)
         , Lists(lists) {}
 
-    void line(int index, const QString& l) {
+    void line(int index, QStringView l) {
         const bool word = l.size() <= longestBlockWord();
         if (Open >= 0 && word) {
             if (const std::optional<int> ended = endedGroup(l)) {
@@ -101,7 +101,7 @@ public:
     void finish() { close(); }
 
 private:
-    void open(const QString& l) {
+    void open(QStringView l) {
         const std::optional<int> group = startedGroup(l);
         if (!group || !Groups.contains(QLatin1String(ButtonGroups[*group].tileCode)))
             return;
@@ -127,25 +127,32 @@ private:
     void flushPage() {
         if (Pending.isEmpty())
             return;
-        Lists.execute.append(QLatin1String(ExportGroups[Current].refreshWord) + QLatin1Char('P') +
-                             QString::number(Page) + QLatin1Char(':') + MergePageCommands(Pending));
+        Place.resize(0);
+        Place += QLatin1String(ExportGroups[Current].refreshWord);
+        Place += QLatin1Char('P');
+        appendNumber(Place, Page);
+        Place += QLatin1Char(':');
+        Lists.execute += Place;
+        Lists.execute.append(MergePageCommands(Pending));
         Pending.clear();
     }
 
-    void button(int index, const QString& l) {
+    void button(int index, QStringView l) {
         ++Button;
         Lists.macros.scan(index, l);
-        const ButtonLineCut b = cutButtonLine(l);
-        Lists.output.append(AddGet ? AddGetToItem(b.displayPart) : b.displayPart.toString());
+        cutButtonLine(l, Cut);
+        const ButtonLineCut& b = Cut;
+        if (AddGet)
+            appendWithGet(Lists.output, b.displayPart);
+        else
+            Lists.output += b.displayPart;
+        Lists.output.endLine();
         const ExportGroup& names = ExportGroups[Current];
         QLatin1String name(names.buttonName);
         for (const QStringView segment : b.segments) {
             if (isShsvSegment(segment)) {
-                QString rule;
-                rule.reserve(UidLists::OwnVariables.size() + segment.size());
-                rule += UidLists::OwnVariables;
-                rule += segment;
-                Lists.listen.append(rule);
+                Lists.listen += UidLists::OwnVariables;
+                Lists.listen.append(segment);
             } else if (isPageSegment(segment)) {
                 if (!Pending.isEmpty())
                     Pending += QLatin1Char('-');
@@ -158,14 +165,14 @@ private:
                 Place += name;
                 appendNumber(Place, Button);
                 Place += QLatin1Char(',');
-                Lists.listen.append(insertAfterAction(segment, Place, UidLists::AnySender));
+                appendListenRule(Lists.listen, segment, Place, UidLists::AnySender);
                 if (*names.secondName)
                     name = QLatin1String(names.secondName);
             }
         }
     }
 
-    const QString Groups;
+    const QStringView Groups;
     const bool Panel;
     const bool AddGetOn;
     const quint32 AddGetGroups;
@@ -175,13 +182,14 @@ private:
     int Button = -1; // the button index in the page (panel) or the block (phone)
     int Page = 0;
     bool AddGet = false;
-    QString Pending; // the page commands not yet flushed
-    QString Place;   // reused for every listen rule's place
+    QString Pending;   // the page commands not yet flushed
+    QString Place;     // reused for every listen rule's place and refresh entry's name
+    ButtonLineCut Cut; // reused for every button line
 };
 
 } // namespace
 
-void groupPass(const RawScript& script, const UidExportOptions& options, UidLists& lists) {
+void groupPass(const ScriptView& script, const UidExportOptions& options, UidLists& lists) {
     GroupWalk walk(script, options, lists);
     for (int i = FirstBodyLine; i < script.count(); ++i)
         walk.line(i, script.lines()[i]);

@@ -3,8 +3,8 @@
 #include "panelui/export/PageCommands.h"
 #include "panelui/hardware/RemoteEvents.h"
 #include "panelui/macros/DeviceMacros.h"
-#include "panelui/script/RawScript.h"
 #include "panelui/script/ScriptLayout.h"
+#include "panelui/script/ScriptView.h"
 
 #include <optional>
 
@@ -14,7 +14,7 @@ namespace {
 
 class HardwareWalk {
 public:
-    HardwareWalk(const RawScript& script, const Project& project, UidFormat format, UidLists& lists)
+    HardwareWalk(const ScriptView& script, const Project& project, UidFormat format, UidLists& lists)
         : Script(script)
         , Project_(project)
         , Format(format)
@@ -34,7 +34,7 @@ public:
         }
         if (has("Scn")) {
             if (const auto a = module(">ScenarioEditor:"))
-                execute("ActivateScenario", *a + "28<ScenarioToActivate>");
+                execute(u"ActivateScenario", *a + "28<ScenarioToActivate>");
         }
         if (has("Phn"))
             gsm();
@@ -49,15 +49,20 @@ private:
         const int line = Script.FindRawLine(QLatin1String(prefix));
         if (line < FirstBodyLine)
             return std::nullopt;
-        const QString& text = Script.lines()[line];
+        const QStringView text = Script.lines()[line];
         Lists.macros.scan(line, text);
-        return text.mid(text.indexOf(QLatin1Char(':')) + 1);
+        return text.mid(text.indexOf(QLatin1Char(':')) + 1).toString();
     }
 
-    void execute(const char* name, const QString& commands) {
-        Lists.execute.append(QLatin1String(name) + QLatin1Char(':') + commands);
+    void execute(QStringView name, const QString& commands) {
+        Lists.execute += name;
+        Lists.execute += QLatin1Char(':');
+        Lists.execute.append(commands);
     }
-    void listen(const QString& rule) { Lists.listen.append(UidLists::AnySender + rule); }
+    void listen(const QString& rule) {
+        Lists.listen += UidLists::AnySender;
+        Lists.listen.append(rule);
+    }
 
     // s1 "|" s2 "|" s3: switch, get state, and the state's listen rule.
     void amplifier() {
@@ -69,10 +74,10 @@ private:
         const QString s1 = first < 0 ? *a : a->left(first);
         const QString s2 = first < 0 ? QString() : a->mid(first + 1, second < 0 ? -1 : second - first - 1);
         const QString s3 = second < 0 ? QString() : a->mid(second + 1);
-        execute("SpeakersSwitchOnOffAuto", s1 + PageCommandPause);
+        execute(u"SpeakersSwitchOnOffAuto", s1 + PageCommandPause);
         SpeakersGet = s2 + PageCommandPause;
-        execute("SpeakersGetState", SpeakersGet);
-        listen(insertAfterAction(s3, QStringLiteral("0,playSpeakers,")));
+        execute(u"SpeakersGetState", SpeakersGet);
+        appendListenRule(Lists.listen, s3, u"0,playSpeakers,", UidLists::AnySender);
     }
 
     void musicPlayer() {
@@ -82,24 +87,24 @@ private:
         const QString& a = *found;
         const QString getList = a + "1e" + PageCommandPause;
         const QString getVolume = a + "20" + PageCommandPause;
-        execute("MPlayerPlay", a + "14");
-        execute("MPlayerPause", a + "15");
-        execute("MPlayerStop", a + "16");
-        execute("MPlayerPrevious", a + "17");
-        execute("MPlayerNext", a + "18");
-        execute("MPlayerPreviousList", a + "19");
-        execute("MPlayerNextList", a + "1a");
-        execute("MPlayerGetVolume", getVolume);
-        execute("MPlayerSetVolume", a + "21<MusicVolume>");
-        execute("MPlayerGetListNumber", getList);
-        execute("MPlayerSetListNumber", a + "1f<PlayListToSet>");
-        execute("MPlayerGetState", getList + '-' + getVolume);
+        execute(u"MPlayerPlay", a + "14");
+        execute(u"MPlayerPause", a + "15");
+        execute(u"MPlayerStop", a + "16");
+        execute(u"MPlayerPrevious", a + "17");
+        execute(u"MPlayerNext", a + "18");
+        execute(u"MPlayerPreviousList", a + "19");
+        execute(u"MPlayerNextList", a + "1a");
+        execute(u"MPlayerGetVolume", getVolume);
+        execute(u"MPlayerSetVolume", a + "21<MusicVolume>");
+        execute(u"MPlayerGetListNumber", getList);
+        execute(u"MPlayerSetListNumber", a + "1f<PlayListToSet>");
+        execute(u"MPlayerGetState", getList + '-' + getVolume);
         // Without an amplifier its part is empty and two "-" meet.
-        execute("MPlayerGetAllState", getList + '-' + SpeakersGet + '-' + getVolume);
-        execute("MPlayerVolumeUpAndGet", a + "1c" + PageCommandPause + '-' + getVolume);
-        execute("MPlayerVolumeDownAndGet", a + "1b" + PageCommandPause + '-' + getVolume);
-        execute("MPlayerPreviousListAndGet", a + "19" + PageCommandPause + '-' + getList);
-        execute("MPlayerNextListAndGet", a + "1a" + PageCommandPause + '-' + getList);
+        execute(u"MPlayerGetAllState", getList + '-' + SpeakersGet + '-' + getVolume);
+        execute(u"MPlayerVolumeUpAndGet", a + "1c" + PageCommandPause + '-' + getVolume);
+        execute(u"MPlayerVolumeDownAndGet", a + "1b" + PageCommandPause + '-' + getVolume);
+        execute(u"MPlayerPreviousListAndGet", a + "19" + PageCommandPause + '-' + getList);
+        execute(u"MPlayerNextListAndGet", a + "1a" + PageCommandPause + '-' + getList);
         listen(a + "9e-SPLN [0]");
         listen(a + "a0-SVBP [0]");
     }
@@ -125,9 +130,9 @@ private:
         if (!m)
             return;
         const QString& addr = m->address;
-        execute("WiFiGetInfo", addr + "7a" + PageCommandPause + '-' + addr + "79" + PageCommandPause);
-        execute("WiFiRestart", addr + "04");
-        execute("WiFiResetPasswords", addr + "7b" + m->id);
+        execute(u"WiFiGetInfo", addr + "7a" + PageCommandPause + '-' + addr + "79" + PageCommandPause);
+        execute(u"WiFiRestart", addr + "04");
+        execute(u"WiFiResetPasswords", addr + "7b" + m->id);
         listen(addr + "f9-RWMA [0],[1],[2],[3],[4],[5],[6]");
         listen(addr + "fa-RWIA [0],[1],[2],[3],[4]");
     }
@@ -137,10 +142,10 @@ private:
         if (!m)
             return;
         const QString& addr = m->address;
-        execute("GSMGetInfo", addr + "3e" + PageCommandPause + '-' + addr + "24" + PageCommandPause);
-        execute("GSMRestart", addr + "04");
-        execute("GSMStopCalling", addr + "21");
-        execute("GSMSetActivity", addr + "41" + m->id + "<GSMActivityByte>");
+        execute(u"GSMGetInfo", addr + "3e" + PageCommandPause + '-' + addr + "24" + PageCommandPause);
+        execute(u"GSMRestart", addr + "04");
+        execute(u"GSMStopCalling", addr + "21");
+        execute(u"GSMSetActivity", addr + "41" + m->id + "<GSMActivityByte>");
         listen(addr + "a4-RGIn ");
         listen(addr + "be-RGAc ");
     }
@@ -176,7 +181,7 @@ private:
         Lists.output.append(RemoteStart);
         bool copying = Format != UidFormat::VelmoraSecondRemote;
         for (int i = block.start + 1; i < block.end; ++i) {
-            const QString& line = Script.lines()[i];
+            const QStringView line = Script.lines()[i];
             const bool page = isWord(line, PageWord);
             if (page && Format == UidFormat::VelmoraFirstRemote)
                 break;
@@ -190,16 +195,16 @@ private:
         Lists.output.append(RemoteEnd);
     }
 
-    const RawScript& Script;
+    const ScriptView& Script;
     const Project& Project_;
     const UidFormat Format;
-    const QString Groups;
+    const QStringView Groups;
     UidLists& Lists;
     QString SpeakersGet; // the amplifier's get-state commands, for the player
 };
 
 } // namespace
 
-void hardwarePass(const RawScript& script, const Project& project, UidFormat format, UidLists& lists) {
+void hardwarePass(const ScriptView& script, const Project& project, UidFormat format, UidLists& lists) {
     HardwareWalk(script, project, format, lists).run();
 }

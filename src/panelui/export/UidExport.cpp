@@ -1,79 +1,80 @@
 #include "panelui/export/UidExport.h"
 
+#include "editor/project/Project.h"
 #include "panelui/export/GroupPass.h"
 #include "panelui/export/HardwarePass.h"
 #include "panelui/export/UidLists.h"
-#include "panelui/script/RawScript.h"
 #include "panelui/script/ScriptLayout.h"
-
-#include <QStringEncoder>
-
-#include <algorithm>
-#include <vector>
+#include "panelui/script/ScriptView.h"
 
 using namespace ScriptLayout;
 
 namespace {
 
-const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+// The file starts with it, encoded as UTF-8 like all its text.
+constexpr QStringView ByteOrderMark = u"\uFEFF";
 
-// A section of the file: its name, its lines and its end word; left out
-// when it has no lines.
+// A section of the file: its name and its end word around its lines; left
+// out when it has no lines. Both are ASCII, as written.
 struct Section {
-    QStringList head, end;
+    QByteArrayView head, end;
 };
-const Section ExecuteSection{{QStringLiteral("Execute")}, {QStringLiteral("EndExecute")}};
-const Section ListenSection{{QStringLiteral("Listen")}, {QStringLiteral("EndListen")}};
-const QStringList LastLine{QString()};
+constexpr Section ExecuteSection{"Execute\r\n", "EndExecute\r\n"};
+constexpr Section ListenSection{"Listen\r\n", "EndListen\r\n"};
 
-using Parts = std::vector<const QStringList*>;
-
-void addSection(Parts& parts, const Section& section, const QStringList& lines) {
-    if (!lines.isEmpty())
-        parts.insert(parts.end(), {&section.head, &lines, &section.end});
+// Every line before ends with CR LF, so the bytes can simply follow.
+void addSection(QByteArray& bytes, const Section& section, const UidLines& lines) {
+    if (lines.isEmpty())
+        return;
+    bytes += section.head;
+    bytes += lines.bytes();
+    bytes += section.end;
 }
 
-// Every line, the last one too, ends with CR LF; the text is UTF-8 whatever
-// it holds. The lines are encoded straight into the file's bytes, which a
-// big script makes worth it.
-QByteArray fileBytes(const Parts& parts) {
-    QStringEncoder utf8(QStringEncoder::Utf8);
+// The characters of the script's lines with their breaks.
+qsizetype scriptChars(const ScriptView& script) {
     qsizetype chars = 0;
-    for (const QStringList* part : parts) {
-        for (const QString& line : *part)
-            chars += line.size() + RawScript::LineBreak.size();
-    }
-    QByteArray bytes(ByteOrderMark.size() + utf8.requiredSpace(chars), Qt::Uninitialized);
-    char* const start = bytes.data();
-    char* out = std::copy(ByteOrderMark.begin(), ByteOrderMark.end(), start);
-    for (const QStringList* part : parts) {
-        for (const QString& line : *part) {
-            out = utf8.appendToBuffer(out, line);
-            out = utf8.appendToBuffer(out, RawScript::LineBreak);
-        }
-    }
-    bytes.truncate(out - start);
-    return bytes;
+    for (const QStringView line : script.lines())
+        chars += line.size() + RawScript::LineBreak.size();
+    return chars;
 }
 
 } // namespace
 
-UidExport exportUid(const RawScript& script, const Project& project, const UidExportOptions& options) {
+UidExport exportUid(const ScriptView& script, const Project& project, const UidExportOptions& options) {
     UidExport result;
+    UidLists lists;
+    // The file holds about the script's text again, the listen rules taken
+    // out of its lines among it: room for twice that once keeps a big file
+    // from moving as it grows, and the room it does not use is never touched.
+    const qsizetype chars = scriptChars(script);
+    lists.output.reserve(2 * chars);
+    lists.output += ByteOrderMark;
     if (options.format == UidFormat::Raw) {
-        result.bytes = fileBytes({&script.lines()});
+        for (const QStringView line : script.lines())
+            lists.output.append(line);
+        result.bytes = lists.output.takeBytes();
         return result;
     }
-    UidLists lists;
-    lists.output << UidFormats::headerLine(options.format) << script.line(AboutLine)
-                 << script.line(GroupsLine);
+    lists.listen.reserve(chars);
+    lists.output.append(UidFormats::headerLine(options.format));
+    lists.output.append(script.line(AboutLine));
+    lists.output.append(script.line(GroupsLine));
     groupPass(script, options, lists);
     hardwarePass(script, project, options.format, lists);
-    Parts parts{&lists.output};
-    addSection(parts, ExecuteSection, lists.execute);
-    addSection(parts, ListenSection, lists.listen);
-    parts.push_back(&LastLine);
-    result.bytes = fileBytes(parts);
+    result.bytes = lists.output.takeBytes();
+    addSection(result.bytes, ExecuteSection, lists.execute);
+    addSection(result.bytes, ListenSection, lists.listen);
+    result.bytes += "\r\n"; // the empty last line
     result.macros = std::move(lists.macros);
     return result;
+}
+
+UidExport exportUid(const RawScript& script, const Project& project, const UidExportOptions& options) {
+    return exportUid(ScriptView(script), project, options);
+}
+
+UidExport exportUid(const Project& project, const UidExportOptions& options) {
+    const QString text = project.rawUiScript();
+    return exportUid(ScriptView(text), project, options);
 }

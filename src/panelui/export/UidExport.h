@@ -7,6 +7,7 @@
 
 class Project;
 class RawScript;
+class ScriptView;
 
 struct UidExportOptions {
     UidFormat format = UidFormat::Raw;
@@ -26,3 +27,7 @@ struct UidExport {
 // sections and an empty last line. `project` gives the device IDs of WiFi
 // and GSM modules whose line names only an address. Reads, never changes.
 UidExport exportUid(const RawScript& script, const Project& project, const UidExportOptions& options);
+UidExport exportUid(const ScriptView& script, const Project& project, const UidExportOptions& options);
+// The project's own raw script, read in place: a big script is not copied
+// line by line first.
+UidExport exportUid(const Project& project, const UidExportOptions& options);

@@ -1,15 +1,29 @@
 #include "panelui/export/UidLists.h"
 
+#include "panelui/script/RawScript.h"
+
 #include <algorithm>
 
-QString insertAfterAction(QStringView rule, QStringView text, QStringView prefix) {
+UidLines& UidLines::operator+=(QStringView text) {
+    // The encoder writes into room for its worst case; what it did not use
+    // is cut off again.
+    const qsizetype size = Bytes.size();
+    Bytes.resize(size + Utf8.requiredSpace(text.size()));
+    char* const start = Bytes.data();
+    Bytes.truncate(Utf8.appendToBuffer(start + size, text) - start);
+    return *this;
+}
+
+void UidLines::endLine() {
+    *this += RawScript::LineBreak;
+}
+
+void appendListenRule(UidLines& out, QStringView rule, QStringView text, QStringView prefix) {
     // Past the "-", the four-letter action word and its blank.
     const qsizetype at = std::min(rule.indexOf(QLatin1Char('-')) + 6, rule.size());
-    QString out;
-    out.reserve(prefix.size() + rule.size() + text.size());
     out += prefix;
     out += rule.left(at);
     out += text;
     out += rule.mid(at);
-    return out;
+    out.endLine();
 }

@@ -10,10 +10,10 @@ bool isMacroStart(QStringView rest) {
 
 } // namespace
 
-void UnexpandedMacros::scan(int index, const QString& line) {
+void UnexpandedMacros::scan(int index, QStringView line) {
     for (qsizetype open = line.indexOf(QLatin1Char('{')); open >= 0;
          open = line.indexOf(QLatin1Char('{'), open + 1)) {
-        const QStringView rest = QStringView(line).mid(open);
+        const QStringView rest = line.mid(open);
         if (!isMacroStart(rest))
             continue;
         const qsizetype close = rest.indexOf(QLatin1Char('}'));

@@ -14,7 +14,7 @@ public:
 
     // Notes the macros of raw line `index` (0-based). The passes scan the
     // lines in their own order; the list keeps script order.
-    void scan(int index, const QString& line);
+    void scan(int index, QStringView line);
     bool isEmpty() const { return Found.isEmpty(); }
     // "line 13: {DEVICE_Relay_COMMAND_On}", in script order.
     const QStringList& found() const { return Found; }

@@ -1,6 +1,9 @@
 #include "panelui/hardware/RemoteEvents.h"
 
 #include "panelui/script/ScriptLayout.h"
+#include "panelui/script/ScriptView.h"
+
+#include <algorithm>
 
 using namespace ScriptLayout;
 
@@ -19,13 +22,20 @@ bool isBlank(const QString& line) {
 
 } // namespace
 
-Block findBlock(const RawScript& script, int from) {
+namespace {
+
+// The same search over a script's strings or over views into its text.
+template <typename Line> Block findBlockIn(const QList<Line>& lines, int from) {
     Block block;
-    block.start = script.indexOfIgnoringCase(RemoteStart, from);
+    const int count = int(lines.size());
+    for (int i = std::max(0, from); i < count && block.start < 0; ++i) {
+        if (isWord(lines[i], RemoteStart))
+            block.start = i;
+    }
     if (block.start < 0)
         return block;
-    for (int i = block.start + 1; i < script.count(); ++i) {
-        const QString& line = script.lines()[i];
+    for (int i = block.start + 1; i < count; ++i) {
+        const QStringView line = lines[i];
         if (isWord(line, RemoteEnd)) {
             block.end = i;
             block.closed = true;
@@ -35,8 +45,18 @@ Block findBlock(const RawScript& script, int from) {
             block.end = i;
     }
     if (block.end < 0)
-        block.end = script.count();
+        block.end = count;
     return block;
+}
+
+} // namespace
+
+Block findBlock(const RawScript& script, int from) {
+    return findBlockIn(script.lines(), from);
+}
+
+Block findBlock(const ScriptView& script, int from) {
+    return findBlockIn(script.lines(), from);
 }
 
 QStringList read(const RawScript& script) {

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+class ScriptView;
+
 // The names of the remote-control events: the lines of the raw script's
 // Remote1 block, the two remotes' events separated by a "PAGE" line.
 namespace RemoteEvents {
@@ -21,6 +23,7 @@ struct Block {
     bool closed = false; // an "EndRemote1" line ends it
 };
 Block findBlock(const RawScript& script, int from = 0);
+Block findBlock(const ScriptView& script, int from = 0);
 
 // The event lines of the block, as the memo shows them.
 QStringList read(const RawScript& script);

@@ -2,6 +2,8 @@
 
 #include "common/HexText.h"
 
+#include <QStringTokenizer>
+
 #include <algorithm>
 #include <span>
 
@@ -27,12 +29,19 @@ bool isPageSegment(QStringView segment) {
     return segment.contains(ButtonLine::PageSuffix);
 }
 
-ButtonLineCut cutButtonLine(QStringView line) {
-    ButtonLineCut cut;
+void cutButtonLine(QStringView line, ButtonLineCut& cut) {
     const qsizetype firstBar = line.indexOf(Bar);
     cut.displayPart = firstBar < 0 ? line : line.left(firstBar);
-    if (firstBar >= 0)
-        cut.segments = line.mid(firstBar + 1).split(Bar);
+    cut.segments.clear();
+    if (firstBar < 0)
+        return;
+    for (const QStringView segment : line.mid(firstBar + 1).tokenize(Bar))
+        cut.segments.append(segment);
+}
+
+ButtonLineCut cutButtonLine(QStringView line) {
+    ButtonLineCut cut;
+    cutButtonLine(line, cut);
     return cut;
 }
 

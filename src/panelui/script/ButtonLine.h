@@ -46,6 +46,9 @@ struct ButtonLineCut {
     QList<QStringView> segments;
 };
 ButtonLineCut cutButtonLine(QStringView line);
+// The same into `cut`, whose list of segments is reused: a walk over many
+// lines makes it once.
+void cutButtonLine(QStringView line, ButtonLineCut& cut);
 
 // The segment kinds of the export, tested in this order.
 bool isShsvSegment(QStringView segment);

@@ -2,42 +2,70 @@
 
 #include <algorithm>
 
+namespace {
+
+// The lines of a script's text one by one, split as fromText splits them,
+// so that reading one line, all of them, or views of them agree.
+class LineSplitter {
+public:
+    explicit LineSplitter(QStringView text)
+        : Text(text) {}
+
+    std::optional<QStringView> next() {
+        const qsizetype size = Text.size();
+        for (qsizetype i = Start; i < size; ++i) {
+            const QChar c = Text[i];
+            if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+                continue;
+            const QStringView line = Text.sliced(Start, i - Start);
+            if (c == QLatin1Char('\r') && i + 1 < size && Text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            Start = i + 1;
+            return line;
+        }
+        if (Start >= size)
+            return std::nullopt;
+        const QStringView last = Text.sliced(Start);
+        Start = size;
+        return last;
+    }
+
+    // Once next() has come back empty: whether a break ends the last line.
+    bool endsWithBreak() const {
+        const qsizetype size = Text.size();
+        return size > 0 && (Text[size - 1] == QLatin1Char('\r') || Text[size - 1] == QLatin1Char('\n'));
+    }
+
+private:
+    const QStringView Text;
+    qsizetype Start = 0;
+};
+
+} // namespace
+
 RawScript RawScript::fromText(const QString& text) {
     RawScript script;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        script.Lines.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < size && text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        script.Lines.append(text.mid(start));
-    else
-        script.EndsWithBreak = !script.Lines.isEmpty();
+    LineSplitter lines(text);
+    while (const std::optional<QStringView> line = lines.next())
+        script.Lines.append(line->toString());
+    script.EndsWithBreak = lines.endsWithBreak();
     return script;
 }
 
+QList<QStringView> RawScript::lineViews(QStringView text) {
+    QList<QStringView> views;
+    LineSplitter lines(text);
+    while (const std::optional<QStringView> line = lines.next())
+        views.append(*line);
+    return views;
+}
+
 std::optional<QString> RawScript::lineOf(QStringView text, int index) {
-    qsizetype start = 0;
-    int line = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size && line <= index; ++i) {
-        const QChar c = text[i];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        if (line++ == index)
-            return text.sliced(start, i - start).toString();
-        if (c == QLatin1Char('\r') && i + 1 < size && text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
+    LineSplitter lines(text);
+    for (int i = 0; const std::optional<QStringView> line = lines.next(); ++i) {
+        if (i == index)
+            return line->toString();
     }
-    if (line == index && start < size)
-        return text.sliced(start).toString();
     return std::nullopt;
 }
 

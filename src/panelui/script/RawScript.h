@@ -21,6 +21,9 @@ public:
     // Line `index` of the text, split as fromText splits it, read without
     // splitting the rest; none past the last line.
     static std::optional<QString> lineOf(QStringView text, int index);
+    // The lines of the text as fromText splits them, as views into it: what
+    // only reads a big script makes no string per line.
+    static QList<QStringView> lineViews(QStringView text);
 
     int count() const { return int(Lines.size()); }
     bool isEmpty() const { return Lines.isEmpty(); }

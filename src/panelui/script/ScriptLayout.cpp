@@ -46,11 +46,15 @@ QString endWord(const QString& startWord) {
     return QStringLiteral("End") + startWord;
 }
 
-bool isWord(const QString& line, const QString& word) {
+bool isWord(QStringView line, QStringView word) {
     return line.compare(word, Qt::CaseInsensitive) == 0;
 }
 
-std::optional<int> startedGroup(const QString& line) {
+bool isWord(QStringView line, QLatin1String word) {
+    return line.compare(word, Qt::CaseInsensitive) == 0;
+}
+
+std::optional<int> startedGroup(QStringView line) {
     for (int g = 0; g < int(ButtonGroups.size()); ++g) {
         if (isWord(line, QLatin1String(ButtonGroups[g].startWord)))
             return g;
@@ -58,7 +62,7 @@ std::optional<int> startedGroup(const QString& line) {
     return std::nullopt;
 }
 
-bool isBlockWord(const QString& line) {
+bool isBlockWord(QStringView line) {
     if (isWord(line, RemoteStart) || isWord(line, RemoteEnd) || startedGroup(line))
         return true;
     for (const ButtonGroup& group : ButtonGroups) {

@@ -102,11 +102,15 @@ QString endWord(const QString& startWord);
 // Block words (the groups' start and end words, "Remote1" and "EndRemote1")
 // are matched ignoring letter case everywhere: in the editor, the maker and
 // the export, so a block written in other case still counts.
-bool isWord(const QString& line, const QString& word);
+bool isWord(QStringView line, QStringView word);
+bool isWord(QStringView line, QLatin1String word);
 // A start or end word of a button group or of the Remote1 block.
-bool isBlockWord(const QString& line);
+bool isBlockWord(QStringView line);
 // The button group whose start word the line is, ignoring case.
-std::optional<int> startedGroup(const QString& line);
+std::optional<int> startedGroup(QStringView line);
+inline std::optional<int> startedGroup(const QString& line) {
+    return startedGroup(QStringView(line));
+}
 
 // ---- the editor's markers -------------------------------------------
 // A line counts as a block boundary in the editor when the whole line occurs

@@ -19,12 +19,17 @@ TEST(RawScript, TextComesBackAsItWasRead) {
     EXPECT_EQ(mixed.text(), "a\r\nb\r\nc\r\n");
 }
 
-// One line read alone is the line that the split of the whole text has.
+// One line read alone, and the views of them all, are the lines that the
+// split of the whole text has.
 TEST(RawScript, OneLineIsReadAsTheWholeSplitReadsIt) {
     for (const QString& text :
          {QString(), QStringLiteral("a"), QStringLiteral("a\r\nb"), QStringLiteral("a\r\nb\r\n"),
           QStringLiteral("\r\n\r\n"), QStringLiteral("a\nb\rc\r\n\rd"), QStringLiteral("\n")}) {
         const QStringList lines = RawScript::fromText(text).lines();
+        QStringList viewed;
+        for (const QStringView view : RawScript::lineViews(text))
+            viewed << view.toString();
+        EXPECT_EQ(viewed, lines) << qPrintable(text);
         for (int i = 0; i <= lines.size(); ++i) {
             const std::optional<QString> line = RawScript::lineOf(text, i);
             ASSERT_EQ(line.has_value(), i < lines.size()) << qPrintable(text) << " line " << i;

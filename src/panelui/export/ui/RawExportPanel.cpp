@@ -109,7 +109,7 @@ void RawExportPanel::RawExportBtnClick() {
         return;
     const UidExportOptions options{UidFormat(RawExportFormatCmb->currentIndex()), AutoAddGetChk->isChecked(),
                                    Maker.addGetChecks()};
-    const UidExport result = exportUid(Maker.script(), Maker.project(), options);
+    const UidExport result = exportUid(Maker.project(), options);
     if (const QString problem = writeWholeFile(file, result.bytes); !problem.isEmpty()) {
         Prompts->error(problem);
         return;
