@@ -136,28 +136,34 @@ void BM_MonitorOnTheSocket(benchmark::State& state) {
     }
     std::vector<double> ours, bare, ratios;
     qint64 stall = 0, idleStall = 0;
-    bool bareFirst = true;
+    // Bare and monitor rounds in turn, bare first and last, each monitor
+    // round against the mean of the bare rounds on either side: a busy
+    // moment of the machine falls on both alike, and no round follows one
+    // to its own address. Right after a round to the same address, the
+    // sender's every connect searches past the ports whose connections to
+    // it are still closing, and the round takes about twice as long,
+    // whoever receives it; rounds turned about in pairs (bare, monitor;
+    // monitor, bare; ...) put that on one side or the other by turns, and
+    // the median ratio on whichever side got it more often.
+    Round before = bareRound(at, count);
+    if (before.ok)
+        bare.push_back(before.rate);
     for (auto _ : state) {
-        // Turn about, so that a busy moment of the machine falls on both alike.
-        Round a, b;
-        if (bareFirst) {
-            a = bareRound(at, count);
-            b = monitorRound(shown, at, count);
-        } else {
-            b = monitorRound(shown, at, count);
-            a = bareRound(at, count);
-        }
-        bareFirst = !bareFirst;
-        if (!a.ok || !b.ok) {
-            state.SkipWithError(qPrintable(a.ok ? b.error : a.error));
+        const Round round = monitorRound(shown, at, count);
+        const Round after = bareRound(at, count);
+        if (!before.ok || !round.ok || !after.ok) {
+            state.SkipWithError(qPrintable(!before.ok  ? before.error
+                                           : !round.ok ? round.error
+                                                       : after.error));
             return;
         }
-        bare.push_back(a.rate);
-        ours.push_back(b.rate);
-        ratios.push_back(b.rate / a.rate);
-        idleStall = std::max(idleStall, a.stallMs);
-        stall = std::max(stall, b.stallMs);
-        state.SetIterationTime(count / b.rate);
+        bare.push_back(after.rate);
+        ours.push_back(round.rate);
+        ratios.push_back(round.rate / ((before.rate + after.rate) / 2));
+        idleStall = std::max({idleStall, before.stallMs, after.stallMs});
+        stall = std::max(stall, round.stallMs);
+        state.SetIterationTime(count / round.rate);
+        before = after;
     }
     monitor.DisconnectMonitor();
     monitor.link().waitForRequests(10'000);
@@ -169,7 +175,7 @@ void BM_MonitorOnTheSocket(benchmark::State& state) {
     state.counters["stall_ms"] = double(stall);
     state.counters["idle_stall_ms"] = double(idleStall);
     const QString size = QLocale(QLocale::English).toString(count);
-    // Each round against the bare round beside it: a busy moment of the
+    // Each round against the bare rounds beside it: a busy moment of the
     // machine moves both.
     BenchTable::Row rateRow =
         BenchTable::compare(QStringLiteral("bus monitor, %1 messages through the socket").arg(size), rate,

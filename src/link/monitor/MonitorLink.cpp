@@ -190,8 +190,10 @@ void MonitorLink::handOver() {
     std::vector<QByteArray> batch = Messages->take(size_t(BatchLimit));
     if (batch.empty())
         return;
-    SinceBatch.start();
     emit messagesArrived(batch);
+    // Counted from the batch's end: a window that took a frame or more to
+    // show it still gets its turn (its timers, its drawing) before the next.
+    SinceBatch.start();
 }
 
 bool MonitorLink::connectMonitor(const QString& host, const QString& keyText, const LinkTimings& timings) {

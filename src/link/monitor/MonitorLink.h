@@ -7,9 +7,10 @@
 // else touches; their results come back queued. Bus messages come from the
 // listener hub's thread: they are gathered there under a mutex and handed to
 // the GUI thread in batches, one queued call for whatever has arrived since
-// the last one, never one per message, and while they keep coming no more
-// than one batch a frame (BatchInterval): a window shown a batch per message
-// would draw itself for every one. Shut-down: the destructor lets the
+// the last one, never one per message, and while they keep coming a frame
+// (BatchInterval) passes between the end of one batch and the next: a window
+// shown a batch per message would draw itself for every one, and one handed
+// a batch as soon as it has shown the last would never get its turn. Shut-down: the destructor lets the
 // requests already asked for run (the unregistration of a monitor that was
 // just hidden among them), then ends the thread; the session unsubscribes
 // from the hub, which must outlive the link.
@@ -61,8 +62,8 @@ public:
     // At most this many messages per hand-over, so that the GUI thread gets
     // its turn between batches.
     void setBatchLimit(int messages) { BatchLimit = messages < 1 ? 1 : messages; }
-    // A batch follows the one before after this many ms at the soonest; the
-    // first after a quiet spell comes at once.
+    // A batch follows the end of the one before after this many ms at the
+    // soonest; the first after a quiet spell comes at once.
     static constexpr int BatchInterval = 16;
 
     // --- state (GUI thread) ----------------------------------------------------

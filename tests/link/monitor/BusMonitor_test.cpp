@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -273,6 +274,35 @@ TEST_F(BusMonitorTest, SendsWithTheGivenAddressAndKeyWhileNotConnected) {
     const MonitorLink::Outcome refused = sent.back();
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.message, "Access key is not correct.");
+}
+
+// A window that takes longer than a frame to show a batch still gets its
+// turn (here a zero timer, as its drawing would) before the next batch: a
+// busy bus must not keep it from its events.
+TEST_F(BusMonitorTest, AWindowSlowerThanAFrameGetsItsTurnBetweenBatches) {
+    monitor.link().setBatchLimit(1);
+    int turns = 0;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&turns] { ++turns; });
+    turn.start(0);
+    std::vector<int> turnsAtBatch;
+    QObject::connect(&monitor.link(), &MonitorLink::messagesArrived, [&](const std::vector<QByteArray>&) {
+        turnsAtBatch.push_back(turns);
+        // The first is shown at once, so that the next is due a frame after it.
+        if (turnsAtBatch.size() > 1)
+            QThread::msleep(2 * MonitorLink::BatchInterval);
+    });
+    for (quint64 n = 0; n < 3; ++n)
+        monitor.link().mailbox()->push(BusTraffic::message(n));
+    ASSERT_TRUE(rowsReach(3));
+    ASSERT_EQ(turnsAtBatch.size(), 3u);
+    EXPECT_LT(turnsAtBatch[0], turnsAtBatch[1]);
+    EXPECT_LT(turnsAtBatch[1], turnsAtBatch[2]);
+    for (int r = 0; r < 3; ++r) {
+        const Bytes sent = BusTraffic::message(quint64(r));
+        EXPECT_EQ(monitor.model().row(r).message,
+                  QByteArray(reinterpret_cast<const char*>(sent.data()), qsizetype(sent.size())));
+    }
 }
 
 } // namespace
