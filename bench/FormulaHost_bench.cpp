@@ -2,8 +2,8 @@
 // field as a panel is shown: the cost of one evaluation there (warm, and the
 // first one, which starts the helper) against the same formula evaluated in
 // this process by the same engine without limits, the floor.
-#include "editor/script/FormulaEngine.h"
 #include "editor/script/RunExpression.h"
+#include "formula/FormulaEngine.h"
 
 #include <QElapsedTimer>
 

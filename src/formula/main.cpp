@@ -2,8 +2,8 @@
 // (editor/script/RunExpression.h) under memory and CPU limits, one request
 // after another on its standard input and output, until its input ends.
 // Argument: the time limit of one evaluation, in milliseconds.
-#include "editor/script/FormulaEngine.h"
 #include "editor/script/FormulaProtocol.h"
+#include "formula/FormulaEngine.h"
 
 #include <QCoreApplication>
 

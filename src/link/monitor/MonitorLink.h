@@ -10,10 +10,11 @@
 // the last one, never one per message, and while they keep coming a frame
 // (BatchInterval) passes between the end of one batch and the next: a window
 // shown a batch per message would draw itself for every one, and one handed
-// a batch as soon as it has shown the last would never get its turn. Shut-down: the destructor lets the
-// requests already asked for run (the unregistration of a monitor that was
-// just hidden among them), then ends the thread; the session unsubscribes
-// from the hub, which must outlive the link.
+// a batch as soon as it has shown the last would never get its turn.
+// Shut-down: the destructor lets the requests already asked for run (the
+// unregistration of a monitor that was just hidden among them), then ends
+// the thread; the session unsubscribes from the hub, which must outlive the
+// link.
 #include "common/Bytes.h"
 #include "link/session/LinkFailure.h"
 #include "link/session/LinkTimings.h"

@@ -1,4 +1,4 @@
-#include "editor/script/FormulaEngine.h"
+#include "formula/FormulaEngine.h"
 
 #include <QJSEngine>
 #include <QJSValue>
