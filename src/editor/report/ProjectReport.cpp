@@ -3,14 +3,59 @@
 #include "common/Cp1252.h"
 #include "editor/project/Project.h"
 
+#include <QBuffer>
 #include <QSaveFile>
 
 #include <unordered_map>
 
 namespace {
 
-const QString Crlf = QStringLiteral("\r\n");
+// The end of a report line: where the text so far may go on to the file.
+struct LineEnd {};
+constexpr LineEnd Crlf;
 const QLatin1Char Semicolon(';');
+
+// The report's text on its way to a device, in Windows-1252 a block at a
+// time: a large report never stands whole in memory, neither as text nor as
+// bytes, and the same few pages of memory serve all of it. Blocks end with a
+// line, so no character is ever split between two of them.
+class ReportOut {
+public:
+    explicit ReportOut(QIODevice& device)
+        : Device(device) {
+        Text.reserve(BlockChars + 1024);
+    }
+    template <typename T> ReportOut& operator+=(const T& text) {
+        Text += text;
+        return *this;
+    }
+    ReportOut& operator+=(LineEnd) {
+        Text += QLatin1String("\r\n");
+        if (Text.size() >= BlockChars)
+            flush();
+        return *this;
+    }
+    // Whether every byte reached the device.
+    bool finish() {
+        flush();
+        return Ok;
+    }
+
+private:
+    static constexpr qsizetype BlockChars = 16 * 1024;
+
+    void flush() {
+        if (Ok && !Text.isEmpty()) {
+            const QByteArray bytes = encodeCp1252(Text);
+            Ok = Device.write(bytes) == bytes.size();
+        }
+        Text.resize(0); // its room serves the next block
+    }
+
+    QIODevice& Device;
+    QString Text;
+    bool Ok = true;
+};
 
 bool isLineBreak(QChar c) {
     return c == QLatin1Char('\r') || c == QLatin1Char('\n');
@@ -18,7 +63,7 @@ bool isLineBreak(QChar c) {
 
 // A one-line field as it stands, except that each line break (CR LF, CR or
 // LF) becomes one blank.
-void appendField(QString& out, const QString& field) {
+void appendField(ReportOut& out, const QString& field) {
     bool hasBreak = false;
     for (const QChar c : field)
         hasBreak = hasBreak || isLineBreak(c);
@@ -40,7 +85,7 @@ void appendField(QString& out, const QString& field) {
 
 // The memo keeps its own lines; whatever break separates them, each report
 // line ends with CR LF.
-void appendMemo(QString& out, const QString& memo) {
+void appendMemo(ReportOut& out, const QString& memo) {
     for (qsizetype i = 0; i < memo.size(); ++i) {
         const QChar c = memo[i];
         if (!isLineBreak(c)) {
@@ -54,13 +99,13 @@ void appendMemo(QString& out, const QString& memo) {
     out += Crlf;
 }
 
-void appendHexByte(QString& out, quint8 value) {
+void appendHexByte(ReportOut& out, quint8 value) {
     static constexpr char Digits[] = "0123456789ABCDEF";
     out += QLatin1Char(Digits[value >> 4]);
     out += QLatin1Char(Digits[value & 0x0F]);
 }
 
-void appendDevice(QString& out, const Project& project, int device, const QString& nodeText) {
+void appendDevice(ReportOut& out, const Project& project, int device, const QString& nodeText) {
     const TDeviceItem& item = project.device(device);
     out += QLatin1String(";;");
     appendField(out, nodeText);
@@ -94,13 +139,10 @@ bool isReportedSubItem(int stateIndex) {
     return stateIndex > 0 && stateIndex != NodeState::Nested;
 }
 
-} // namespace
-
-QByteArray projectReport(const Project& project) {
+// The whole report into `device`; false when a write failed.
+bool writeReport(const Project& project, QIODevice& device) {
     const ObjectTree& tree = project.tree();
-    QString out;
-    out.reserve(256 + qsizetype(tree.count()) * 48 +
-                qsizetype(project.deviceCount()) * 14 * qsizetype(project.copies().count()));
+    ReportOut out(device);
 
     appendField(out, project.fileName());
     out += Crlf;
@@ -171,15 +213,24 @@ QByteArray projectReport(const Project& project) {
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             stack.push_back({*it, p.level + 1});
     }
-    return encodeCp1252(out);
+    return out.finish();
+}
+
+} // namespace
+
+QByteArray projectReport(const Project& project) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeReport(project, buffer);
+    return bytes;
 }
 
 QString saveProjectReport(const Project& project, const QString& fileName) {
-    const QByteArray bytes = projectReport(project);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
+    if (!writeReport(project, file)) {
         const QString error = file.errorString();
         file.cancelWriting();
         return error;

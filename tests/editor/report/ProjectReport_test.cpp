@@ -157,6 +157,28 @@ TEST_F(ProjectReportTest, TextIsWindows1252) {
                                                 "5 ?\r\n"));
 }
 
+// A long report goes out in parts: every line must come out whole, each
+// character encoded as in a short one.
+TEST_F(ProjectReportTest, ALongReportComesOutWholeInWindows1252) {
+    QString memo;
+    QByteArray expected;
+    for (int i = 0; i < 6000; ++i) {
+        memo += QString::fromUtf8("line %1 \u4e2d \u00e9\r\n").arg(i);
+        expected += "line " + QByteArray::number(i) + " ? \xe9\r\n";
+    }
+    project.setMemo(memo);
+    const QByteArray report = projectReport(project);
+    ASSERT_GT(report.size(), 64 * 1024);
+    EXPECT_EQ(report.mid(report.indexOf('\n') + 1, expected.size()), expected);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("report.csv");
+    ASSERT_EQ(saveProjectReport(project, file), QString());
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), report);
+}
+
 TEST_F(ProjectReportTest, SavingWritesTheFileAndChangesNothingInTheProject) {
     device(subgroup("G", 1, "S", 1), "Lamp");
     project.clearModified();
