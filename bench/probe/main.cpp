@@ -69,10 +69,9 @@ void runTask(const QString& task, TMainFrm& frm, Workspace& workspace, const QSt
     const long long cpu0 = threadCpuNs();
     if (task == QLatin1String("export")) {
         const UiMaker& maker = workspace.uiMaker();
-        const UidExport result =
-            exportUid(maker.project(), {UidFormat::Lumeno44, true, maker.addGetChecks()});
-        const bool written = writeWholeFile(out, result.bytes).isEmpty();
-        step(t0, cpu0, written ? QFileInfo(out).size() : -1);
+        const UidFileExport result =
+            exportUidToFile(maker.project(), {UidFormat::Lumeno44, true, maker.addGetChecks()}, out);
+        step(t0, cpu0, result.error.isEmpty() ? QFileInfo(out).size() : -1);
     } else if (task == QLatin1String("report")) {
         const bool written = saveProjectReport(workspace.project(), out).isEmpty();
         step(t0, cpu0, written ? QFileInfo(out).size() : -1);

@@ -7,3 +7,6 @@
 // file only when every byte is written, so a failed write never leaves half
 // a file over an earlier one. Empty on success, else the message to show.
 QString writeWholeFile(const QString& path, const QByteArray& bytes);
+
+// The message for a file that could not be written, with the system's reason.
+QString cannotWriteFile(const QString& path, const QString& reason);

@@ -1,11 +1,14 @@
 #include "panelui/export/UidExport.h"
 
+#include "common/WholeFile.h"
 #include "editor/project/Project.h"
 #include "panelui/export/GroupPass.h"
 #include "panelui/export/HardwarePass.h"
 #include "panelui/export/UidLists.h"
 #include "panelui/script/ScriptLayout.h"
 #include "panelui/script/ScriptView.h"
+
+#include <QSaveFile>
 
 using namespace ScriptLayout;
 
@@ -23,12 +26,12 @@ constexpr Section ExecuteSection{"Execute\r\n", "EndExecute\r\n"};
 constexpr Section ListenSection{"Listen\r\n", "EndListen\r\n"};
 
 // Every line before ends with CR LF, so the bytes can simply follow.
-void addSection(QByteArray& bytes, const Section& section, const UidLines& lines) {
+void addSection(UidLines& out, const Section& section, const UidLines& lines) {
     if (lines.isEmpty())
         return;
-    bytes += section.head;
-    bytes += lines.bytes();
-    bytes += section.end;
+    out.appendBytes(section.head);
+    out.appendBytes(lines.bytes());
+    out.appendBytes(section.end);
 }
 
 // The characters of the script's lines with their breaks.
@@ -39,35 +42,37 @@ qsizetype scriptChars(const ScriptView& script) {
     return chars;
 }
 
-} // namespace
-
-UidExport exportUid(const ScriptView& script, const Project& project, const UidExportOptions& options) {
-    UidExport result;
-    UidLists lists;
-    // The file holds about the script's text again, the listen rules taken
-    // out of its lines among it: room for twice that once keeps a big file
-    // from moving as it grows, and the room it does not use is never touched.
-    const qsizetype chars = scriptChars(script);
-    lists.output.reserve(2 * chars);
+// The whole file into `lists.output`, which may be on its way to the disk;
+// the macros left unexpanded into `lists.macros`.
+void writeFile(const ScriptView& script, const Project& project, const UidExportOptions& options,
+               UidLists& lists) {
     lists.output += ByteOrderMark;
     if (options.format == UidFormat::Raw) {
         for (const QStringView line : script.lines())
             lists.output.append(line);
-        result.bytes = lists.output.takeBytes();
-        return result;
+        return;
     }
-    lists.listen.reserve(chars);
+    lists.listen.reserve(scriptChars(script));
     lists.output.append(UidFormats::headerLine(options.format));
     lists.output.append(script.line(AboutLine));
     lists.output.append(script.line(GroupsLine));
     groupPass(script, options, lists);
     hardwarePass(script, project, options.format, lists);
-    result.bytes = lists.output.takeBytes();
-    addSection(result.bytes, ExecuteSection, lists.execute);
-    addSection(result.bytes, ListenSection, lists.listen);
-    result.bytes += "\r\n"; // the empty last line
-    result.macros = std::move(lists.macros);
-    return result;
+    addSection(lists.output, ExecuteSection, lists.execute);
+    addSection(lists.output, ListenSection, lists.listen);
+    lists.output.appendBytes("\r\n"); // the empty last line
+}
+
+} // namespace
+
+UidExport exportUid(const ScriptView& script, const Project& project, const UidExportOptions& options) {
+    UidLists lists;
+    // The file holds about the script's text again, the listen rules taken
+    // out of its lines among it: room for twice that once keeps a big file
+    // from moving as it grows, and the room it does not use is never touched.
+    lists.output.reserve(2 * scriptChars(script));
+    writeFile(script, project, options, lists);
+    return {lists.output.takeBytes(), std::move(lists.macros)};
 }
 
 UidExport exportUid(const RawScript& script, const Project& project, const UidExportOptions& options) {
@@ -77,4 +82,19 @@ UidExport exportUid(const RawScript& script, const Project& project, const UidEx
 UidExport exportUid(const Project& project, const UidExportOptions& options) {
     const QString text = project.rawUiScript();
     return exportUid(ScriptView(text), project, options);
+}
+
+UidFileExport exportUidToFile(const Project& project, const UidExportOptions& options, const QString& path) {
+    const QString text = project.rawUiScript();
+    UidLists lists;
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        lists.output.streamTo(file);
+        writeFile(ScriptView(text), project, options, lists);
+        written = lists.output.finish() && file.commit();
+    }
+    if (!written)
+        return {cannotWriteFile(path, file.errorString()), {}};
+    return {QString(), std::move(lists.macros)};
 }

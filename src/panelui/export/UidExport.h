@@ -4,6 +4,7 @@
 #include "panelui/export/UnexpandedMacros.h"
 
 #include <QByteArray>
+#include <QString>
 
 class Project;
 class RawScript;
@@ -31,3 +32,13 @@ UidExport exportUid(const ScriptView& script, const Project& project, const UidE
 // The project's own raw script, read in place: a big script is not copied
 // line by line first.
 UidExport exportUid(const Project& project, const UidExportOptions& options);
+
+struct UidFileExport {
+    QString error;           // the message to show; empty when the file was written
+    UnexpandedMacros macros; // left in the lines written, for a warning
+};
+
+// The export of the project's script written to `path` as it is made, as
+// the export button does it: the file replaces one of that name only once
+// every byte is written, so a failure never leaves half a file.
+UidFileExport exportUidToFile(const Project& project, const UidExportOptions& options, const QString& path);

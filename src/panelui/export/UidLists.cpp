@@ -16,6 +16,31 @@ UidLines& UidLines::operator+=(QStringView text) {
 
 void UidLines::endLine() {
     *this += RawScript::LineBreak;
+    if (Sink && Bytes.size() >= BlockBytes)
+        flush();
+}
+
+void UidLines::appendBytes(QByteArrayView lines) {
+    if (!Sink) {
+        Bytes += lines;
+        return;
+    }
+    // On to the device as they are, after what came before them.
+    flush();
+    if (Written && !lines.isEmpty())
+        Written = Sink->write(lines.data(), lines.size()) == lines.size();
+}
+
+void UidLines::flush() {
+    if (Written && !Bytes.isEmpty())
+        Written = Sink->write(Bytes) == Bytes.size();
+    Bytes.resize(0); // its room serves the next block
+}
+
+bool UidLines::finish() {
+    if (Sink)
+        flush();
+    return Written;
 }
 
 void appendListenRule(UidLines& out, QStringView rule, QStringView text, QStringView prefix) {

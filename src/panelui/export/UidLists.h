@@ -3,6 +3,7 @@
 #include "panelui/export/UnexpandedMacros.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringEncoder>
 #include <QStringView>
@@ -16,6 +17,8 @@ public:
     // pair: they are encoded as one text.
     UidLines& operator+=(QStringView text);
     UidLines& operator+=(QChar c) { return *this += QStringView(&c, 1); }
+    // Whole lines, already encoded.
+    void appendBytes(QByteArrayView lines);
     void endLine();
     void append(QStringView line) {
         *this += line;
@@ -26,9 +29,21 @@ public:
     const QByteArray& bytes() const { return Bytes; }
     QByteArray takeBytes() { return std::move(Bytes); }
 
+    // From now on the lines go on to `device` a block at a time, each block
+    // ending with a line: a big file is never whole in memory, and the same
+    // few pages of it serve every block.
+    void streamTo(QIODevice& device) { Sink = &device; }
+    // The rest to the device; whether every byte reached it.
+    bool finish();
+
 private:
+    static constexpr qsizetype BlockBytes = 64 * 1024;
+    void flush();
+
     QByteArray Bytes;
     QStringEncoder Utf8{QStringEncoder::Utf8};
+    QIODevice* Sink = nullptr;
+    bool Written = true;
 };
 
 // The lines an export collects before it writes them: the file's lines

@@ -2,6 +2,10 @@
 #include "panelui/export/UidExport.h"
 #include "panelui/script/RawScript.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 // The export button reads the project's script in place, without its lines
@@ -40,4 +44,36 @@ TEST(ProjectScriptExport, HalvesOfACutPairAreReplaced) {
     EXPECT_TRUE(exportUid(project, {UidFormat::VelmoraFirstRemote, false, 0})
                     .bytes.contains("\r\n??????X-RULE\xEF\xBF\xBD"
                                     "0,lightsBtn0,\xEF\xBF\xBDz\r\n"));
+}
+
+// As the export button writes it, the file goes to the disk as it is made:
+// the same bytes, for a script long enough to go out in many parts, with the
+// macros left for the warning; a file that cannot be written gives the
+// message and leaves nothing behind.
+TEST(ProjectScriptExport, WritesTheSameBytesToTheFileAsItMakesThem) {
+    QString text = "About\r\nLgt\r\nLights\r\n";
+    for (int i = 0; i < 4000; ++i)
+        text += QString("61,A%1,,G,,,,,M1;M2:T \u00e9|AABBCC01-PAGE|X-RULE a|<V>-SHSV %1\r\n").arg(i);
+    text += "61,B,,,,,,,:@{missing}\r\nEndLights\r\n";
+    Project project;
+    project.setRawUiScript(text);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("home.uid");
+    for (const UidFormat format : {UidFormat::Raw, UidFormat::Lumeno44, UidFormat::VelmoraFirstRemote}) {
+        const UidExportOptions options{format, true, 0x3FF};
+        const UidExport made = exportUid(project, options);
+        ASSERT_GT(made.bytes.size(), 128 * 1024); // a few blocks
+        const UidFileExport written = exportUidToFile(project, options, file);
+        ASSERT_EQ(written.error, QString());
+        QFile back(file);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), made.bytes) << int(format);
+        EXPECT_EQ(written.macros.warning(), made.macros.warning()) << int(format);
+    }
+
+    const QString missing = dir.filePath("missing/home.uid");
+    const UidFileExport failed = exportUidToFile(project, {UidFormat::Lumeno44, true, 0x3FF}, missing);
+    EXPECT_TRUE(failed.error.startsWith("Cannot write file \"" + missing + "\"."));
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"home.uid"});
 }

@@ -109,9 +109,9 @@ void RawExportPanel::RawExportBtnClick() {
         return;
     const UidExportOptions options{UidFormat(RawExportFormatCmb->currentIndex()), AutoAddGetChk->isChecked(),
                                    Maker.addGetChecks()};
-    const UidExport result = exportUid(Maker.project(), options);
-    if (const QString problem = writeWholeFile(file, result.bytes); !problem.isEmpty()) {
-        Prompts->error(problem);
+    const UidFileExport result = exportUidToFile(Maker.project(), options, file);
+    if (!result.error.isEmpty()) {
+        Prompts->error(result.error);
         return;
     }
     if (!result.macros.isEmpty())
