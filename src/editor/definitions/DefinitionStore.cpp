@@ -71,9 +71,18 @@ bool DefinitionStore::admits(const QString& typeName) {
 int DefinitionStore::slotOf(const QString& typeName) const {
     if (typeName.isEmpty())
         return -1;
+    auto names = [&](int i) {
+        return !DevIniNames[i].isEmpty() && DevIniNames[i].size() == typeName.size() &&
+               (DevIniNames[i] == typeName || DevIniNames[i].compare(typeName, Qt::CaseInsensitive) == 0);
+    };
+    const int hint = LastSlot.slot.load(std::memory_order_relaxed);
+    if (hint >= 0 && hint < DevIniNames.size() && names(hint))
+        return hint;
     for (int i = 0; i < DevIniNames.size(); ++i) {
-        if (!DevIniNames[i].isEmpty() && DevIniNames[i].compare(typeName, Qt::CaseInsensitive) == 0)
+        if (names(i)) {
+            LastSlot.slot.store(i, std::memory_order_relaxed);
             return i;
+        }
     }
     return -1;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -93,4 +94,13 @@ private:
     QStringList DevIniNames;
     std::vector<QStringList> DevIniLists;
     std::vector<SectionIndex> DevIniIndex;
+    // The slot found last: building a device asks for its type's values many
+    // times in a row. Only a hint, checked against the name at every use; a
+    // copy of the store starts without one.
+    struct SlotHint {
+        mutable std::atomic<int> slot{-1};
+        SlotHint() = default;
+        SlotHint(const SlotHint&) {}
+        SlotHint& operator=(const SlotHint&) { return *this; }
+    } LastSlot;
 };

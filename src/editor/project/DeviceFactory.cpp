@@ -12,6 +12,9 @@
 #include "editor/tree/TreeImages.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -26,8 +29,16 @@ const QString PushButtons = QStringLiteral("PushButtons");
 const QString Commands = QStringLiteral("Commands");
 const QString Broadcast = QStringLiteral("Broadcast");
 
+// Made for every value a device's items read: one string, not three.
 QString itemKey(const char* prefix, int index, const char* suffix) {
-    return QLatin1String(prefix) + QString::number(index) + QLatin1String(suffix);
+    std::array<char, 64> key;
+    const std::size_t prefixSize = std::strlen(prefix), suffixSize = std::strlen(suffix);
+    if (prefixSize + suffixSize + 12 > key.size())
+        return QLatin1String(prefix) + QString::number(index) + QLatin1String(suffix);
+    char* out = std::copy_n(prefix, prefixSize, key.data());
+    out = std::to_chars(out, key.data() + key.size(), index).ptr;
+    out = std::copy_n(suffix, suffixSize, out);
+    return QString::fromLatin1(key.data(), out - key.data());
 }
 
 // Reads one type's values; every read goes through the store.
