@@ -139,25 +139,33 @@ void BM_ProgramAgainstTheFloor(benchmark::State& state) {
     }
     std::vector<double> jobRuns, floorRuns, ratios;
     double firstMs = -1;
-    bool jobFirst = true;
+    double ms = 0, floor = 0;
+    QString error;
+    auto runJob = [&] {
+        ms = responder.reset() ? program(project, link, options) : -1;
+        return ms >= 0 && responder.holds(devices, imageOf);
+    };
+    auto runFloor = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        const bool ok = responder.reset() && client.run(requests, error);
+        floor = double(timer.nsecsElapsed()) / 1e6;
+        return ok && responder.holds(devices, imageOf);
+    };
+    // Floor and job runs strictly in turn, the floor first and last, each job
+    // run against the mean of the floor runs on either side: a busy moment of
+    // the machine falls on both alike, and neither side ever follows itself.
+    // A run right after one from the same address meets the ports of its
+    // connections that are still closing, and runs turned about in pairs
+    // would lay that on one side or the other by turns.
+    if (!runFloor()) {
+        state.SkipWithError(qPrintable(QStringLiteral("a device was not programmed ") + error));
+        return;
+    }
+    double before = floor;
+    floorRuns.push_back(floor);
     for (auto _ : state) {
-        double ms = 0, floor = 0;
-        QString error;
-        auto runJob = [&] {
-            ms = responder.reset() ? program(project, link, options) : -1;
-            return ms >= 0 && responder.holds(devices, imageOf);
-        };
-        auto runFloor = [&] {
-            QElapsedTimer timer;
-            timer.start();
-            const bool ok = responder.reset() && client.run(requests, error);
-            floor = double(timer.nsecsElapsed()) / 1e6;
-            return ok && responder.holds(devices, imageOf);
-        };
-        // Turn about, so that a busy moment of the machine falls on both alike.
-        const bool ok = jobFirst ? runJob() && runFloor() : runFloor() && runJob();
-        jobFirst = !jobFirst;
-        if (!ok) {
+        if (!runJob() || !runFloor()) {
             state.SkipWithError(qPrintable(QStringLiteral("a device was not programmed ") + error));
             return;
         }
@@ -165,20 +173,21 @@ void BM_ProgramAgainstTheFloor(benchmark::State& state) {
             firstMs = ms;
         jobRuns.push_back(ms);
         floorRuns.push_back(floor);
-        ratios.push_back(ms / floor);
+        ratios.push_back(ms / ((before + floor) / 2));
+        before = floor;
         state.SetIterationTime(ms / 1000);
     }
     state.counters["first_in_process_ms"] = firstMs;
     state.counters["floor_ms"] = median(floorRuns);
-    // Each run against the floor's run beside it: a busy moment of the
+    // Each run against the floor's runs beside it: a busy moment of the
     // machine moves both.
     state.counters["job_vs_floor"] = median(ratios);
     BenchTable::Row row = BenchTable::compare(
         QStringLiteral("programming %1 devices, no waits").arg(count(devices)), median(jobRuns),
         median(floorRuns), QStringLiteral("ms"), QStringLiteral("bare client, same responder"), FloorTarget);
     row.ratio = median(ratios);
-    row.note = QStringLiteral("the ratio is the median of each run over the floor's run beside it; the first "
-                              "run in this process took %1")
+    row.note = QStringLiteral("the ratio is the median of each run over the floor's runs on either side; the "
+                              "first run in this process took %1")
                    .arg(BenchTable::figure(firstMs, QStringLiteral("ms")));
     BenchTable::add(row);
 }
