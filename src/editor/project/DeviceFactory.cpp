@@ -217,7 +217,37 @@ void DeviceFactory::setUpImage(TDeviceItem& device, Bytes* states) const {
 }
 
 void DeviceFactory::buildSubTree(NodeId deviceNode, const QString& typeName) {
+    auto plan = Plans.constFind(typeName);
+    if (plan == Plans.cend())
+        plan = Plans.insert(typeName, planSubTree(typeName));
     ObjectTree& tree = Proj.tree();
+    std::vector<NodeId> made(plan->size(), NoNode);
+    for (std::size_t i = 0; i < plan->size(); ++i) {
+        const SubTreeStep& step = (*plan)[i];
+        if (step.broadcast >= 0) {
+            Proj.setBroadcastName(step.broadcast, step.text);
+            Proj.setBroadcastExtraSize(step.broadcast, step.broadcastExtra);
+            continue;
+        }
+        const NodeId node = tree.addNode(step.parent < 0 ? deviceNode : made[std::size_t(step.parent)],
+                                         step.text, step.image, step.state);
+        if (step.itemIndex >= 0)
+            tree.setItemIndex(node, step.itemIndex);
+        made[i] = node;
+    }
+}
+
+DeviceFactory::SubTreePlan DeviceFactory::planSubTree(const QString& typeName) {
+    SubTreePlan plan;
+    // Steps stand for the nodes they make: -1 for the device, NoStep for none.
+    constexpr int DeviceStep = -1, NoStep = -2;
+    auto addNode = [&plan](int parent, const QString& text, int image = -1, int state = -1) {
+        plan.push_back({parent, text, image, state});
+        return int(plan.size()) - 1;
+    };
+    auto setItemIndex = [&plan](int step, int index) {
+        plan[std::size_t(step)].itemIndex = index;
+    };
     const Definition def(Proj.store(), typeName);
     const std::vector<int> eventRel = rel2Table(def, Events, "Evnt");
     const std::vector<int> watchRel = rel2Table(def, Watches, "Wtch");
@@ -229,40 +259,40 @@ void DeviceFactory::buildSubTree(NodeId deviceNode, const QString& typeName) {
     // Return values and parameters: a field at a multiple of nine opens a
     // group, the fields after it are its items. Items before any group have
     // nowhere to hang and are left out.
-    auto addList = [&](NodeId owner, const QString& list) {
+    auto addList = [&](int owner, const QString& list) {
         if (list == QLatin1String("-"))
             return;
         const QStringList fields = list.split(QLatin1Char(','));
-        NodeId group = NoNode;
+        int group = NoStep;
         for (int i = 0; i < fields.size(); ++i) {
             if (fields[i].isEmpty())
                 continue;
             if (i % 9 == 0)
-                group = tree.addNode(owner, shared(fields[i]), TreeImage::ListGroup);
-            else if (group != NoNode)
-                tree.addNode(group, shared(fields[i]), TreeImage::ListItem);
+                group = addNode(owner, shared(fields[i]), TreeImage::ListGroup);
+            else if (group != NoStep)
+                addNode(group, shared(fields[i]), TreeImage::ListItem);
         }
     };
 
-    auto addRelated = [&](NodeId subItem, int index) {
+    auto addRelated = [&](int subItem, int index) {
         for (size_t i = 0; i < eventRel.size(); ++i) {
             if (eventRel[i] == index)
-                tree.setItemIndex(tree.addNode(subItem, def.text(Events, itemKey("Evnt", int(i), "Name")),
-                                               TreeImage::Event),
-                                  int(i));
+                setItemIndex(
+                    addNode(subItem, def.text(Events, itemKey("Evnt", int(i), "Name")), TreeImage::Event),
+                    int(i));
         }
         for (size_t i = 0; i < watchRel.size(); ++i) {
             if (watchRel[i] == index)
-                tree.setItemIndex(tree.addNode(subItem, def.text(Watches, itemKey("Wtch", int(i), "Name")),
-                                               TreeImage::Watch),
-                                  int(i));
+                setItemIndex(
+                    addNode(subItem, def.text(Watches, itemKey("Wtch", int(i), "Name")), TreeImage::Watch),
+                    int(i));
         }
         for (size_t i = 0; i < commandRel.size(); ++i) {
             if (commandRel[i] != index)
                 continue;
-            const NodeId node =
-                tree.addNode(subItem, def.text(Commands, itemKey("Cmd", int(i), "Name")), TreeImage::Command);
-            tree.setItemIndex(node, int(i));
+            const int node =
+                addNode(subItem, def.text(Commands, itemKey("Cmd", int(i), "Name")), TreeImage::Command);
+            setItemIndex(node, int(i));
             addList(node, def.text(Commands, itemKey("Cmd", int(i), "Rtrn"), QStringLiteral("-")));
         }
         for (size_t i = 0; i < broadcastRel.size(); ++i) {
@@ -272,33 +302,35 @@ void DeviceFactory::buildSubTree(NodeId deviceNode, const QString& typeName) {
             const QString name = def.text(Broadcast, itemKey("Msg", b, "Name"));
             const int code = def.integer(Broadcast, itemKey("Msg", b, "Valu"), 0);
             if (code >= Project::BroadcastFirst && code < Project::BroadcastFirst + Project::BroadcastCount) {
-                Proj.setBroadcastName(code, name);
-                Proj.setBroadcastExtraSize(code,
-                                           quint8(def.integer(Broadcast, itemKey("Msg", b, "OutSz"), 0)));
+                SubTreeStep named;
+                named.text = name;
+                named.broadcast = code;
+                named.broadcastExtra = quint8(def.integer(Broadcast, itemKey("Msg", b, "OutSz"), 0));
+                plan.push_back(named);
             }
             const bool outgoing = def.text(Broadcast, itemKey("Msg", b, "Type")) == QLatin1String("Outgoing");
-            const NodeId node =
-                tree.addNode(subItem, name, outgoing ? TreeImage::BroadcastOut : TreeImage::Broadcast);
-            tree.setItemIndex(node, b);
+            const int node =
+                addNode(subItem, name, outgoing ? TreeImage::BroadcastOut : TreeImage::Broadcast);
+            setItemIndex(node, b);
             addList(node, def.text(Broadcast, itemKey("Msg", b, "Pram"), QStringLiteral("-")));
         }
         for (size_t i = 0; i < variableRel.size(); ++i) {
             if (variableRel[i] == index)
-                tree.setItemIndex(tree.addNode(subItem, def.text(PublicVars, itemKey("Var", int(i), "Name")),
-                                               TreeImage::PublicVar),
-                                  int(i));
+                setItemIndex(addNode(subItem, def.text(PublicVars, itemKey("Var", int(i), "Name")),
+                                     TreeImage::PublicVar),
+                             int(i));
         }
         for (size_t i = 0; i < buttonRel.size(); ++i) {
             if (buttonRel[i] == index)
-                tree.setItemIndex(tree.addNode(subItem, shared(QStringLiteral("<Buttons%1>").arg(i)),
-                                               TreeImage::PushButton, NodeState::PushButton),
-                                  int(i));
+                setItemIndex(addNode(subItem, shared(QStringLiteral("<Buttons%1>").arg(i)),
+                                     TreeImage::PushButton, NodeState::PushButton),
+                             int(i));
         }
     };
 
     int index = -1;
-    NodeId parent = deviceNode;
-    NodeId lastMade = NoNode;
+    int parent = DeviceStep;
+    int lastMade = NoStep;
     bool nesting = false;
     auto makeSubItem = [&](const QString& entry) {
         // Every entry takes its index, a malformed one too, so that the
@@ -310,12 +342,12 @@ void DeviceFactory::buildSubTree(NodeId deviceNode, const QString& typeName) {
         QString text = entry.left(entry.size() - 3);
         const bool blank = text.startsWith(QLatin1Char(' '));
         if (nesting && !blank) {
-            parent = deviceNode;
+            parent = DeviceStep;
             nesting = false;
         } else if (!nesting && blank) {
             // A first entry with a blank has nothing to nest under: it stays
             // a plain sub-item.
-            if (lastMade != NoNode) {
+            if (lastMade != NoStep) {
                 parent = lastMade;
                 nesting = true;
             }
@@ -342,8 +374,8 @@ void DeviceFactory::buildSubTree(NodeId deviceNode, const QString& typeName) {
         }
         if (nesting)
             state += NodeState::Nested;
-        const NodeId node = tree.addNode(parent, shared(shown), image, state);
-        tree.setItemIndex(node, index);
+        const int node = addNode(parent, shared(shown), image, state);
+        setItemIndex(node, index);
         if (!nesting)
             lastMade = node;
         addRelated(node, index);
@@ -361,6 +393,7 @@ void DeviceFactory::buildSubTree(NodeId deviceNode, const QString& typeName) {
     }
     if (!entry.isEmpty())
         makeSubItem(entry);
+    return plan;
 }
 
 QString DeviceFactory::shared(const QString& text) {
@@ -419,7 +452,18 @@ bool DeviceFactory::setUpOpenedDevice(int deviceIndex) {
     ObjectTree& tree = Proj.tree();
     if (!tree.contains(device.TreeNode) || !Proj.store().isLoaded(device.DeviceType))
         return false;
-    setUpImage(device, nullptr);
+    const auto known = Layouts.constFind(device.DeviceType);
+    if (known != Layouts.cend() && known->imageSize == qsizetype(device.EEPROM.size())) {
+        device.tvnwBufferSize = known->tvnwBufferSize;
+        device.EventsC.clear();
+        device.WatchesL.clear();
+        device.BytesToZeroBeforeProg = known->bytesToZero;
+        device.EEPROMFreeStart = known->freeStart;
+    } else {
+        setUpImage(device, nullptr);
+        Layouts.insert(device.DeviceType, {qsizetype(device.EEPROM.size()), device.tvnwBufferSize,
+                                           device.BytesToZeroBeforeProg, device.EEPROMFreeStart});
+    }
     Proj.MarkAsModified();
     tree.setImage(device.TreeNode, Proj.library().imageOf(device.DeviceType));
     while (!tree.children(device.TreeNode).empty())

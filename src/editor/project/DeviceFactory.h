@@ -3,8 +3,11 @@
 #include "common/Bytes.h"
 #include "editor/tree/NodeId.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
+
+#include <vector>
 
 class EditorPrompts;
 class ObjectTree;
@@ -47,6 +50,30 @@ private:
     // (null `states`) only computes the device's layout fields.
     void setUpImage(TDeviceItem& device, Bytes* states) const;
     void buildSubTree(NodeId deviceNode, const QString& typeName);
+    // What building a type's sub-tree does, in order: the nodes it makes
+    // (each with the step that made its parent, -1 for the device) and the
+    // broadcast names it sets. Read from the definition once per factory:
+    // opening a project builds the same sub-tree for every device of a type,
+    // and the definitions cannot change meanwhile.
+    struct SubTreeStep {
+        int parent = -1;
+        QString text;
+        int image = -1;
+        int state = -1;
+        int itemIndex = -1;
+        int broadcast = -1; // a broadcast code to name instead of a node
+        quint8 broadcastExtra = 0;
+    };
+    using SubTreePlan = std::vector<SubTreeStep>;
+    SubTreePlan planSubTree(const QString& typeName);
+    // The fields an opened device's layout gives it follow from its type and
+    // its image's size alone: worked out once per type and factory too.
+    struct OpenedLayout {
+        qsizetype imageSize = 0;
+        quint8 tvnwBufferSize = 0;
+        std::vector<quint16> bytesToZero;
+        quint16 freeStart = 0;
+    };
     // The text itself, or an equal one made before: every device of a type
     // gets the same node texts, and they then share one copy.
     QString shared(const QString& text);
@@ -54,4 +81,6 @@ private:
     Project& Proj;
     EditorPrompts* Prompts;
     QSet<QString> Texts; // the node texts this factory made
+    QHash<QString, SubTreePlan> Plans;
+    QHash<QString, OpenedLayout> Layouts;
 };
