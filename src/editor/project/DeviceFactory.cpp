@@ -31,14 +31,15 @@ const QString Broadcast = QStringLiteral("Broadcast");
 
 // Made for every value a device's items read: one string, not three.
 QString itemKey(const char* prefix, int index, const char* suffix) {
-    std::array<char, 64> key;
-    const std::size_t prefixSize = std::strlen(prefix), suffixSize = std::strlen(suffix);
-    if (prefixSize + suffixSize + 12 > key.size())
-        return QLatin1String(prefix) + QString::number(index) + QLatin1String(suffix);
-    char* out = std::copy_n(prefix, prefixSize, key.data());
-    out = std::to_chars(out, key.data() + key.size(), index).ptr;
-    out = std::copy_n(suffix, suffixSize, out);
-    return QString::fromLatin1(key.data(), out - key.data());
+    std::array<char, 12> digits;
+    const char* const end = std::to_chars(digits.begin(), digits.end(), index).ptr;
+    const QLatin1String number(digits.data(), end - digits.data());
+    QString key;
+    key.reserve(qsizetype(std::strlen(prefix) + std::strlen(suffix)) + number.size());
+    key += QLatin1String(prefix);
+    key += number;
+    key += QLatin1String(suffix);
+    return key;
 }
 
 // Reads one type's values; every read goes through the store.
@@ -445,6 +446,19 @@ int DeviceFactory::createDevice(const QString& typeName, NodeId selected) {
     return index;
 }
 
+DeviceFactory::OpenedLayout DeviceFactory::OpenedLayout::of(const TDeviceItem& device) {
+    return {qsizetype(device.EEPROM.size()), device.tvnwBufferSize, device.BytesToZeroBeforeProg,
+            device.EEPROMFreeStart};
+}
+
+void DeviceFactory::OpenedLayout::applyTo(TDeviceItem& device) const {
+    device.tvnwBufferSize = tvnwBufferSize;
+    device.EventsC.clear();
+    device.WatchesL.clear();
+    device.BytesToZeroBeforeProg = bytesToZero;
+    device.EEPROMFreeStart = freeStart;
+}
+
 bool DeviceFactory::setUpOpenedDevice(int deviceIndex) {
     if (!Proj.isDeviceIndex(deviceIndex))
         return false;
@@ -454,15 +468,10 @@ bool DeviceFactory::setUpOpenedDevice(int deviceIndex) {
         return false;
     const auto known = Layouts.constFind(device.DeviceType);
     if (known != Layouts.cend() && known->imageSize == qsizetype(device.EEPROM.size())) {
-        device.tvnwBufferSize = known->tvnwBufferSize;
-        device.EventsC.clear();
-        device.WatchesL.clear();
-        device.BytesToZeroBeforeProg = known->bytesToZero;
-        device.EEPROMFreeStart = known->freeStart;
+        known->applyTo(device);
     } else {
         setUpImage(device, nullptr);
-        Layouts.insert(device.DeviceType, {qsizetype(device.EEPROM.size()), device.tvnwBufferSize,
-                                           device.BytesToZeroBeforeProg, device.EEPROMFreeStart});
+        Layouts.insert(device.DeviceType, OpenedLayout::of(device));
     }
     Proj.MarkAsModified();
     tree.setImage(device.TreeNode, Proj.library().imageOf(device.DeviceType));

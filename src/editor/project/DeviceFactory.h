@@ -66,13 +66,17 @@ private:
     };
     using SubTreePlan = std::vector<SubTreeStep>;
     SubTreePlan planSubTree(const QString& typeName);
-    // The fields an opened device's layout gives it follow from its type and
-    // its image's size alone: worked out once per type and factory too.
+    // The fields an opened device's layout gives it (what setUpImage sets
+    // without `states`) follow from its type and its image's size alone:
+    // worked out once per type and factory too.
     struct OpenedLayout {
         qsizetype imageSize = 0;
         quint8 tvnwBufferSize = 0;
         std::vector<quint16> bytesToZero;
         quint16 freeStart = 0;
+
+        static OpenedLayout of(const TDeviceItem& device);
+        void applyTo(TDeviceItem& device) const;
     };
     // The text itself, or an equal one made before: every device of a type
     // gets the same node texts, and they then share one copy.

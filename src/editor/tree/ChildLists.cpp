@@ -10,10 +10,8 @@ std::span<const NodeId> ChildLists::of(List list) const {
 }
 
 std::span<NodeId> ChildLists::edit(List list) {
-    if (list == None)
-        return {};
-    const std::size_t at = list - 1;
-    return {Ids.data() + at + Head, Ids[at + Size]};
+    const std::span<const NodeId> ids = of(list);
+    return {const_cast<NodeId*>(ids.data()), ids.size()};
 }
 
 ChildLists::List ChildLists::append(List list, NodeId owner, NodeId child, const Moved& moved) {
