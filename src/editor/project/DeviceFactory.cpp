@@ -217,14 +217,24 @@ void DeviceFactory::setUpImage(TDeviceItem& device, Bytes* states) const {
     device.EEPROMFreeStart = quint16(std::min<qint64>(freeStart, std::numeric_limits<quint16>::max()));
 }
 
-void DeviceFactory::buildSubTree(NodeId deviceNode, const QString& typeName) {
+const DeviceFactory::SubTreePlan& DeviceFactory::planFor(const QString& typeName) {
     auto plan = Plans.constFind(typeName);
     if (plan == Plans.cend())
         plan = Plans.insert(typeName, planSubTree(typeName));
+    return *plan;
+}
+
+std::size_t DeviceFactory::subTreeListSlots(const QString& typeName) {
+    return planFor(typeName).listSlots;
+}
+
+void DeviceFactory::buildSubTree(NodeId deviceNode, const QString& typeName) {
+    const SubTreePlan& plan = planFor(typeName);
     ObjectTree& tree = Proj.tree();
-    std::vector<NodeId> made(plan->size(), NoNode);
-    for (std::size_t i = 0; i < plan->size(); ++i) {
-        const SubTreeStep& step = (*plan)[i];
+    tree.reserveChildren(deviceNode, plan.deviceChildren);
+    std::vector<NodeId> made(plan.steps.size(), NoNode);
+    for (std::size_t i = 0; i < plan.steps.size(); ++i) {
+        const SubTreeStep& step = plan.steps[i];
         if (step.broadcast >= 0) {
             Proj.setBroadcastName(step.broadcast, step.text);
             Proj.setBroadcastExtraSize(step.broadcast, step.broadcastExtra);
@@ -234,6 +244,7 @@ void DeviceFactory::buildSubTree(NodeId deviceNode, const QString& typeName) {
                                          step.text, step.image, step.state);
         if (step.itemIndex >= 0)
             tree.setItemIndex(node, step.itemIndex);
+        tree.reserveChildren(node, step.children);
         made[i] = node;
     }
 }
@@ -243,11 +254,11 @@ DeviceFactory::SubTreePlan DeviceFactory::planSubTree(const QString& typeName) {
     // Steps stand for the nodes they make: -1 for the device, NoStep for none.
     constexpr int DeviceStep = -1, NoStep = -2;
     auto addNode = [&plan](int parent, const QString& text, int image = -1, int state = -1) {
-        plan.push_back({parent, text, image, state});
-        return int(plan.size()) - 1;
+        plan.steps.push_back({parent, text, image, state});
+        return int(plan.steps.size()) - 1;
     };
     auto setItemIndex = [&plan](int step, int index) {
-        plan[std::size_t(step)].itemIndex = index;
+        plan.steps[std::size_t(step)].itemIndex = index;
     };
     const Definition def(Proj.store(), typeName);
     const std::vector<int> eventRel = rel2Table(def, Events, "Evnt");
@@ -307,7 +318,7 @@ DeviceFactory::SubTreePlan DeviceFactory::planSubTree(const QString& typeName) {
                 named.text = name;
                 named.broadcast = code;
                 named.broadcastExtra = quint8(def.integer(Broadcast, itemKey("Msg", b, "OutSz"), 0));
-                plan.push_back(named);
+                plan.steps.push_back(named);
             }
             const bool outgoing = def.text(Broadcast, itemKey("Msg", b, "Type")) == QLatin1String("Outgoing");
             const int node =
@@ -394,6 +405,14 @@ DeviceFactory::SubTreePlan DeviceFactory::planSubTree(const QString& typeName) {
     }
     if (!entry.isEmpty())
         makeSubItem(entry);
+    for (const SubTreeStep& step : plan.steps) {
+        if (step.broadcast >= 0)
+            continue;
+        ++(step.parent < 0 ? plan.deviceChildren : plan.steps[std::size_t(step.parent)].children);
+    }
+    plan.listSlots = ChildLists::slotsFor(std::size_t(plan.deviceChildren));
+    for (const SubTreeStep& step : plan.steps)
+        plan.listSlots += ChildLists::slotsFor(std::size_t(step.children));
     return plan;
 }
 

@@ -45,6 +45,10 @@ public:
     // onto their children as far as both have them.
     static void CopyNodeTexts(ObjectTree& tree, NodeId source, NodeId destination);
 
+    // The child-list slots of a device's sub-tree (see ChildLists), so that
+    // an open can make room for all of its lists at once.
+    std::size_t subTreeListSlots(const QString& typeName);
+
 private:
     // New mode writes defaults into `states` and the image; open mode
     // (null `states`) only computes the device's layout fields.
@@ -63,9 +67,16 @@ private:
         int itemIndex = -1;
         int broadcast = -1; // a broadcast code to name instead of a node
         quint8 broadcastExtra = 0;
+        int children = 0; // the nodes made below it
     };
-    using SubTreePlan = std::vector<SubTreeStep>;
+    struct SubTreePlan {
+        std::vector<SubTreeStep> steps;
+        int deviceChildren = 0;
+        // What the sub-tree's child lists take of the tree's list array.
+        std::size_t listSlots = 0;
+    };
     SubTreePlan planSubTree(const QString& typeName);
+    const SubTreePlan& planFor(const QString& typeName);
     // The fields an opened device's layout gives it (what setUpImage sets
     // without `states`) follow from its type and its image's size alone:
     // worked out once per type and factory too.

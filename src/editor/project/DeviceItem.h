@@ -25,7 +25,6 @@ struct TDeviceItem {
     // so that none of them is padded out to the size of a list.
     Bytes EEPROM;                                // the configuration image
     Bytes EventSameAs;                           // per event: the event whose chain it uses
-    Bytes EEByteStateX;                          // nothing reads it: left empty, not a second image
     std::vector<quint16> BytesToZeroBeforeProg;  // per event: address of its chain pointer
     QString DeviceType;                          // name of the device definition
     QStringList EventsC;                         // event command lists as text lines

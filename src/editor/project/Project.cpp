@@ -27,13 +27,10 @@ DeviceKey Project::keyOf(int index) const {
 
 int Project::indexOf(DeviceKey key) const {
     touch();
-    const auto it = KeyIndex.find(key);
-    return it == KeyIndex.end() ? -1 : it->second;
-}
-
-void Project::reindexKeys(int from) {
-    for (int i = from; i < int(Keys.size()); ++i)
-        KeyIndex[Keys[size_t(i)]] = i;
+    // Keys are handed out in turn and devices only appended or removed, so
+    // the list is in ascending order.
+    const auto it = std::lower_bound(Keys.begin(), Keys.end(), key);
+    return it == Keys.end() || *it != key ? -1 : int(it - Keys.begin());
 }
 
 int Project::appendDevice(std::unique_ptr<TDeviceItem> item, const Bytes& states) {
@@ -45,7 +42,6 @@ int Project::appendDevice(std::unique_ptr<TDeviceItem> item, const Bytes& states
     Keys.push_back(DeviceKey(++LastKey));
     Copies.AddNewDevice(id, states);
     const int index = deviceCount() - 1;
-    KeyIndex[Keys.back()] = index;
     emit deviceAdded(index);
     return index;
 }
@@ -57,8 +53,6 @@ void Project::removeDevice(int index) {
     const DeviceKey key = Keys[size_t(index)];
     DevicesList.erase(DevicesList.begin() + index);
     Keys.erase(Keys.begin() + index);
-    KeyIndex.erase(key);
-    reindexKeys(index);
     Copies.DeleteDevice(index);
     Tree.removeNode(node);
     emit deviceRemoved(index, key);
@@ -79,7 +73,6 @@ void Project::ClearDevices() {
         const DeviceKey key = Keys[size_t(d)];
         DevicesList.pop_back();
         Keys.pop_back();
-        KeyIndex.erase(key);
         emit deviceRemoved(d, key);
     }
     Tree.clear();

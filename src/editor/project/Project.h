@@ -16,7 +16,6 @@
 #include <array>
 #include <atomic>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 // The project the editor works on: its devices, their definitions, the copies
@@ -226,15 +225,13 @@ private:
     void setEEPROMBytes(int device, int first, const quint8* values, int size, quint8 kind);
     // Removes every device and every tree node (the address table too).
     void ClearDevices();
-    void reindexKeys(int from);
     // The range [first, first + count) clipped to the device's image; count
     // 0 when nothing of it is inside.
     std::pair<int, int> clip(int device, int first, int count) const;
 
     std::vector<std::unique_ptr<TDeviceItem>> DevicesList;
     std::vector<DeviceKey> Keys; // parallel to DevicesList
-    std::unordered_map<DeviceKey, int> KeyIndex;
-    quint64 LastKey = 0; // never reset: a key is not given twice in a run
+    quint64 LastKey = 0;         // never reset: a key is not given twice in a run
     DefinitionStore Store;
     ProjectCopies Copies;
     ObjectTree Tree;

@@ -69,6 +69,51 @@ std::vector<ProjectTreeRecord> collectTreeRecords(const Project& project) {
     return records;
 }
 
+namespace {
+
+// The records say how many groups, subgroups in each group and devices in
+// each subgroup the tree gets, and the factory what each device's sub-tree
+// takes: the tree makes room for every child list and address entry at once,
+// so that none is moved or grown while the tree is built. Returns each
+// group's and subgroup's number of children, by record.
+std::vector<int> reserveTreeRoom(Project& project, const std::vector<ProjectTreeRecord>& records,
+                                 DeviceFactory& factory) {
+    std::vector<int> children(records.size(), 0);
+    int roots = 0;
+    std::size_t room = 0;
+    std::size_t group = records.size(), subgroup = records.size();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const ProjectTreeRecord& record = records[i];
+        if (record.Level == NodeKind::Group) {
+            ++roots;
+            group = i;
+            subgroup = records.size();
+        } else if (record.Level == NodeKind::Subgroup && group < records.size()) {
+            ++children[group];
+            subgroup = i;
+        } else if (record.Level == NodeKind::Device && subgroup < records.size()) {
+            ++children[subgroup];
+            if (project.isDeviceIndex(record.DeviceIndex)) {
+                const QString& type = project.device(record.DeviceIndex).DeviceType;
+                if (project.store().isLoaded(type))
+                    room += factory.subTreeListSlots(type);
+            }
+        }
+    }
+    ObjectTree& tree = project.tree();
+    std::size_t addresses = 0; // groups, subgroups and devices have one each
+    room += ChildLists::slotsFor(std::size_t(roots));
+    for (const int n : children) {
+        room += ChildLists::slotsFor(std::size_t(n));
+        addresses += std::size_t(n);
+    }
+    tree.reserve(room, addresses + std::size_t(roots));
+    tree.reserveChildren(NoNode, roots);
+    return children;
+}
+
+} // namespace
+
 bool rebuildTree(Project& project, const std::vector<ProjectTreeRecord>& records, DeviceFactory& factory) {
     ObjectTree& tree = project.tree();
     const TreeImages& images = project.images();
@@ -77,8 +122,10 @@ bool rebuildTree(Project& project, const std::vector<ProjectTreeRecord>& records
     std::array<NodeId, ProjectFileData::MaxTreeLevel + 1> last{};
     last.fill(NoNode);
     std::array<std::size_t, ProjectFileData::MaxTreeLevel + 1> next{};
+    const std::vector<int> children = reserveTreeRoom(project, records, factory);
 
-    for (const ProjectTreeRecord& record : records) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const ProjectTreeRecord& record = records[i];
         const int level = record.Level;
         if (level < 0 || level > ProjectFileData::MaxTreeLevel)
             return false;
@@ -92,6 +139,7 @@ bool rebuildTree(Project& project, const std::vector<ProjectTreeRecord>& records
         case NodeKind::Subgroup:
             node = tree.addNode(parent, record.Text, userImage >= 0 ? userImage : level);
             tree.setObjectAddress(node, record.Address);
+            tree.reserveChildren(node, children[i]);
             break;
         case NodeKind::Device: {
             if (!project.isDeviceIndex(record.DeviceIndex) ||

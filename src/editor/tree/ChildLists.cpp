@@ -51,6 +51,15 @@ ChildLists::List ChildLists::append(List list, NodeId owner, NodeId child, const
     return now;
 }
 
+ChildLists::List ChildLists::make(NodeId owner, NodeId room) {
+    const std::size_t at = Ids.size();
+    Ids.resize(at + Head + room);
+    Ids[at + Owner] = owner;
+    Ids[at + Size] = 0;
+    Ids[at + Room] = room;
+    return List(at + 1);
+}
+
 void ChildLists::erase(List list, std::size_t at) {
     std::span<NodeId> ids = edit(list);
     if (at >= ids.size())

@@ -26,6 +26,12 @@ public:
     // Appends `child` to `owner`'s list (a new list for None) and returns
     // where the list is now.
     [[nodiscard]] List append(List list, NodeId owner, NodeId child, const Moved& moved);
+    // A new, empty list with room for `room` ids: a list whose size is known
+    // before it is filled never moves and leaves nothing behind.
+    [[nodiscard]] List make(NodeId owner, NodeId room);
+    // Room in the array for `more` slots (a list takes three and its room).
+    void reserve(std::size_t more) { Ids.reserve(Ids.size() + more); }
+    static constexpr std::size_t slotsFor(std::size_t children) { return children ? Head + children : 0; }
     // Removes the id at `at`; the others keep their order.
     void erase(List list, std::size_t at);
     // The list is no longer used; its place is packed away in time.

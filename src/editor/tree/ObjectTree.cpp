@@ -63,6 +63,20 @@ NodeId ObjectTree::addNode(NodeId parent, const QString& text, int image, int st
     return id;
 }
 
+void ObjectTree::reserveChildren(NodeId node, int children) {
+    if (children <= 0 || (node != NoNode && !contains(node)))
+        return;
+    ChildLists::List& list = listOf(node);
+    if (list == ChildLists::None)
+        list = Lists.make(node, NodeId(children));
+}
+
+void ObjectTree::reserve(std::size_t listSlots, std::size_t addresses) {
+    Lists.reserve(listSlots);
+    Addresses.reserve(Addresses.size() + addresses);
+    AddressAt.reserve(AddressAt.size() + addresses);
+}
+
 void ObjectTree::eraseSubtree(NodeId node) {
     std::vector<NodeId> pending{node};
     std::unordered_set<NodeId> gone;
@@ -91,7 +105,8 @@ void ObjectTree::reindexAddresses() {
     AddressAt.clear();
     AddressAt.reserve(Addresses.size());
     for (std::size_t i = 0; i < Addresses.size(); ++i)
-        AddressAt.emplace(Addresses[i].Node, i);
+        AddressAt.push_back({Addresses[i].Node, quint32(i)});
+    std::sort(AddressAt.begin(), AddressAt.end());
 }
 
 void ObjectTree::removeNode(NodeId node) {
@@ -283,9 +298,14 @@ bool ObjectTree::moveDown(NodeId node) {
     return true;
 }
 
+std::vector<std::pair<NodeId, quint32>>::const_iterator ObjectTree::addressAt(NodeId node) const {
+    return std::lower_bound(AddressAt.begin(), AddressAt.end(), node,
+                            [](const auto& entry, NodeId id) { return entry.first < id; });
+}
+
 int ObjectTree::GetObjectAddress(NodeId node, bool position) const {
-    const auto at = AddressAt.find(node);
-    if (at == AddressAt.end())
+    const auto at = addressAt(node);
+    if (at == AddressAt.end() || at->first != node)
         return -1;
     return position ? int(at->second) : hexPairValue(Addresses[at->second].Address);
 }
@@ -298,7 +318,9 @@ bool ObjectTree::setObjectAddress(NodeId node, int address) {
     if (at >= 0) {
         Addresses[at].Address = hex;
     } else {
-        AddressAt.emplace(node, Addresses.size());
+        // Nodes get their entries as they are made, in the order of their
+        // ids: the insert is at the end but for later edits.
+        AddressAt.insert(addressAt(node), {node, quint32(Addresses.size())});
         Addresses.push_back({hex, node});
     }
     emit nodeChanged(node);

@@ -9,7 +9,7 @@
 
 #include <deque>
 #include <span>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 // State index tags of tree nodes.
@@ -54,6 +54,12 @@ public:
     // Appends a node as the last child of `parent` (a root for NoNode);
     // returns its id, or NoNode when the parent does not exist.
     NodeId addNode(NodeId parent, const QString& text, int image = -1, int stateIndex = -1);
+    // Room for `children` children of `node` (the roots for NoNode) when it
+    // has none yet; and for `listSlots` more slots of child lists (see
+    // ChildLists) and `addresses` more address entries in all. A tree built
+    // whole from a known shape then holds its lists and table without slack.
+    void reserveChildren(NodeId node, int children);
+    void reserve(std::size_t listSlots, std::size_t addresses);
     // Removes the node with its sub-tree and the address entries of all of them.
     void removeNode(NodeId node);
     // Removes every node and the whole address table.
@@ -168,8 +174,10 @@ private:
     NodeId FirstId = 1;
     int Live = 0;
     std::vector<ObjectAddressEntry> Addresses;
-    // Where each node's entry stands in Addresses: a lookup per node must not
-    // scan the table, or opening and saving grow with the square of the nodes.
-    std::unordered_map<NodeId, std::size_t> AddressAt;
+    // Where each node's entry stands in Addresses, by node: a lookup per node
+    // must not scan the table, or opening and saving grow with the square of
+    // the nodes. Sorted pairs cost a fifth of a hash map's nodes.
+    std::vector<std::pair<NodeId, quint32>> AddressAt;
+    std::vector<std::pair<NodeId, quint32>>::const_iterator addressAt(NodeId node) const;
     NodeId NextId = 1;
 };

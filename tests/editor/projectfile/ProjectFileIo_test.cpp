@@ -65,7 +65,6 @@ TEST_F(ProjectFileIoTest, ProjectSurvivesSavingAndOpening) {
     for (int d = 0; d < 2; ++d) {
         EXPECT_EQ(opened.device(d).EEPROM, saved.device(d).EEPROM);
         EXPECT_EQ(opened.device(d).EventSameAs, saved.device(d).EventSameAs);
-        EXPECT_TRUE(opened.device(d).EEByteStateX.empty()); // nothing reads it: no second image
     }
     ASSERT_EQ(opened.copies().count(), 2);
     EXPECT_EQ(opened.copies().activeCopy(), saved.copies().activeCopy());

@@ -35,6 +35,30 @@ TEST(ChildLists, ListsGrowInTurnsAndKeepTheirOrder) {
     EXPECT_EQ(lists.of(b).back(), 51u);
 }
 
+// A list made with the room it needs is filled where it stands, though
+// other lists are made after it; past its room it moves as any list does.
+TEST(ChildLists, AMadeListFillsItsRoomWithoutMoving) {
+    ChildLists lists;
+    const ChildLists::Moved none = [](NodeId, ChildLists::List) {
+        FAIL() << "nothing to pack";
+    };
+    lists.reserve(2 * ChildLists::slotsFor(3));
+    const ChildLists::List a = lists.make(100, 3);
+    const ChildLists::List b = lists.make(200, 3);
+    EXPECT_TRUE(lists.of(a).empty());
+    for (NodeId id = 1; id <= 3; ++id) {
+        EXPECT_EQ(lists.append(a, 100, id, none), a);
+        EXPECT_EQ(lists.append(b, 200, 10 + id, none), b);
+    }
+    EXPECT_EQ(idsOf(lists, a), (std::vector<NodeId>{1, 2, 3}));
+    EXPECT_EQ(idsOf(lists, b), (std::vector<NodeId>{11, 12, 13}));
+    EXPECT_EQ(lists.unused(), 0u);
+    const ChildLists::List moved = lists.append(a, 100, 4, none);
+    EXPECT_NE(moved, a);
+    EXPECT_EQ(idsOf(lists, moved), (std::vector<NodeId>{1, 2, 3, 4}));
+    EXPECT_EQ(idsOf(lists, b), (std::vector<NodeId>{11, 12, 13}));
+}
+
 // Many owners appending, removing and dropping their lists in a random
 // order, beside plain vectors of what each should hold: packing must move
 // every list whole and tell each owner where its list went.

@@ -50,6 +50,27 @@ TEST(ObjectTree, NewObjectsTakeLowestFreeAddressAmongTheirSiblings) {
     EXPECT_EQ(tree.dottedAddress(g3), "4");
 }
 
+// Entries are found by node whatever order the nodes got them in: an open
+// gives them in the order of the nodes, the user in any order.
+TEST(ObjectTree, AddressesGivenInAnyOrderAreFoundByNode) {
+    ObjectTree tree;
+    tree.reserve(0, 3);
+    std::vector<NodeId> nodes;
+    for (int i = 0; i < 6; ++i)
+        nodes.push_back(tree.addNode(NoNode, QStringLiteral("x")));
+    for (const int i : {3, 5, 0, 4, 1})
+        tree.setObjectAddress(nodes[std::size_t(i)], 10 + i);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(tree.GetObjectAddress(nodes[std::size_t(i)]), i == 2 ? -1 : 10 + i) << i;
+    EXPECT_EQ(tree.GetObjectAddress(nodes[0], true), 2); // the table keeps the order they came in
+    tree.setObjectAddress(nodes[5], 7);
+    EXPECT_EQ(tree.GetObjectAddress(nodes[5]), 7);
+    EXPECT_EQ(tree.ObjectsAddress().size(), 5u);
+    tree.removeNode(nodes[3]);
+    EXPECT_EQ(tree.GetObjectAddress(nodes[5], true), 0);
+    EXPECT_EQ(tree.GetObjectAddress(nodes[4]), 14);
+}
+
 TEST(ObjectTree, UserSetDuplicatesAreSkippedAndAFullLevelGivesZero) {
     ObjectTree tree;
     const NodeId group = addObject(tree, NoNode);
