@@ -158,7 +158,7 @@ void DeviceFactory::setUpImage(TDeviceItem& device, Bytes* states) const {
     device.WatchesL.clear();
 
     const int events = def.count(Events);
-    device.BytesToZeroBeforeProg.assign(events, 0);
+    device.BytesToZeroBeforeProg = QList<quint16>(events, 0);
     if (newMode)
         device.EventSameAs.assign(events, 0);
     for (int e = 0; e < events; ++e) {

@@ -4,6 +4,7 @@
 #include "editor/tree/NodeId.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -83,7 +84,7 @@ private:
     struct OpenedLayout {
         qsizetype imageSize = 0;
         quint8 tvnwBufferSize = 0;
-        std::vector<quint16> bytesToZero;
+        QList<quint16> bytesToZero;
         quint16 freeStart = 0;
 
         static OpenedLayout of(const TDeviceItem& device);

@@ -3,6 +3,7 @@
 #include "common/Bytes.h"
 #include "editor/tree/NodeId.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,9 +24,11 @@ inline constexpr int Size = 9; // the definition's fields begin here
 struct TDeviceItem {
     // A project holds one per device: the small fields come last, together,
     // so that none of them is padded out to the size of a list.
-    Bytes EEPROM;                                // the configuration image
-    Bytes EventSameAs;                           // per event: the event whose chain it uses
-    std::vector<quint16> BytesToZeroBeforeProg;  // per event: address of its chain pointer
+    Bytes EEPROM;      // the configuration image
+    Bytes EventSameAs; // per event: the event whose chain it uses
+    // Per event: the address of its chain pointer. The same for every device
+    // of a type, so the devices of an opened project share one list.
+    QList<quint16> BytesToZeroBeforeProg;
     QString DeviceType;                          // name of the device definition
     QStringList EventsC;                         // event command lists as text lines
     QStringList WatchesL;                        // watch lines as text

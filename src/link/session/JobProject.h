@@ -11,6 +11,7 @@
 #include "editor/project/DeviceKey.h"
 #include "link/frames/WritePacket.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -26,7 +27,7 @@ struct JobDevice {
     Bytes EEPROM;
     Bytes states; // the active copy's, one per image byte
     quint16 EEPROMFreeStart = 0;
-    std::vector<quint16> BytesToZeroBeforeProg;
+    QList<quint16> BytesToZeroBeforeProg;
     quint8 tvnwBufferSize = 0;
 
     // From the definition.

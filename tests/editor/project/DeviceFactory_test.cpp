@@ -157,7 +157,7 @@ TEST_F(DeviceFactoryTest, NewDeviceImageAndStatesFollowTheDefinition) {
     EXPECT_EQ(device.WatchesL, QStringList({"-Level", "-Beyond"}));
     EXPECT_EQ(device.EventSameAs, Bytes({0, 1}));
     // The pointer beyond the image is not indexed.
-    EXPECT_EQ(device.BytesToZeroBeforeProg, (std::vector<quint16>{9, 0}));
+    EXPECT_EQ(device.BytesToZeroBeforeProg, (QList<quint16>{9, 0}));
     EXPECT_EQ(device.DeviceType, "Small");
     EXPECT_TRUE(project.isModified());
 }
@@ -221,7 +221,7 @@ TEST_F(DeviceFactoryTest, WideImagesHaveTwoBytePointers) {
     EXPECT_EQ(project.copies().GetActiveEEByteState(d, 42), ByteState::Unset);
     EXPECT_TRUE(project.tree().children(device.TreeNode).empty());
     EXPECT_EQ(device.EventsC, QStringList({"-"}));
-    EXPECT_EQ(device.BytesToZeroBeforeProg, (std::vector<quint16>{40}));
+    EXPECT_EQ(device.BytesToZeroBeforeProg, (QList<quint16>{40}));
 }
 
 // More than 256 properties are all laid out, so event records never land on
@@ -341,7 +341,7 @@ TEST_F(DeviceFactoryTest, OpenedDeviceGetsItsLayoutAndSubTreeButKeepsItsImage) {
     EXPECT_EQ(opened.EEPROM, Bytes(48, 0x77));
     EXPECT_EQ(opened.EventSameAs, Bytes({1, 1}));
     EXPECT_EQ(opened.EEPROMFreeStart, 40);
-    EXPECT_EQ(opened.BytesToZeroBeforeProg, (std::vector<quint16>{9, 0}));
+    EXPECT_EQ(opened.BytesToZeroBeforeProg, (QList<quint16>{9, 0}));
     EXPECT_TRUE(opened.EventsC.isEmpty());
     EXPECT_EQ(project.copies().GetActiveEEByteState(d, 9), 0);
     EXPECT_EQ(project.tree().text(node), "Hall");
