@@ -54,7 +54,7 @@ NodeId ObjectTree::addNode(NodeId parent, const QString& text, int image, int st
         return NoNode;
     emit nodeAboutToBeInserted(parent, int(children(parent).size()));
     const NodeId id = NextId++;
-    Nodes.push_back(Node{Texts.take(text), parent, ChildLists::None, -1, image, qint16(stateIndex)});
+    Nodes.push_back(Node{Texts.take(text), parent, ChildLists::None, image, -1, stateIndex});
     ++Live;
     ChildLists::List& siblings = listOf(parent);
     siblings = Lists.append(siblings, parent, id,
@@ -233,7 +233,7 @@ int ObjectTree::itemIndex(NodeId node) const {
 
 void ObjectTree::setItemIndex(NodeId node, int index) {
     if (Node* n = find(node))
-        n->itemIndex = index;
+        n->itemIndex = index >= -1 && index <= MaxItemIndex ? index : -1;
 }
 
 int ObjectTree::NodeKind(NodeId node) const {

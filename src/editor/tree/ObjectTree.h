@@ -147,10 +147,15 @@ private:
         NodeTexts::Id text = NodeTexts::Empty;
         NodeId parent = NoNode; // Removed once the node is gone
         ChildLists::List children = ChildLists::None;
-        qint32 itemIndex = -1;
         qint32 image = -1;
-        qint16 stateIndex = -1;
+        // An item's index counts the entries of one line of a definition,
+        // which a definition's size bounds far below 2^23; state tags are
+        // small. Together they take one word.
+        qint32 itemIndex : 24 = -1;
+        qint32 stateIndex : 8 = -1;
     };
+    static_assert(sizeof(Node) == 20);
+    static constexpr int MaxItemIndex = (1 << 23) - 1;
     static constexpr NodeId Removed = ~NodeId(0);
     const Node* find(NodeId node) const;
     Node* find(NodeId node);
