@@ -138,8 +138,7 @@ void Project::setActiveByteStates(int device, int first, const Bytes& states) {
     const auto [from, count] = clip(device, first, int(states.size()));
     if (count == 0)
         return;
-    for (int k = 0; k < count; ++k)
-        Copies.SetActiveEEByteState(device, from + k, states[size_t(k)]);
+    Copies.SetActiveEEByteStates(device, from, std::span(states).first(size_t(count)));
     emit byteStatesChanged(device, from, count);
 }
 

@@ -5,20 +5,23 @@
 #include "editor/project/ByteState.h"
 #include "editor/project/DeviceItem.h"
 
+#include <algorithm>
+
 void ProjectCopies::setByteState(int device, int address, bool valueChanged, quint8 kind) {
     for (TProjectCopy& copy : CopiesList) {
-        quint8& state = copy.Devices[device].ByteStates[address];
+        ByteStateRuns& states = copy.Devices[device].ByteStates;
+        const quint8 state = states[std::size_t(address)];
         const bool keep = !valueChanged && ByteState::kind(state) == kind && ByteState::inSync(state);
-        state = keep ? quint8(kind | ByteState::InSync) : kind;
+        states.set(std::size_t(address), keep ? quint8(kind | ByteState::InSync) : kind);
     }
 }
 
 quint8 ProjectCopies::GetActiveEEByteState(int device, int address) const {
-    return active().Devices[device].ByteStates[address];
+    return active().Devices[device].ByteStates[std::size_t(address)];
 }
 
-void ProjectCopies::SetActiveEEByteState(int device, int address, quint8 state) {
-    CopiesList[ActiveCopy].Devices[device].ByteStates[address] = state;
+void ProjectCopies::SetActiveEEByteStates(int device, int first, std::span<const quint8> states) {
+    CopiesList[ActiveCopy].Devices[device].ByteStates.setRange(std::size_t(first), states);
 }
 
 QString ProjectCopies::GetActiveDeviceID(int device) const {
@@ -30,13 +33,13 @@ void ProjectCopies::SetActiveDeviceID(int device, const std::array<quint8, 4>& b
     TCopyDevice& entry = CopiesList[ActiveCopy].Devices[device];
     for (int i = 0; i < 4; ++i)
         entry.DeviceID[2 + i] = bytes[i];
-    for (quint8& state : entry.ByteStates)
-        state &= ByteState::KindMask;
+    entry.ByteStates.clearInSync();
 }
 
 void ProjectCopies::AddNewDevice(const DeviceId& id, const Bytes& states) {
+    const ByteStateRuns runs(states);
     for (TProjectCopy& copy : CopiesList)
-        copy.Devices.push_back(TCopyDevice{id, states});
+        copy.Devices.push_back(TCopyDevice{id, runs});
 }
 
 void ProjectCopies::DeleteDevice(int device) {
@@ -45,11 +48,15 @@ void ProjectCopies::DeleteDevice(int device) {
 }
 
 void ProjectCopies::DuplicateDevice(int source, int destination) {
-    const Bytes sourceStates = active().Devices[source].ByteStates;
+    Bytes sourceStates = active().Devices[source].ByteStates.toBytes();
+    for (quint8& state : sourceStates)
+        state &= ByteState::KindMask;
     for (TProjectCopy& copy : CopiesList) {
-        Bytes& dest = copy.Devices[destination].ByteStates;
-        for (size_t a = ImageHeader::Size; a < dest.size() && a < sourceStates.size(); ++a)
-            dest[a] = sourceStates[a] & ByteState::KindMask;
+        ByteStateRuns& dest = copy.Devices[destination].ByteStates;
+        const std::size_t from = ImageHeader::Size;
+        const std::size_t end = std::min(dest.size(), sourceStates.size());
+        if (end > from)
+            dest.setRange(from, std::span(sourceStates).subspan(from, end - from));
     }
 }
 
@@ -66,8 +73,7 @@ int ProjectCopies::AddNewCopy(const QString& name, const std::vector<std::array<
                 entry.DeviceID[1] = idStart[d][1];
             }
             entry.ByteStates = from.Devices[d].ByteStates;
-            for (quint8& state : entry.ByteStates)
-                state &= ByteState::KindMask;
+            entry.ByteStates.clearInSync();
             copy.Devices.push_back(std::move(entry));
         }
     }

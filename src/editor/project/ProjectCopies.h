@@ -1,10 +1,12 @@
 #pragma once
 
 #include "common/Bytes.h"
+#include "editor/project/ByteStateRuns.h"
 
 #include <QString>
 
 #include <array>
+#include <span>
 #include <vector>
 
 using DeviceId = std::array<quint8, 6>;
@@ -12,7 +14,7 @@ using DeviceId = std::array<quint8, 6>;
 // One device as one copy of the project sees it.
 struct TCopyDevice {
     DeviceId DeviceID{};
-    Bytes ByteStates; // one per image byte
+    ByteStateRuns ByteStates; // one per image byte
 };
 
 // One installation of the project: its own device IDs and byte states.
@@ -38,7 +40,8 @@ public:
     void setByteState(int device, int address, bool valueChanged, quint8 kind);
 
     quint8 GetActiveEEByteState(int device, int address) const;
-    void SetActiveEEByteState(int device, int address, quint8 state);
+    // States from `first` on, within the device's image.
+    void SetActiveEEByteStates(int device, int first, std::span<const quint8> states);
     // Twelve upper-case hex digits.
     QString GetActiveDeviceID(int device) const;
     const DeviceId& activeDeviceId(int device) const { return active().Devices[device].DeviceID; }

@@ -43,11 +43,16 @@ public:
     quint16 u16() { return number<quint16>(); }
     qint32 i32() { return number<qint32>(); }
     Bytes bytes(qint64 n) {
+        Bytes v;
+        return bytesInto(v, n) ? v : Bytes();
+    }
+    // Into `v`, made n bytes long: a buffer used again and again keeps its room.
+    bool bytesInto(Bytes& v, qint64 n) {
         if (!has(n))
-            return {};
-        Bytes v(std::size_t(n), 0);
+            return false;
+        v.resize(std::size_t(n));
         copyOut(v.data(), n);
-        return Ok ? v : Bytes();
+        return Ok;
     }
     // Bytes up to the end mark, which is consumed.
     QByteArray name() {
@@ -232,6 +237,8 @@ bool readCopies(ByteReader& r, ProjectFileData& data) {
     if (!r.ok() || count < 1 || count > ProjectFileFormat::MaxCopies || count > (r.remaining() - 4) / perCopy)
         return false;
     data.Copies.reserve(std::size_t(count));
+    // The states are read through one buffer and kept as runs.
+    Bytes states;
     for (qint32 c = 0; c < count; ++c) {
         TProjectCopy copy;
         copy.Name = r.text();
@@ -242,7 +249,9 @@ bool readCopies(ByteReader& r, ProjectFileData& data) {
             if (!r.ok())
                 return false;
             std::copy(id.begin(), id.end(), entry.DeviceID.begin());
-            entry.ByteStates = r.bytes(qsizetype(device.EEPROM.size()));
+            if (!r.bytesInto(states, qint64(device.EEPROM.size())))
+                return false;
+            entry.ByteStates.assign(states);
             copy.Devices.push_back(std::move(entry));
         }
         if (!r.ok())

@@ -153,12 +153,15 @@ bool encode(const ProjectFileView& data, ByteWriter& w) {
     w.u16(TextEnd);
 
     w.i32(qint32(data.Copies.size()));
+    Bytes states; // one buffer for every device's states
     for (const TProjectCopy& copy : data.Copies) {
         w.text(copy.Name, TextEnd);
         w.u16(TextEnd);
         for (const TCopyDevice& device : copy.Devices) {
             w.bytes(device.DeviceID);
-            w.bytes(device.ByteStates);
+            states.resize(device.ByteStates.size());
+            device.ByteStates.copyTo(states);
+            w.bytes(states);
         }
     }
     w.i32(data.ActiveCopy);

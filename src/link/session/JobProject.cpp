@@ -29,7 +29,7 @@ JobProject JobProject::take(Project& project) {
         device.key = project.keyOf(d);
         device.DeviceType = item.DeviceType;
         device.EEPROM = item.EEPROM;
-        device.states = copies.active().Devices[size_t(d)].ByteStates;
+        device.states = copies.active().Devices[size_t(d)].ByteStates.toBytes();
         device.EEPROMFreeStart = item.EEPROMFreeStart;
         device.BytesToZeroBeforeProg = item.BytesToZeroBeforeProg;
         device.tvnwBufferSize = item.tvnwBufferSize;

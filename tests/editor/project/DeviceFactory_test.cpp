@@ -147,7 +147,7 @@ TEST_F(DeviceFactoryTest, NewDeviceImageAndStatesFollowTheDefinition) {
     std::fill(states.begin() + 40, states.end(), ByteState::Unset);
     for (const TProjectCopy& copy : project.copies().copies()) {
         ASSERT_EQ(copy.Devices.size(), 1u);
-        EXPECT_EQ(copy.Devices[0].ByteStates, states) << copy.Name.toStdString();
+        EXPECT_EQ(copy.Devices[0].ByteStates.toBytes(), states) << copy.Name.toStdString();
         EXPECT_EQ(copy.Devices[0].DeviceID, (DeviceId{0xA1, 0xB2, 0, 0, 0, 0}));
     }
 

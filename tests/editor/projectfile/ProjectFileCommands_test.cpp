@@ -63,7 +63,8 @@ QStringList describe(const Project& p) {
     for (const TProjectCopy& copy : p.copies().copies()) {
         lines << "copy " + copy.Name;
         for (const TCopyDevice& d : copy.Devices)
-            lines << "  " + hex(Bytes(d.DeviceID.begin(), d.DeviceID.end())) + " " + hex(d.ByteStates);
+            lines << "  " + hex(Bytes(d.DeviceID.begin(), d.DeviceID.end())) + " " +
+                         hex(d.ByteStates.toBytes());
     }
     lines << QStringLiteral("active %1").arg(p.copies().activeCopy());
     lines << "memo " + p.memo() << "script " + p.rawUiScript();

@@ -67,7 +67,7 @@ ProjectFileData smallProject() {
         {4, QStringLiteral("P"), 180, -1, 0},
     };
     d.RawScript = QStringLiteral("a\r\nb");
-    d.Copies = {copy(QStringLiteral("O"), {{{1, 2, 3, 4, 5, 6}, {4, 4, 4, 4, 4, 4, 5, 5, 5, 0x81}}}),
+    d.Copies = {copy(QStringLiteral("O"), {{{1, 2, 3, 4, 5, 6}, Bytes{4, 4, 4, 4, 4, 4, 5, 5, 5, 0x81}}}),
                 copy(QStringLiteral("C"), {{{1, 2, 0, 0, 0, 7}, Bytes(10, 0)}})};
     d.ActiveCopy = 1;
     return d;
@@ -350,7 +350,10 @@ TEST(ProjectFile, WriterRefusesWhatCannotBeReadBack) {
          }},
         {"states shorter than the image",
          [](ProjectFileData& d) {
-             d.Copies[0].Devices[0].ByteStates.pop_back();
+             ByteStateRuns& states = d.Copies[0].Devices[0].ByteStates;
+             Bytes shorter = states.toBytes();
+             shorter.pop_back();
+             states.assign(shorter);
          }},
         {"no copies",
          [](ProjectFileData& d) {

@@ -88,10 +88,10 @@ TEST(FileTransferJob, BootlynScriptOfASmallProject) {
     EXPECT_EQ(fileBytes(f.out() + "/bootlyn.txt"), expected);
 
     const Bytes lampStates{4, 4, 4, 4, 4, 4, 0x85, 0x85, 0x85, 0x83, 0x83, 0x83};
-    EXPECT_EQ(f.p.copies().active().Devices[0].ByteStates, lampStates);
+    EXPECT_EQ(f.p.copies().active().Devices[0].ByteStates.toBytes(), lampStates);
     const Bytes dimmerStates{4,    4,    4,    4,    4,    4,    0x85, 0x85, 0x85, 0x83,
                              0x81, 0x81, 0x83, 0x83, 0x81, 0x81, 0,    0,    0,    0};
-    EXPECT_EQ(f.p.copies().active().Devices[1].ByteStates, dimmerStates);
+    EXPECT_EQ(f.p.copies().active().Devices[1].ByteStates.toBytes(), dimmerStates);
     EXPECT_TRUE(f.p.isModified());
 
     // The written bytes now count as in the devices: only C is left.

@@ -56,7 +56,7 @@ TEST(JobOnWorker, TheWorkerNeverTouchesTheProject) {
     EXPECT_EQ(notifiedOn, std::set<QThread*>{own});
     EXPECT_EQ(job.tasks().displayText(ProgrammingJob::ListingLine + 1), "Programming Lamp   [DONE]");
     EXPECT_EQ(rig.sim->device(0).eeprom[11], 0x5A);
-    EXPECT_EQ(p.copies().active().Devices[0].ByteStates,
+    EXPECT_EQ(p.copies().active().Devices[0].ByteStates.toBytes(),
               (Bytes{4, 4, 4, 4, 4, 4, 0x85, 0x85, 0x85, 0x83, 0x83, 0x81}));
     EXPECT_TRUE(p.isModified());
 }

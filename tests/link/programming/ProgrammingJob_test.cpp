@@ -98,7 +98,7 @@ TEST(ProgrammingJob, ExactRequestsForOneBusDevice) {
     EXPECT_EQ(f.commands(), expected);
     const Bytes memory = f.rig.sim->device(0).eeprom;
     EXPECT_EQ(Bytes(memory.begin() + 9, memory.begin() + 12), hexBytes("191A1B"));
-    EXPECT_EQ(f.p.copies().active().Devices[0].ByteStates,
+    EXPECT_EQ(f.p.copies().active().Devices[0].ByteStates.toBytes(),
               (Bytes{4, 4, 4, 4, 4, 4, 0x85, 0x85, 0x85, 0x83, 0x83, 0x83}));
     EXPECT_TRUE(f.p.isModified());
     EXPECT_EQ(f.connectedHost, f.rig.device.toString());

@@ -148,7 +148,7 @@ TEST_F(ProgramFrmTest, FailedCompileStopsBeforeAnythingIsProgrammed) {
                   "Hall");
     project.device(0).EventSameAs = {0};
     project.device(0).EventsC = QStringList{"-On", "0000ZZ"};
-    const Bytes statesBefore = project.copies().active().Devices[0].ByteStates;
+    const Bytes statesBefore = project.copies().active().Devices[0].ByteStates.toBytes();
     QStringList shown;
     frm.setErrorPresenter([&](const QString& m) { shown << m; });
     frm.show();
@@ -166,7 +166,7 @@ TEST_F(ProgramFrmTest, FailedCompileStopsBeforeAnythingIsProgrammed) {
               QStringList{"The command list of event \"On\" of device \"Hall\" holds a malformed line: "
                           "\"0000ZZ\"."});
     EXPECT_FALSE(QFile::exists(tmp.path() + "/Villa/bootlyn.txt"));
-    EXPECT_EQ(project.copies().active().Devices[0].ByteStates, statesBefore);
+    EXPECT_EQ(project.copies().active().Devices[0].ByteStates.toBytes(), statesBefore);
     EXPECT_FALSE(project.isModified());
 }
 
