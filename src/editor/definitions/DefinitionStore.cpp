@@ -10,33 +10,6 @@
 
 namespace {
 
-// Follows the line scan: only the first block of a section counts, any
-// header ends a block, and the first line of a key wins.
-QHash<QString, QHash<QString, QString>> indexDefinition(const QStringList& lines) {
-    QHash<QString, QHash<QString, QString>> index;
-    QHash<QString, QString>* block = nullptr;
-    for (const QString& line : lines) {
-        if (line.isEmpty())
-            continue;
-        if (line.front() == u'[') {
-            block = nullptr;
-            if (line.size() >= 2) {
-                const QString name = line.mid(1, line.size() - 2);
-                if (!index.contains(name))
-                    block = &index[name];
-            }
-            continue;
-        }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (block && eq >= 0) {
-            const QString key = line.left(eq);
-            if (!block->contains(key))
-                block->insert(key, line.mid(eq + 1));
-        }
-    }
-    return index;
-}
-
 const QString ItemSections[] = {QStringLiteral("Properties"),  QStringLiteral("Events"),
                                 QStringLiteral("Watches"),     QStringLiteral("PublicVars"),
                                 QStringLiteral("PushButtons"), QStringLiteral("Commands"),
@@ -101,23 +74,25 @@ std::optional<QByteArray> DefinitionStore::readDefinitionFile(const QString& typ
     return bytes;
 }
 
-std::optional<DefinitionStore::Parsed> DefinitionStore::parseDefinition(const QByteArray& bytes) {
+std::optional<IndexedDefinition> DefinitionStore::parseDefinition(const QByteArray& bytes) {
     if (bytes.size() > MaxFileSize) {
         refuse(tooLarge());
         return std::nullopt;
     }
-    QStringList lines = decodeDefinitionLines(bytes);
-    const int size = iniStrToIntDef(
-        scanDefinitionValue(lines, QStringLiteral("General"), QStringLiteral("EEPROMSize"), QString()), 0);
+    IndexedDefinition definition(decodeDefinitionText(bytes));
+    auto number = [&](const QString& section, const QString& key) {
+        const std::optional<QStringView> value = definition.value(section, key);
+        return value ? iniStrToIntDef(*value, 0) : 0;
+    };
+    const int size = number(QStringLiteral("General"), QStringLiteral("EEPROMSize"));
     if (size < MinEEPROMSize || size > MaxEEPROMSize) {
         refuse(QStringLiteral("Its EEPROMSize is not a number from %1 to %2.")
                    .arg(MinEEPROMSize)
                    .arg(MaxEEPROMSize));
         return std::nullopt;
     }
-    SectionIndex index = indexDefinition(lines);
     for (const QString& section : ItemSections) {
-        const int count = iniStrToIntDef(index.value(section).value(QStringLiteral("Count"), QString()), 0);
+        const int count = number(section, QStringLiteral("Count"));
         if (count > maxItemCount(section)) {
             refuse(QStringLiteral("Its section %1 lists %2 items; at most %3 can be used.")
                        .arg(section)
@@ -126,7 +101,7 @@ std::optional<DefinitionStore::Parsed> DefinitionStore::parseDefinition(const QB
             return std::nullopt;
         }
     }
-    return Parsed{std::move(lines), std::move(index)};
+    return definition;
 }
 
 bool DefinitionStore::LoadDeviceIni(const QString& typeName) {
@@ -145,12 +120,11 @@ bool DefinitionStore::LoadDeviceIniFromBytes(const QString& typeName, const QByt
         return true;
     if (!admits(typeName))
         return false;
-    std::optional<Parsed> parsed = parseDefinition(bytes);
+    std::optional<IndexedDefinition> parsed = parseDefinition(bytes);
     if (!parsed)
         return false;
     DevIniNames.append(typeName);
-    DevIniIndex.push_back(std::move(parsed->index));
-    DevIniLists.push_back(std::move(parsed->lines));
+    DevIniTexts.push_back(std::move(*parsed));
     return true;
 }
 
@@ -161,11 +135,10 @@ bool DefinitionStore::ReloadDeviceIni(const QString& typeName) {
         return false;
     // The file of the loaded name: names match without regard to case.
     const std::optional<QByteArray> bytes = readDefinitionFile(DevIniNames[slot]);
-    std::optional<Parsed> parsed = bytes ? parseDefinition(*bytes) : std::nullopt;
+    std::optional<IndexedDefinition> parsed = bytes ? parseDefinition(*bytes) : std::nullopt;
     if (!parsed)
         return false;
-    DevIniLists[slot] = std::move(parsed->lines);
-    DevIniIndex[slot] = std::move(parsed->index);
+    DevIniTexts[slot] = std::move(*parsed);
     return true;
 }
 
@@ -174,42 +147,33 @@ void DefinitionStore::UnloadDeviceIni(const QString& typeName) {
     if (slot < 0)
         return;
     DevIniNames[slot].clear();
-    DevIniLists[slot] = QStringList();
-    DevIniIndex[slot] = SectionIndex();
+    DevIniTexts[slot] = IndexedDefinition();
 }
 
 void DefinitionStore::UnloadAllDeviceInis() {
     DevIniNames.clear();
-    DevIniLists.clear();
-    DevIniIndex.clear();
+    DevIniTexts.clear();
+}
+
+std::optional<QStringView> DefinitionStore::lookup(const QString& typeName, const QString& section,
+                                                   const QString& key) const {
+    const int slot = slotOf(typeName);
+    if (slot < 0)
+        return std::nullopt;
+    return DevIniTexts[slot].value(section, key);
 }
 
 QString DefinitionStore::ReadDeviceIniString(const QString& typeName, const QString& section,
                                              const QString& key, const QString& def) const {
-    const int slot = slotOf(typeName);
-    if (slot < 0)
-        return def;
-    return lookup(slot, section, key, def);
-}
-
-QString DefinitionStore::lookup(int slot, const QString& section, const QString& key,
-                                const QString& def) const {
-    // A key holding "=" can match a line by more than its first "=": only
-    // the scan answers that.
-    if (key.contains(QLatin1Char('=')))
-        return scanDefinitionValue(DevIniLists[slot], section, key, def);
-    const auto block = DevIniIndex[slot].constFind(section);
-    if (block == DevIniIndex[slot].cend())
-        return def;
-    return block->value(key, def);
+    const std::optional<QStringView> value = lookup(typeName, section, key);
+    // A copy: a view would dangle once the type is reloaded or unloaded.
+    return value ? value->toString() : def;
 }
 
 int DefinitionStore::ReadDeviceIniInteger(const QString& typeName, const QString& section, const QString& key,
                                           int def) const {
-    const int slot = slotOf(typeName);
-    if (slot < 0)
-        return def;
-    return iniStrToIntDef(lookup(slot, section, key, QString()), def);
+    const std::optional<QStringView> value = lookup(typeName, section, key);
+    return value ? iniStrToIntDef(*value, def) : def;
 }
 
 int DefinitionStore::itemCount(const QString& typeName, const QString& section) const {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "editor/definitions/IndexedDefinition.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -68,20 +69,15 @@ public:
     bool hasCommand(const QString& typeName, int cmd) const;
 
 private:
-    // Per section name, the keys of its first block with their first values:
-    // what the line scan finds, without scanning on every read.
-    using SectionIndex = QHash<QString, QHash<QString, QString>>;
-    struct Parsed {
-        QStringList lines;
-        SectionIndex index;
-    };
     // The bytes of DevicesDir/name.ini; nothing when missing, unreadable or
     // too large (which is recorded as refused).
     std::optional<QByteArray> readDefinitionFile(const QString& typeName);
-    // The lines and their index; nothing, recorded as refused, when too
-    // large, the EEPROMSize is outside its range or a Count beyond its bound.
-    std::optional<Parsed> parseDefinition(const QByteArray& bytes);
-    QString lookup(int slot, const QString& section, const QString& key, const QString& def) const;
+    // The text and its index; nothing, recorded as refused, when too large,
+    // the EEPROMSize is outside its range or a Count beyond its bound.
+    std::optional<IndexedDefinition> parseDefinition(const QByteArray& bytes);
+    // The value in a loaded type's text, or nothing.
+    std::optional<QStringView> lookup(const QString& typeName, const QString& section,
+                                      const QString& key) const;
 
     // Records why a load is refused and answers false.
     bool refuse(const QString& reason);
@@ -92,8 +88,7 @@ private:
     QString DevicesDir;
     QString LoadError;
     QStringList DevIniNames;
-    std::vector<QStringList> DevIniLists;
-    std::vector<SectionIndex> DevIniIndex;
+    std::vector<IndexedDefinition> DevIniTexts;
     // The slot found last: building a device asks for its type's values many
     // times in a row. Only a hint, checked against the name at every use; a
     // copy of the store starts without one.

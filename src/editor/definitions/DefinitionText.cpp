@@ -4,9 +4,7 @@
 
 #include <QStringDecoder>
 
-namespace {
-
-QString decodeText(const QByteArray& bytes) {
+QString decodeDefinitionText(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
     if (bytes.startsWith("\xFF\xFE")) {
@@ -20,45 +18,71 @@ QString decodeText(const QByteArray& bytes) {
     return decodeCp1252(bytes);
 }
 
-} // namespace
-
-QStringList decodeDefinitionLines(const QByteArray& bytes) {
-    const QString text = decodeText(bytes);
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
+std::optional<QStringView> DefinitionLines::next() {
+    const qsizetype n = Text.size();
+    if (Pos >= n)
+        return std::nullopt;
+    const qsizetype start = Pos;
+    for (qsizetype i = start; i < n; ++i) {
+        const QChar c = Text[i];
         if (c == u'\r' || c == u'\n') {
-            lines.append(text.mid(start, i - start));
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
+            Pos = c == u'\r' && i + 1 < n && Text[i + 1] == u'\n' ? i + 2 : i + 1;
+            return Text.sliced(start, i - start);
         }
     }
-    if (start < n)
-        lines.append(text.mid(start));
+    Pos = n;
+    return Text.sliced(start);
+}
+
+QStringList decodeDefinitionLines(const QByteArray& bytes) {
+    const QString text = decodeDefinitionText(bytes);
+    QStringList lines;
+    DefinitionLines split(text);
+    while (const std::optional<QStringView> line = split.next())
+        lines.append(line->toString());
     return lines;
 }
 
-QString scanDefinitionValue(const QStringList& lines, const QString& section, const QString& key,
-                            const QString& def) {
-    const QString search = key + QLatin1Char('=');
+namespace {
+
+// The scan proper, over any source of lines (`next` gives the next line or
+// nothing), so that the list and the text are read by the same rule.
+template <typename NextLine>
+std::optional<QStringView> scanLines(NextLine next, QStringView section, QStringView key) {
     bool inBlock = false;
-    for (const QString& line : lines) {
-        if (line.isEmpty())
+    while (const std::optional<QStringView> line = next()) {
+        if (line->isEmpty())
             continue;
-        if (line.front() == u'[') {
+        if (line->front() == u'[') {
             if (inBlock)
-                return def;
-            if (line.size() >= 2 && QStringView(line).mid(1, line.size() - 2) == section)
+                return std::nullopt;
+            if (line->size() >= 2 && line->sliced(1, line->size() - 2) == section)
                 inBlock = true;
             continue;
         }
-        if (inBlock && line.startsWith(search))
-            return line.mid(search.size());
+        if (inBlock && line->size() > key.size() && line->at(key.size()) == u'=' && line->startsWith(key))
+            return line->sliced(key.size() + 1);
     }
-    return def;
+    return std::nullopt;
+}
+
+} // namespace
+
+QString scanDefinitionValue(const QStringList& lines, const QString& section, const QString& key,
+                            const QString& def) {
+    auto it = lines.cbegin();
+    const auto next = [&]() -> std::optional<QStringView> {
+        if (it == lines.cend())
+            return std::nullopt;
+        return QStringView(*it++);
+    };
+    const std::optional<QStringView> found = scanLines(next, section, key);
+    return found ? found->toString() : def;
+}
+
+std::optional<QStringView> scanDefinitionText(QStringView text, QStringView section, QStringView key) {
+    DefinitionLines lines(text);
+    return scanLines([&] { return lines.next(); }, section, key);
 }
 
 bool isValidTypeName(const QString& name) {

@@ -3,13 +3,32 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
-// Reading one definition file's text and looking values up in it. The store
-// keeps the lines and interprets them only on a read.
+#include <optional>
+
+// Reading one definition file's text and looking values up in it by the line
+// scan, the rule that the store's index (IndexedDefinition) follows.
 
 // Honours a UTF-8 or UTF-16 BOM; without one the bytes are Windows-1252, the
-// code page that definition files from the field were written in. Lines end at
-// CR, LF or CR LF.
+// code page that definition files from the field were written in.
+QString decodeDefinitionText(const QByteArray& bytes);
+
+// The lines of a decoded text in turn, each without its end: lines end at CR,
+// LF or CR LF, and an end at the very end starts no further line.
+class DefinitionLines {
+public:
+    explicit DefinitionLines(QStringView text)
+        : Text(text) {}
+    // The next line (a view into the text), or nothing after the last.
+    std::optional<QStringView> next();
+
+private:
+    QStringView Text;
+    qsizetype Pos = 0;
+};
+
+// The decoded text split into its lines.
 QStringList decodeDefinitionLines(const QByteArray& bytes);
 
 // The line scan: only the first block whose header matches `section`
@@ -17,6 +36,8 @@ QStringList decodeDefinitionLines(const QByteArray& bytes);
 // the first line in it that begins with key + "=" gives the untrimmed rest.
 QString scanDefinitionValue(const QStringList& lines, const QString& section, const QString& key,
                             const QString& def);
+// The same scan over a decoded text: the value as a view into it, or nothing.
+std::optional<QStringView> scanDefinitionText(QStringView text, QStringView section, QStringView key);
 
 // A device type name is joined into file names and widget names: letters,
 // digits and "_" only, and not empty.

@@ -16,7 +16,7 @@ int hexDigitValue(QChar c) {
     return -1;
 }
 
-int strToIntDef(const QString& text, int def) {
+int strToIntDef(QStringView text, int def) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && text[i] == u' ')
@@ -70,9 +70,9 @@ int strToIntDef(const QString& text, int def) {
     return static_cast<int>(negative ? -value : value);
 }
 
-int iniStrToIntDef(const QString& text, int def) {
-    if (text.size() > 2 && text.startsWith(QLatin1String("0x")))
-        return strToIntDef(QLatin1Char('$') + text.mid(2), def);
+int iniStrToIntDef(QStringView text, int def) {
+    // The conversion reads a leading "0x" exactly as the "$" that replaces
+    // it, so the step needs no copy of the text.
     return strToIntDef(text, def);
 }
 

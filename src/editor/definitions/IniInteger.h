@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -9,10 +10,10 @@
 // decimal digits or a hex prefix ("$", "x", "X", "0x", "0X") with one to
 // eight hex digits. Anything else, a trailing blank included, gives `def`.
 // QString::toInt accepts forms this rule rejects, hence our own converter.
-int iniStrToIntDef(const QString& text, int def);
+int iniStrToIntDef(QStringView text, int def);
 
 // The conversion proper, without the "0x" -> "$" step.
-int strToIntDef(const QString& text, int def);
+int strToIntDef(QStringView text, int def);
 
 // 0-15 for a hex digit of either case, -1 for anything else.
 int hexDigitValue(QChar c);

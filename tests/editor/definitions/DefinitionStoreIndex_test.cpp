@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // The store answers from an index; every answer must be the line scan's.
@@ -49,6 +51,24 @@ TEST(DefinitionStoreIndex, AnswersExactlyAsTheLineScan) {
     }
     EXPECT_EQ(store.ReadDeviceIniString("T", "General", "A=B", ""), "C");
     EXPECT_EQ(store.ReadDeviceIniInteger("T", "Even", "Count", -1), 2);
+}
+
+} // namespace
+
+namespace {
+
+// What a read gives is the caller's own: it outlives an unload of the type,
+// and a copy of the store answers on after the original let go.
+TEST(DefinitionStoreIndex, ReadsOutliveTheDefinition) {
+    auto store = std::make_unique<DefinitionStore>();
+    ASSERT_TRUE(store->LoadDeviceIniFromBytes("T", "[General]\r\nEEPROMSize=9\r\nName=Relay\r\n"));
+    const DefinitionStore copy = *store;
+    const QString name = store->ReadDeviceIniString("T", "General", "Name", {});
+    store->UnloadDeviceIni("T");
+    store.reset();
+    EXPECT_EQ(name, "Relay");
+    EXPECT_EQ(copy.ReadDeviceIniString("T", "General", "Name", {}), "Relay");
+    EXPECT_EQ(copy.eepromSize("T"), 9);
 }
 
 } // namespace
