@@ -18,7 +18,7 @@ ProbeRun runProbe(const BenchHome& home, const QString& task, const QString& pro
         arguments << project << out;
     PeerProcess probe(helperProgram("ovira-bench-probe"), arguments, home.environment());
     const auto painted = probe.expect("painted", 600'000);
-    if (!painted || painted->size() < 9) {
+    if (!painted || painted->size() < 10) {
         run.error = QStringLiteral("the probe did not draw its window: ") + probe.errors();
         return run;
     }
@@ -30,6 +30,7 @@ ProbeRun runProbe(const BenchHome& home, const QString& task, const QString& pro
     run.rssBytes = painted->at(6).toDouble();
     run.openedBytes = painted->at(7).toDouble();
     run.peakBytes = painted->at(8).toDouble();
+    run.fileBytes = painted->at(9).toDouble();
     run.wholeMs = run.paintedMs;
     if (task != QLatin1String("startup")) {
         const auto step = probe.expect("step", 600'000);

@@ -17,6 +17,7 @@ struct ProbeRun {
     double rssBytes = 0;    // resident before the project was opened
     double openedBytes = 0; // the most resident from then until the open returned
     double peakBytes = 0;   // the most resident from then to the first frame
+    double fileBytes = 0;   // of the growth until the open returned, pages of files (code)
     double stepMs = 0;      // the task after the first frame
     double stepBytes = 0;   // what the task wrote
     double stepCpuMs = 0;   // the CPU time the task used on the GUI thread

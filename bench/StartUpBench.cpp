@@ -58,7 +58,7 @@ void BM_StartUpAndOpen(benchmark::State& state) {
         return;
     }
     std::vector<double> bare, startUp, openSmall, openLarge, add, peakSmall, peakLarge, drawnSmall,
-        drawnLarge;
+        drawnLarge, filesSmall, filesLarge;
     int run = 0;
     for (auto _ : state) {
         const ProbeRun ours = runProbe(home, QStringLiteral("startup"));
@@ -76,6 +76,7 @@ void BM_StartUpAndOpen(benchmark::State& state) {
         openSmall.push_back(opened.paintedMs);
         peakSmall.push_back(opened.openedBytes - opened.rssBytes);
         drawnSmall.push_back(opened.peakBytes - opened.rssBytes);
+        filesSmall.push_back(opened.fileBytes);
         add.push_back(added.wholeMs);
         if (run++ % 3 == 0) { // the large open takes long: a third as many runs
             const ProbeRun big = runProbe(home, QStringLiteral("startup"), large.file);
@@ -86,6 +87,7 @@ void BM_StartUpAndOpen(benchmark::State& state) {
             openLarge.push_back(big.paintedMs);
             peakLarge.push_back(big.openedBytes - big.rssBytes);
             drawnLarge.push_back(big.peakBytes - big.rssBytes);
+            filesLarge.push_back(big.fileBytes);
         }
         state.SetIterationTime(ours.paintedMs / 1000);
     }
@@ -106,15 +108,18 @@ void BM_StartUpAndOpen(benchmark::State& state) {
         compare(QStringLiteral("start-up with %1 devices, tree shown").arg(thousands(sizes.large)), o10,
                 linear, QStringLiteral("ms"),
                 QStringLiteral("linear from %1 devices").arg(thousands(sizes.small)), LinearTarget));
-    for (const auto& [project, peaks, drawn] :
-         {std::tuple{&small, &peakSmall, &drawnSmall}, std::tuple{&large, &peakLarge, &drawnLarge}}) {
+    for (const auto& [project, peaks, drawn, files] :
+         {std::tuple{&small, &peakSmall, &drawnSmall, &filesSmall},
+          std::tuple{&large, &peakLarge, &drawnLarge, &filesLarge}}) {
         BenchTable::Row row = compare(QStringLiteral("memory of the open, %1 devices")
                                           .arg(thousands(project == &small ? sizes.small : sizes.large)),
                                       median(*peaks) / 1e6, double(project->bytes) / 1e6,
                                       QStringLiteral("MB"), QStringLiteral("the file's bytes"), MemoryTarget);
-        row.note = QStringLiteral("peak resident growth until the open returned; until the window with its "
-                                  "tree was drawn: %1")
-                       .arg(BenchTable::figure(median(*drawn) / 1e6, QStringLiteral("MB")));
+        row.note = QStringLiteral("peak resident growth until the open returned, of it %1 pages of the "
+                                  "program's and libraries' files first run by the open; until the window "
+                                  "with its tree was drawn: %2")
+                       .arg(BenchTable::figure(median(*files) / 1e6, QStringLiteral("MB")),
+                            BenchTable::figure(median(*drawn) / 1e6, QStringLiteral("MB")));
         BenchTable::add(row);
     }
     BenchTable::add(compare(QStringLiteral("start-up, 500 definitions, first Add drawn"), median(add), s,

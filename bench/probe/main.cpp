@@ -4,11 +4,13 @@
 // and the devices folder come from the environment, as they do for the
 // program), opens PROJECT as "ovira PROJECT" does, and reports on the
 // system's monotonic clock:
-//   painted NS WIDTH HEIGHT DEVICES TREEROWS RSS OPENED DRAWN
+//   painted NS WIDTH HEIGHT DEVICES TREEROWS RSS OPENED DRAWN FILES
 // once the main window's first frame is drawn (RSS: resident bytes before
 // the project was opened; OPENED: the highest resident bytes from then until
-// the open returned; DRAWN: the same until the frame), then for the task
-// after it:
+// the open returned; DRAWN: the same until the frame; FILES: how much of the
+// resident growth until the open returned was pages of files, the program's
+// and its libraries' code first run by the open), then for the task after
+// it:
 //   add:    "step T0 T1 0 CPU", from the Add click to the add-device dialog drawn;
 //   export: "step T0 T1 BYTES CPU", the project's user-interface file written to OUT;
 //   report: "step T0 T1 BYTES CPU", the project's report written to OUT;
@@ -113,17 +115,20 @@ int main(int argc, char* argv[]) {
     workspace.loadSettings();
     TMainFrm mainFrm(workspace);
     const long long rss = resetPeak();
+    const long long files = statusBytes("RssFile:");
     QStringList arguments{QCoreApplication::applicationFilePath()};
     if (!project.isEmpty())
         arguments << project;
     mainFrm.BeforeAppRun(arguments);
     const long long opened = statusBytes("VmHWM:");
+    const long long filesOpened = statusBytes("RssFile:") - files;
     const FirstPaint paint(mainFrm, [&](long long ns) {
         say("painted " + QByteArray::number(ns) + ' ' + QByteArray::number(mainFrm.width()) + ' ' +
             QByteArray::number(mainFrm.height()) + ' ' +
             QByteArray::number(workspace.project().deviceCount()) + ' ' +
             QByteArray::number(treeRows(mainFrm)) + ' ' + QByteArray::number(rss) + ' ' +
-            QByteArray::number(opened) + ' ' + QByteArray::number(statusBytes("VmHWM:")));
+            QByteArray::number(opened) + ' ' + QByteArray::number(statusBytes("VmHWM:")) + ' ' +
+            QByteArray::number(filesOpened));
         QTimer::singleShot(0, [&] { runTask(task, mainFrm, workspace, out); });
     });
     showWithPlacement(mainFrm, workspace.settings());
