@@ -43,14 +43,10 @@ QStringList decodeDefinitionLines(const QByteArray& bytes) {
     return lines;
 }
 
-namespace {
-
-// The scan proper, over any source of lines (`next` gives the next line or
-// nothing), so that the list and the text are read by the same rule.
-template <typename NextLine>
-std::optional<QStringView> scanLines(NextLine next, QStringView section, QStringView key) {
+std::optional<QStringView> scanDefinitionText(QStringView text, QStringView section, QStringView key) {
+    DefinitionLines lines(text);
     bool inBlock = false;
-    while (const std::optional<QStringView> line = next()) {
+    while (const std::optional<QStringView> line = lines.next()) {
         if (line->isEmpty())
             continue;
         if (line->front() == u'[') {
@@ -64,25 +60,6 @@ std::optional<QStringView> scanLines(NextLine next, QStringView section, QString
             return line->sliced(key.size() + 1);
     }
     return std::nullopt;
-}
-
-} // namespace
-
-QString scanDefinitionValue(const QStringList& lines, const QString& section, const QString& key,
-                            const QString& def) {
-    auto it = lines.cbegin();
-    const auto next = [&]() -> std::optional<QStringView> {
-        if (it == lines.cend())
-            return std::nullopt;
-        return QStringView(*it++);
-    };
-    const std::optional<QStringView> found = scanLines(next, section, key);
-    return found ? found->toString() : def;
-}
-
-std::optional<QStringView> scanDefinitionText(QStringView text, QStringView section, QStringView key) {
-    DefinitionLines lines(text);
-    return scanLines([&] { return lines.next(); }, section, key);
 }
 
 bool isValidTypeName(const QString& name) {

@@ -31,12 +31,10 @@ private:
 // The decoded text split into its lines.
 QStringList decodeDefinitionLines(const QByteArray& bytes);
 
-// The line scan: only the first block whose header matches `section`
-// (case-sensitive, header without its first and last character) is searched;
-// the first line in it that begins with key + "=" gives the untrimmed rest.
-QString scanDefinitionValue(const QStringList& lines, const QString& section, const QString& key,
-                            const QString& def);
-// The same scan over a decoded text: the value as a view into it, or nothing.
+// The line scan over a decoded text: only the first block whose header
+// matches `section` (case-sensitive, header without its first and last
+// character) is searched; the first line in it that begins with key + "="
+// gives the untrimmed rest, as a view into the text; nothing when none does.
 std::optional<QStringView> scanDefinitionText(QStringView text, QStringView section, QStringView key);
 
 // A device type name is joined into file names and widget names: letters,

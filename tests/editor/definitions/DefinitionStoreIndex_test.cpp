@@ -37,7 +37,8 @@ TEST(DefinitionStoreIndex, AnswersExactlyAsTheLineScan) {
         "Odd=in the nameless section",
     };
     DefinitionStore store;
-    ASSERT_TRUE(store.LoadDeviceIniFromBytes("T", lines.join("\r\n").toUtf8()));
+    const QString text = lines.join("\r\n");
+    ASSERT_TRUE(store.LoadDeviceIniFromBytes("T", text.toUtf8()));
     const QStringList sections = {"General", "Events", "Events]", "Even", "Event", "", "general"};
     const QStringList keys = {"Loose",  "EEPROMSize", "Name",  "A",     "A=B",     "Blank",
                               "Blank ", " Lead",      "Lead",  "Trail", "NoValue", "",
@@ -45,7 +46,7 @@ TEST(DefinitionStoreIndex, AnswersExactlyAsTheLineScan) {
     for (const QString& section : sections) {
         for (const QString& key : keys) {
             EXPECT_EQ(store.ReadDeviceIniString("T", section, key, "<def>"),
-                      scanDefinitionValue(lines, section, key, "<def>"))
+                      scanDefinitionText(text, section, key).value_or(u"<def>").toString())
                 << section.toStdString() << " / " << key.toStdString();
         }
     }

@@ -6,23 +6,23 @@
 
 namespace {
 
-const QStringList Lines = decodeDefinitionLines(QByteArray("top=before any header\r\n"
-                                                           "[General]\r\n"
-                                                           "\r\n"
-                                                           "; a comment line\n"
-                                                           "Name=First\n"
-                                                           "Name=Second\n"
-                                                           "Spaced =no\n"
-                                                           "name=lower\n"
-                                                           "Trail=5 \n"
-                                                           "Formula=[Value]*2=x\n"
-                                                           " Lead=no\n"
-                                                           "[Blank] \r"
-                                                           "Key=in blank\r"
-                                                           "[NoClose\n"
-                                                           "Key=in noclos\n"
-                                                           "[General]\n"
-                                                           "Later=second block\n"));
+const QString Text = decodeDefinitionText(QByteArray("top=before any header\r\n"
+                                                     "[General]\r\n"
+                                                     "\r\n"
+                                                     "; a comment line\n"
+                                                     "Name=First\n"
+                                                     "Name=Second\n"
+                                                     "Spaced =no\n"
+                                                     "name=lower\n"
+                                                     "Trail=5 \n"
+                                                     "Formula=[Value]*2=x\n"
+                                                     " Lead=no\n"
+                                                     "[Blank] \r"
+                                                     "Key=in blank\r"
+                                                     "[NoClose\n"
+                                                     "Key=in noclos\n"
+                                                     "[General]\n"
+                                                     "Later=second block\n"));
 
 struct ScanCase {
     const char* name;
@@ -39,8 +39,9 @@ class LineScanTest : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(LineScanTest, FindsValueOrDefault) {
     const ScanCase c = GetParam();
-    const QString got = scanDefinitionValue(Lines, QString::fromUtf8(c.section), QString::fromUtf8(c.key),
-                                            QStringLiteral("<def>"));
+    const QString got = scanDefinitionText(Text, QString::fromUtf8(c.section), QString::fromUtf8(c.key))
+                            .value_or(QStringLiteral("<def>"))
+                            .toString();
     EXPECT_EQ(got, c.expected ? QString::fromUtf8(c.expected) : QStringLiteral("<def>"))
         << c.section << "/" << c.key;
 }

@@ -55,12 +55,14 @@ TEST(IndexedDefinition, AnswersEveryQuestionAsTheLineScan) {
     for (const char* text : TrickyTexts) {
         const QByteArray bytes(text);
         const QStringList lines = decodeDefinitionLines(bytes);
-        const IndexedDefinition definition(decodeDefinitionText(bytes));
+        const QString decoded = decodeDefinitionText(bytes);
+        const IndexedDefinition definition(decoded);
         const QSet<QString> keys = keysOf(lines);
         for (const QString& section : sectionsOf(lines)) {
             for (const QString& key : keys) {
                 const std::optional<QStringView> got = definition.value(section, key);
-                const QString want = scanDefinitionValue(lines, section, key, QString());
+                const std::optional<QStringView> scanned = scanDefinitionText(decoded, section, key);
+                const QString want = scanned ? scanned->toString() : QString();
                 SCOPED_TRACE(QStringLiteral("%1 / %2 in %3").arg(section, key, text).toStdString());
                 ASSERT_EQ(got.has_value(), !want.isNull());
                 if (got) {
