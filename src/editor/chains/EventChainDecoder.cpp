@@ -57,8 +57,12 @@ void decodeDevice(Project& project, int index, const DeviceAddressIndex& address
         }
     }
     // Every device of a project holds its lines from the open on: without
-    // the room the list grew by.
-    device.EventsC.squeeze();
+    // the room the list grew by, and a device with no command lines shares
+    // its type's list of event headers.
+    if (device.EventsC == defs.headers)
+        device.EventsC = defs.headers;
+    else
+        device.EventsC.squeeze();
 }
 
 } // namespace

@@ -228,6 +228,10 @@ std::size_t DeviceFactory::subTreeListSlots(const QString& typeName) {
     return planFor(typeName).listSlots;
 }
 
+std::size_t DeviceFactory::subTreeTexts(const QString& typeName) {
+    return planFor(typeName).steps.size();
+}
+
 void DeviceFactory::buildSubTree(NodeId deviceNode, const QString& typeName) {
     const SubTreePlan& plan = planFor(typeName);
     ObjectTree& tree = Proj.tree();

@@ -49,6 +49,8 @@ public:
     // The child-list slots of a device's sub-tree (see ChildLists), so that
     // an open can make room for all of its lists at once.
     std::size_t subTreeListSlots(const QString& typeName);
+    // The most texts a device's sub-tree shows (one per node it makes).
+    std::size_t subTreeTexts(const QString& typeName);
 
 private:
     // New mode writes defaults into `states` and the image; open mode

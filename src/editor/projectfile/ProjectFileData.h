@@ -56,6 +56,7 @@ struct ProjectFileData {
     QStringList Library; // type names in the library list's order
     std::vector<ProjectFileDevice> Devices;
     std::vector<ProjectTreeRecord> Tree;
+    std::size_t TreeTexts = 0; // different texts among Tree's records
     QString ProjMem;
     QString RawScript;                // lines separated by CR LF
     std::vector<TProjectCopy> Copies; // each with one entry per device

@@ -224,6 +224,7 @@ bool readTree(ByteReader& r, ProjectFileData& data) {
     }
     // Held while the tree is built from them: without the room it grew by.
     data.Tree.shrink_to_fit();
+    data.TreeTexts = std::size_t(kept.size());
     return r.ok() && isWellFormedTree(data.Tree, int(data.Devices.size()));
 }
 

@@ -3,6 +3,8 @@
 #include "editor/project/DeviceFactory.h"
 #include "editor/project/Project.h"
 
+#include <QSet>
+
 #include <array>
 #include <unordered_map>
 
@@ -77,10 +79,14 @@ namespace {
 // so that none is moved or grown while the tree is built. Returns each
 // group's and subgroup's number of children, by record.
 std::vector<int> reserveTreeRoom(Project& project, const std::vector<ProjectTreeRecord>& records,
-                                 DeviceFactory& factory) {
+                                 DeviceFactory& factory, std::size_t recordTexts) {
     std::vector<int> children(records.size(), 0);
     int roots = 0;
     std::size_t room = 0;
+    // The records' texts and those of each type's sub-tree, which every
+    // device of the type shares.
+    std::size_t texts = recordTexts;
+    QSet<QString> typesSeen;
     std::size_t group = records.size(), subgroup = records.size();
     for (std::size_t i = 0; i < records.size(); ++i) {
         const ProjectTreeRecord& record = records[i];
@@ -95,8 +101,14 @@ std::vector<int> reserveTreeRoom(Project& project, const std::vector<ProjectTree
             ++children[subgroup];
             if (project.isDeviceIndex(record.DeviceIndex)) {
                 const QString& type = project.device(record.DeviceIndex).DeviceType;
-                if (project.store().isLoaded(type))
+                if (project.store().isLoaded(type)) {
                     room += factory.subTreeListSlots(type);
+                    // Sub-tree texts are shared by every device of a type.
+                    if (!typesSeen.contains(type)) {
+                        typesSeen.insert(type);
+                        texts += factory.subTreeTexts(type);
+                    }
+                }
             }
         }
     }
@@ -107,14 +119,15 @@ std::vector<int> reserveTreeRoom(Project& project, const std::vector<ProjectTree
         room += ChildLists::slotsFor(std::size_t(n));
         addresses += std::size_t(n);
     }
-    tree.reserve(room, addresses + std::size_t(roots));
+    tree.reserve(room, addresses + std::size_t(roots), texts);
     tree.reserveChildren(NoNode, roots);
     return children;
 }
 
 } // namespace
 
-bool rebuildTree(Project& project, const std::vector<ProjectTreeRecord>& records, DeviceFactory& factory) {
+bool rebuildTree(Project& project, const std::vector<ProjectTreeRecord>& records, DeviceFactory& factory,
+                 std::size_t recordTexts) {
     ObjectTree& tree = project.tree();
     const TreeImages& images = project.images();
     // The last node of each level, and where the search for the next stored
@@ -122,7 +135,7 @@ bool rebuildTree(Project& project, const std::vector<ProjectTreeRecord>& records
     std::array<NodeId, ProjectFileData::MaxTreeLevel + 1> last{};
     last.fill(NoNode);
     std::array<std::size_t, ProjectFileData::MaxTreeLevel + 1> next{};
-    const std::vector<int> children = reserveTreeRoom(project, records, factory);
+    const std::vector<int> children = reserveTreeRoom(project, records, factory, recordTexts);
 
     for (std::size_t i = 0; i < records.size(); ++i) {
         const ProjectTreeRecord& record = records[i];

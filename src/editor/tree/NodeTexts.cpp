@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 constexpr std::size_t FirstSlots = 64;
 }
@@ -25,6 +27,16 @@ void NodeTexts::rehash(std::size_t size) {
         if (id != Vacant)
             Table[slotOf(Texts[id])] = id;
     }
+}
+
+void NodeTexts::reserve(std::size_t more) {
+    Texts.reserve(Texts.size() + more);
+    Uses.reserve(Uses.size() + more);
+    std::size_t tableSize = std::max(FirstSlots, Table.size());
+    while ((Held + more) * 2 > tableSize)
+        tableSize *= 2;
+    if (tableSize > Table.size())
+        rehash(tableSize);
 }
 
 NodeTexts::Id NodeTexts::take(const QString& text) {

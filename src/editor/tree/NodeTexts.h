@@ -20,6 +20,9 @@ public:
     Id take(const QString& text);
     // Counts the id once less.
     void release(Id id);
+    // Room for `more` texts beyond those held: a table filled whole from a
+    // known count grows neither its lists nor its slots on the way.
+    void reserve(std::size_t more);
     const QString& text(Id id) const { return Texts[id]; }
     // The number of different texts held, the empty one aside.
     int count() const { return int(Held); }

@@ -6,23 +6,12 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <array>
 #include <unordered_set>
 #include <utility>
 
-namespace {
-
-// An address entry's text, one copy per value for every node that has it.
-const QString& addressText(int address) {
-    static const std::array<QString, ObjectTree::MaxAddress + 1> texts = [] {
-        std::array<QString, ObjectTree::MaxAddress + 1> all;
-        for (int a = 0; a <= ObjectTree::MaxAddress; ++a)
-            all[std::size_t(a)] = hexByte(a);
-        return all;
-    }();
-    return texts[std::size_t(address)];
+QString ObjectAddressEntry::text() const {
+    return hexByte(Address);
 }
-} // namespace
 
 ObjectTree::ObjectTree(QObject* parent)
     : QObject(parent) {}
@@ -71,8 +60,9 @@ void ObjectTree::reserveChildren(NodeId node, int children) {
         list = Lists.make(node, NodeId(children));
 }
 
-void ObjectTree::reserve(std::size_t listSlots, std::size_t addresses) {
+void ObjectTree::reserve(std::size_t listSlots, std::size_t addresses, std::size_t texts) {
     Lists.reserve(listSlots);
+    Texts.reserve(texts);
     Addresses.reserve(Addresses.size() + addresses);
     AddressAt.reserve(AddressAt.size() + addresses);
 }
@@ -307,21 +297,20 @@ int ObjectTree::GetObjectAddress(NodeId node, bool position) const {
     const auto at = addressAt(node);
     if (at == AddressAt.end() || at->first != node)
         return -1;
-    return position ? int(at->second) : hexPairValue(Addresses[at->second].Address);
+    return position ? int(at->second) : int(Addresses[at->second].Address);
 }
 
 bool ObjectTree::setObjectAddress(NodeId node, int address) {
     if (!contains(node) || address < 0 || address > MaxAddress)
         return false;
-    const QString& hex = addressText(address);
     const int at = GetObjectAddress(node, true);
     if (at >= 0) {
-        Addresses[at].Address = hex;
+        Addresses[at].Address = quint8(address);
     } else {
         // Nodes get their entries as they are made, in the order of their
         // ids: the insert is at the end but for later edits.
         AddressAt.insert(addressAt(node), {node, quint32(Addresses.size())});
-        Addresses.push_back({hex, node});
+        Addresses.push_back({node, quint8(address)});
     }
     emit nodeChanged(node);
     return true;

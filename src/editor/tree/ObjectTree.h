@@ -33,10 +33,14 @@ inline constexpr int ListGroup = 5;
 inline constexpr int ListItem = 6;
 } // namespace NodeKind
 
-// One entry of the address table: two upper-case hex digits and their node.
+// One entry of the address table: a node and its address byte, shown as two
+// upper-case hex digits. A project has one per group, subgroup and device,
+// so the entry holds the byte and makes the text when asked.
 struct ObjectAddressEntry {
-    QString Address;
     NodeId Node = NoNode;
+    quint8 Address = 0;
+
+    QString text() const;
 };
 
 // The object tree: an ordered forest of groups, subgroups, devices and the
@@ -56,10 +60,11 @@ public:
     NodeId addNode(NodeId parent, const QString& text, int image = -1, int stateIndex = -1);
     // Room for `children` children of `node` (the roots for NoNode) when it
     // has none yet; and for `listSlots` more slots of child lists (see
-    // ChildLists) and `addresses` more address entries in all. A tree built
-    // whole from a known shape then holds its lists and table without slack.
+    // ChildLists), `addresses` more address entries and `texts` more texts in
+    // all. A tree built whole from a known shape then holds its lists and
+    // tables without slack.
     void reserveChildren(NodeId node, int children);
-    void reserve(std::size_t listSlots, std::size_t addresses);
+    void reserve(std::size_t listSlots, std::size_t addresses, std::size_t texts = 0);
     // Removes the node with its sub-tree and the address entries of all of them.
     void removeNode(NodeId node);
     // Removes every node and the whole address table.

@@ -192,7 +192,7 @@ TEST_F(SelectionStepTest, AddressEdits) {
     EXPECT_EQ(tree().GetObjectAddress(subgroup), 0);
     EXPECT_TRUE(project.isModified());
     ASSERT_TRUE(SelectionEdits::setAddress(project, subgroup, "20"));
-    EXPECT_EQ(tree().ObjectsAddress()[tree().GetObjectAddress(subgroup, true)].Address, "14");
+    EXPECT_EQ(tree().ObjectsAddress()[tree().GetObjectAddress(subgroup, true)].text(), "14");
     for (const int d : {first, second}) {
         EXPECT_EQ(project.device(d).EEPROM[ImageHeader::Subgroup], 20);
         EXPECT_EQ(state(d, ImageHeader::Subgroup), ByteState::Address);

@@ -89,7 +89,7 @@ TEST(ObjectTree, UserSetDuplicatesAreSkippedAndAFullLevelGivesZero) {
     EXPECT_EQ(tree.AssignFreeAddress(extra), 0);
     const int at = tree.GetObjectAddress(extra, true);
     ASSERT_GE(at, 0);
-    EXPECT_EQ(tree.ObjectsAddress()[at].Address, QStringLiteral("00"));
+    EXPECT_EQ(tree.ObjectsAddress()[at].text(), QStringLiteral("00"));
 }
 
 TEST(ObjectTree, MovesSwapSiblingsAndStopAtTheEnds) {
