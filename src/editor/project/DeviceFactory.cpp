@@ -228,8 +228,13 @@ std::size_t DeviceFactory::subTreeListSlots(const QString& typeName) {
     return planFor(typeName).listSlots;
 }
 
-std::size_t DeviceFactory::subTreeTexts(const QString& typeName) {
-    return planFor(typeName).steps.size();
+NodeTexts::Room DeviceFactory::subTreeTexts(const QString& typeName) {
+    NodeTexts::Room room;
+    for (const SubTreeStep& step : planFor(typeName).steps) {
+        ++room.texts;
+        room.chars += std::size_t(step.text.size());
+    }
+    return room;
 }
 
 void DeviceFactory::buildSubTree(NodeId deviceNode, const QString& typeName) {

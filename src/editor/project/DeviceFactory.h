@@ -2,6 +2,7 @@
 
 #include "common/Bytes.h"
 #include "editor/tree/NodeId.h"
+#include "editor/tree/NodeTexts.h"
 
 #include <QHash>
 #include <QList>
@@ -50,7 +51,7 @@ public:
     // an open can make room for all of its lists at once.
     std::size_t subTreeListSlots(const QString& typeName);
     // The most texts a device's sub-tree shows (one per node it makes).
-    std::size_t subTreeTexts(const QString& typeName);
+    NodeTexts::Room subTreeTexts(const QString& typeName);
 
 private:
     // New mode writes defaults into `states` and the image; open mode

@@ -4,6 +4,7 @@
 #include "editor/definitions/DefinitionStore.h"
 #include "editor/project/DeviceItem.h"
 #include "editor/project/ProjectCopies.h"
+#include "editor/tree/NodeTexts.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,7 +57,7 @@ struct ProjectFileData {
     QStringList Library; // type names in the library list's order
     std::vector<ProjectFileDevice> Devices;
     std::vector<ProjectTreeRecord> Tree;
-    std::size_t TreeTexts = 0; // different texts among Tree's records
+    NodeTexts::Room TreeTexts; // different texts among Tree's records
     QString ProjMem;
     QString RawScript;                // lines separated by CR LF
     std::vector<TProjectCopy> Copies; // each with one entry per device

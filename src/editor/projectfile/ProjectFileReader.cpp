@@ -224,7 +224,8 @@ bool readTree(ByteReader& r, ProjectFileData& data) {
     }
     // Held while the tree is built from them: without the room it grew by.
     data.Tree.shrink_to_fit();
-    data.TreeTexts = std::size_t(kept.size());
+    for (const QString& text : std::as_const(kept))
+        data.TreeTexts += {1, std::size_t(text.size())};
     return r.ok() && isWellFormedTree(data.Tree, int(data.Devices.size()));
 }
 

@@ -79,13 +79,13 @@ namespace {
 // so that none is moved or grown while the tree is built. Returns each
 // group's and subgroup's number of children, by record.
 std::vector<int> reserveTreeRoom(Project& project, const std::vector<ProjectTreeRecord>& records,
-                                 DeviceFactory& factory, std::size_t recordTexts) {
+                                 DeviceFactory& factory, const NodeTexts::Room& recordTexts) {
     std::vector<int> children(records.size(), 0);
     int roots = 0;
     std::size_t room = 0;
     // The records' texts and those of each type's sub-tree, which every
     // device of the type shares.
-    std::size_t texts = recordTexts;
+    NodeTexts::Room texts = recordTexts;
     QSet<QString> typesSeen;
     std::size_t group = records.size(), subgroup = records.size();
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -127,7 +127,7 @@ std::vector<int> reserveTreeRoom(Project& project, const std::vector<ProjectTree
 } // namespace
 
 bool rebuildTree(Project& project, const std::vector<ProjectTreeRecord>& records, DeviceFactory& factory,
-                 std::size_t recordTexts) {
+                 const NodeTexts::Room& recordTexts) {
     ObjectTree& tree = project.tree();
     const TreeImages& images = project.images();
     // The last node of each level, and where the search for the next stored

@@ -19,7 +19,7 @@ std::vector<ProjectTreeRecord> collectTreeRecords(const Project& project);
 // 3 and 4 restore the texts and icons of the rebuilt nodes in their order.
 // False when a record has no node to land on or a device cannot be set up
 // (its definition changed or is missing): the caller drops the whole project.
-// `recordTexts`, the number of different texts among the records when known,
-// lets the tree make room for its texts at once.
+// `recordTexts`, the different texts among the records when known, lets the
+// tree make room for its texts at once.
 bool rebuildTree(Project& project, const std::vector<ProjectTreeRecord>& records, DeviceFactory& factory,
-                 std::size_t recordTexts = 0);
+                 const NodeTexts::Room& recordTexts = {});

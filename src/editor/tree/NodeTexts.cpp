@@ -6,6 +6,15 @@
 
 namespace {
 constexpr std::size_t FirstSlots = 64;
+// Small arrays are not worth packing.
+constexpr std::size_t PackFloor = 4096;
+} // namespace
+
+QStringView NodeTexts::view(Id id) const {
+    if (id >= Spans.size())
+        return {};
+    const Span& span = Spans[id];
+    return QStringView(Chars.data() + span.at, qsizetype(span.size));
 }
 
 std::size_t NodeTexts::home(QStringView text) const {
@@ -15,7 +24,7 @@ std::size_t NodeTexts::home(QStringView text) const {
 
 std::size_t NodeTexts::slotOf(QStringView text) const {
     std::size_t slot = home(text);
-    while (Table[slot] != Vacant && Texts[Table[slot]] != text)
+    while (Table[slot] != Vacant && view(Table[slot]) != text)
         slot = (slot + 1) & (Table.size() - 1);
     return slot;
 }
@@ -25,12 +34,19 @@ void NodeTexts::rehash(std::size_t size) {
     old.swap(Table);
     for (const Id id : old) {
         if (id != Vacant)
-            Table[slotOf(Texts[id])] = id;
+            Table[slotOf(view(id))] = id;
     }
 }
 
-void NodeTexts::reserve(std::size_t more) {
-    Texts.reserve(Texts.size() + more);
+QString NodeTexts::text(Id id) const {
+    const QStringView text = view(id);
+    return text.isEmpty() ? QString() : text.toString();
+}
+
+void NodeTexts::reserve(const Room& room) {
+    const std::size_t more = room.texts;
+    Chars.reserve(Chars.size() + room.chars);
+    Spans.reserve(Spans.size() + more);
     Uses.reserve(Uses.size() + more);
     std::size_t tableSize = std::max(FirstSlots, Table.size());
     while ((Held + more) * 2 > tableSize)
@@ -39,7 +55,7 @@ void NodeTexts::reserve(std::size_t more) {
         rehash(tableSize);
 }
 
-NodeTexts::Id NodeTexts::take(const QString& text) {
+NodeTexts::Id NodeTexts::take(QStringView text) {
     if (text.isEmpty())
         return Empty;
     if ((Held + 1) * 2 > Table.size())
@@ -49,15 +65,17 @@ NodeTexts::Id NodeTexts::take(const QString& text) {
         ++Uses[Table[slot]];
         return Table[slot];
     }
+    const Span span{quint32(Chars.size()), quint32(text.size())};
+    Chars.insert(Chars.end(), text.utf16(), text.utf16() + text.size());
     Id id;
     if (!FreeIds.empty()) {
         id = FreeIds.back();
         FreeIds.pop_back();
-        Texts[id] = text;
+        Spans[id] = span;
         Uses[id] = 1;
     } else {
-        id = Id(Texts.size());
-        Texts.push_back(text);
+        id = Id(Spans.size());
+        Spans.push_back(span);
         Uses.push_back(1);
     }
     Table[slot] = id;
@@ -68,10 +86,25 @@ NodeTexts::Id NodeTexts::take(const QString& text) {
 void NodeTexts::release(Id id) {
     if (id == Empty || id >= Uses.size() || Uses[id] == 0 || --Uses[id] > 0)
         return;
-    forget(slotOf(Texts[id]));
-    Texts[id] = QString();
+    forget(slotOf(view(id)));
+    Dropped += Spans[id].size;
+    Spans[id] = Span{};
     FreeIds.push_back(id);
     --Held;
+    if (Chars.size() > PackFloor && Dropped * 2 > Chars.size())
+        pack();
+}
+
+void NodeTexts::pack() {
+    std::vector<char16_t> packed;
+    packed.reserve(Chars.size() - Dropped);
+    for (Span& span : Spans) {
+        const auto from = Chars.begin() + std::ptrdiff_t(span.at);
+        span.at = quint32(packed.size());
+        packed.insert(packed.end(), from, from + std::ptrdiff_t(span.size));
+    }
+    Chars.swap(packed);
+    Dropped = 0;
 }
 
 // Empties the slot and moves back the entries after it that would otherwise
@@ -83,7 +116,7 @@ void NodeTexts::forget(std::size_t slot) {
         next = (next + 1) & mask;
         if (Table[next] == Vacant)
             break;
-        const std::size_t want = home(Texts[Table[next]]);
+        const std::size_t want = home(view(Table[next]));
         // The entry stays when its home lies cyclically after the emptied
         // slot, up to where it stands.
         const bool reachable = slot <= next ? (slot < want && want <= next) : (slot < want || want <= next);

@@ -60,7 +60,7 @@ void ObjectTree::reserveChildren(NodeId node, int children) {
         list = Lists.make(node, NodeId(children));
 }
 
-void ObjectTree::reserve(std::size_t listSlots, std::size_t addresses, std::size_t texts) {
+void ObjectTree::reserve(std::size_t listSlots, std::size_t addresses, const NodeTexts::Room& texts) {
     Lists.reserve(listSlots);
     Texts.reserve(texts);
     Addresses.reserve(Addresses.size() + addresses);
@@ -191,7 +191,7 @@ QString ObjectTree::text(NodeId node) const {
 }
 
 void ObjectTree::setText(NodeId node, const QString& text) {
-    if (Node* n = find(node); n && Texts.text(n->text) != text) {
+    if (Node* n = find(node); n && Texts.view(n->text) != text) {
         const NodeTexts::Id old = n->text;
         n->text = Texts.take(text);
         Texts.release(old);

@@ -64,7 +64,7 @@ public:
     // all. A tree built whole from a known shape then holds its lists and
     // tables without slack.
     void reserveChildren(NodeId node, int children);
-    void reserve(std::size_t listSlots, std::size_t addresses, std::size_t texts = 0);
+    void reserve(std::size_t listSlots, std::size_t addresses, const NodeTexts::Room& texts = {});
     // Removes the node with its sub-tree and the address entries of all of them.
     void removeNode(NodeId node);
     // Removes every node and the whole address table.

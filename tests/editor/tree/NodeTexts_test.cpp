@@ -33,15 +33,17 @@ TEST(NodeTexts, EqualTextsShareOneIdUntilTheirLastUseIsReleased) {
 // Many texts taken and released in a random order, beside a plain map of
 // what each should be: every lookup must still find its text after the
 // table has grown, been made room in halfway, and entries have moved back
-// into freed slots.
+// into freed slots and their characters together.
 TEST(NodeTexts, KeepsEveryTextThroughGrowthAndRemovals) {
     NodeTexts texts;
     std::map<QString, std::pair<NodeTexts::Id, int>> expected;
     std::mt19937 random(7);
     for (int step = 0; step < 20000; ++step) {
         if (step == 10000)
-            texts.reserve(4000);
-        const QString text = QStringLiteral("t%1").arg(random() % 3000);
+            texts.reserve({4000, 40000});
+        // Long enough that the characters of released texts are packed away
+        // several times on the way.
+        const QString text = QStringLiteral("node text %1").arg(random() % 3000);
         const auto known = expected.find(text);
         if (known != expected.end() && random() % 2 == 0) {
             texts.release(known->second.first);
