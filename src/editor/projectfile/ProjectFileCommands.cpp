@@ -165,8 +165,7 @@ bool ProjectFileCommands::readProject(const QString& fileName) {
             const QuietTree quiet(Proj.tree());
             applyProjectFile(Proj, read.data);
             DeviceFactory factory(Proj, Prompts);
-            built = rebuildTree(Proj, read.data.Tree, factory, read.data.TreeTexts);
-            std::vector<ProjectTreeRecord>().swap(read.data.Tree); // the tree holds what they said
+            built = rebuildTree(Proj, std::move(read.data.Tree), factory, read.data.TreeTexts);
         }
         if (built) {
             decodeAllDeviceEvents(Proj);

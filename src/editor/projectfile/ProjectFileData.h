@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <span>
 #include <utility>
 #include <vector>
@@ -56,7 +57,9 @@ struct ProjectFileData {
 
     QStringList Library; // type names in the library list's order
     std::vector<ProjectFileDevice> Devices;
-    std::vector<ProjectTreeRecord> Tree;
+    // In blocks, which the tree that is built from them frees one by one:
+    // an open never holds all of them beside the whole tree.
+    std::deque<ProjectTreeRecord> Tree;
     NodeTexts::Room TreeTexts; // different texts among Tree's records
     QString ProjMem;
     QString RawScript;                // lines separated by CR LF
@@ -82,9 +85,9 @@ struct ProjectFileView {
     std::span<const TProjectCopy> Copies;
     int ActiveCopy = 0;
 
-    static ProjectFileView of(const ProjectFileData& data) {
-        ProjectFileView v{data.Library,   {},          data.Tree,      data.ProjMem,
-                          data.RawScript, data.Copies, data.ActiveCopy};
+    // `tree` holds data's tree records in one array.
+    static ProjectFileView of(const ProjectFileData& data, std::span<const ProjectTreeRecord> tree) {
+        ProjectFileView v{data.Library, {}, tree, data.ProjMem, data.RawScript, data.Copies, data.ActiveCopy};
         v.Devices.reserve(data.Devices.size());
         for (const ProjectFileDevice& d : data.Devices)
             v.Devices.push_back({d.DeviceType, d.EEPROM, d.EventSameAs});

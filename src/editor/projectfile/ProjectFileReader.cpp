@@ -222,8 +222,6 @@ bool readTree(ByteReader& r, ProjectFileData& data) {
             text.resize(0); // its room serves the next text
         }
     }
-    // Held while the tree is built from them: without the room it grew by.
-    data.Tree.shrink_to_fit();
     for (const QString& text : std::as_const(kept))
         data.TreeTexts += {1, std::size_t(text.size())};
     return r.ok() && isWellFormedTree(data.Tree, int(data.Devices.size()));
@@ -280,7 +278,9 @@ QString ProjectFileReadResult::message() const {
     return ProjectFileText::CouldNotOpen;
 }
 
-bool isWellFormedTree(std::span<const ProjectTreeRecord> tree, int deviceCount) {
+namespace {
+
+template <typename Records> bool wellFormed(const Records& tree, int deviceCount) {
     int previous = -1;
     std::set<int> devices;
     for (const ProjectTreeRecord& node : tree) {
@@ -293,6 +293,16 @@ bool isWellFormedTree(std::span<const ProjectTreeRecord> tree, int deviceCount) 
         previous = node.Level;
     }
     return true;
+}
+
+} // namespace
+
+bool isWellFormedTree(std::span<const ProjectTreeRecord> tree, int deviceCount) {
+    return wellFormed(tree, deviceCount);
+}
+
+bool isWellFormedTree(const std::deque<ProjectTreeRecord>& tree, int deviceCount) {
+    return wellFormed(tree, deviceCount);
 }
 
 namespace {

@@ -29,3 +29,4 @@ ProjectFileReadResult readProjectFile(const QString& path, const ProjectFileHook
 // device node shows its own device of the `deviceCount`, by an index that the
 // file can hold.
 bool isWellFormedTree(std::span<const ProjectTreeRecord> tree, int deviceCount);
+bool isWellFormedTree(const std::deque<ProjectTreeRecord>& tree, int deviceCount);

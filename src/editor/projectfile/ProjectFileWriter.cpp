@@ -199,7 +199,8 @@ std::optional<QByteArray> encodeProjectFile(const ProjectFileView& project) {
 }
 
 std::optional<QByteArray> encodeProjectFile(const ProjectFileData& data) {
-    return encodeProjectFile(ProjectFileView::of(data));
+    const std::vector<ProjectTreeRecord> tree(data.Tree.begin(), data.Tree.end());
+    return encodeProjectFile(ProjectFileView::of(data, tree));
 }
 
 bool saveProjectFile(const QString& path, const ProjectFileView& project, bool makeBackup) {
@@ -219,5 +220,6 @@ bool saveProjectFile(const QString& path, const ProjectFileView& project, bool m
 }
 
 bool saveProjectFile(const QString& path, const ProjectFileData& data, bool makeBackup) {
-    return saveProjectFile(path, ProjectFileView::of(data), makeBackup);
+    const std::vector<ProjectTreeRecord> tree(data.Tree.begin(), data.Tree.end());
+    return saveProjectFile(path, ProjectFileView::of(data, tree), makeBackup);
 }

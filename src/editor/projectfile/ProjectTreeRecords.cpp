@@ -78,7 +78,7 @@ namespace {
 // takes: the tree makes room for every child list and address entry at once,
 // so that none is moved or grown while the tree is built. Returns each
 // group's and subgroup's number of children, by record.
-std::vector<int> reserveTreeRoom(Project& project, const std::vector<ProjectTreeRecord>& records,
+std::vector<int> reserveTreeRoom(Project& project, const std::deque<ProjectTreeRecord>& records,
                                  DeviceFactory& factory, const NodeTexts::Room& recordTexts) {
     std::vector<int> children(records.size(), 0);
     int roots = 0;
@@ -126,7 +126,7 @@ std::vector<int> reserveTreeRoom(Project& project, const std::vector<ProjectTree
 
 } // namespace
 
-bool rebuildTree(Project& project, const std::vector<ProjectTreeRecord>& records, DeviceFactory& factory,
+bool rebuildTree(Project& project, std::deque<ProjectTreeRecord> records, DeviceFactory& factory,
                  const NodeTexts::Room& recordTexts) {
     ObjectTree& tree = project.tree();
     const TreeImages& images = project.images();
@@ -137,8 +137,9 @@ bool rebuildTree(Project& project, const std::vector<ProjectTreeRecord>& records
     std::array<std::size_t, ProjectFileData::MaxTreeLevel + 1> next{};
     const std::vector<int> children = reserveTreeRoom(project, records, factory, recordTexts);
 
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const ProjectTreeRecord& record = records[i];
+    for (std::size_t i = 0; !records.empty(); ++i) {
+        const ProjectTreeRecord record = std::move(records.front());
+        records.pop_front();
         const int level = record.Level;
         if (level < 0 || level > ProjectFileData::MaxTreeLevel)
             return false;

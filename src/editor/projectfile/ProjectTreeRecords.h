@@ -21,5 +21,6 @@ std::vector<ProjectTreeRecord> collectTreeRecords(const Project& project);
 // (its definition changed or is missing): the caller drops the whole project.
 // `recordTexts`, the different texts among the records when known, lets the
 // tree make room for its texts at once.
-bool rebuildTree(Project& project, const std::vector<ProjectTreeRecord>& records, DeviceFactory& factory,
+// The records are taken one by one, and their room freed as the tree grows.
+bool rebuildTree(Project& project, std::deque<ProjectTreeRecord> records, DeviceFactory& factory,
                  const NodeTexts::Room& recordTexts = {});

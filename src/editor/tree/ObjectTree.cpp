@@ -43,7 +43,11 @@ NodeId ObjectTree::addNode(NodeId parent, const QString& text, int image, int st
         return NoNode;
     emit nodeAboutToBeInserted(parent, int(children(parent).size()));
     const NodeId id = NextId++;
-    Nodes.push_back(Node{Texts.take(text), parent, ChildLists::None, image, -1, stateIndex});
+    Node& n = Nodes.emplace_back();
+    n.text = Texts.take(text);
+    n.parent = parent;
+    n.stateIndex = stateIndex >= MinState && stateIndex <= MaxState ? stateIndex : -1;
+    storeImage(id, n, image);
     ++Live;
     ChildLists::List& siblings = listOf(parent);
     siblings = Lists.append(siblings, parent, id,
@@ -83,6 +87,8 @@ void ObjectTree::eraseSubtree(NodeId node) {
         Texts.release(n->text);
         *n = Node{}; // its place stays
         n->parent = Removed;
+        if (!Large.empty())
+            Large.erase(id);
         --Live;
     }
     // An entry never outlives its node, so the address of a deleted object
@@ -114,6 +120,7 @@ void ObjectTree::clear() {
     emit aboutToBeReset();
     Nodes = {};
     Texts.clear();
+    Large.clear();
     Lists.clear();
     Roots = ChildLists::None;
     FirstId = NextId;
@@ -199,14 +206,42 @@ void ObjectTree::setText(NodeId node, const QString& text) {
     }
 }
 
+int ObjectTree::imageOf(NodeId node, const Node& n) const {
+    return n.image == LargeImage ? Large.at(node).image : int(n.image) - 1;
+}
+
+void ObjectTree::storeImage(NodeId node, Node& n, int image) {
+    if (image >= -1 && quint32(image + 1) < LargeImage) {
+        if (n.image == LargeImage)
+            Large[node].image = -1;
+        n.image = quint32(image + 1);
+    } else {
+        n.image = LargeImage;
+        Large[node].image = image;
+    }
+}
+
+void ObjectTree::storeItem(NodeId node, Node& n, int index) {
+    if (index < -1 || index > MaxItemIndex)
+        index = -1;
+    if (quint32(index + 1) < LargeItem) {
+        if (n.item == LargeItem)
+            Large[node].item = -1;
+        n.item = quint32(index + 1);
+    } else {
+        n.item = LargeItem;
+        Large[node].item = index;
+    }
+}
+
 int ObjectTree::image(NodeId node) const {
     const Node* n = find(node);
-    return n ? n->image : -1;
+    return n ? imageOf(node, *n) : -1;
 }
 
 void ObjectTree::setImage(NodeId node, int image) {
-    if (Node* n = find(node); n && n->image != image) {
-        n->image = image;
+    if (Node* n = find(node); n && imageOf(node, *n) != image) {
+        storeImage(node, *n, image);
         emit nodeChanged(node);
     }
 }
@@ -218,12 +253,14 @@ int ObjectTree::stateIndex(NodeId node) const {
 
 int ObjectTree::itemIndex(NodeId node) const {
     const Node* n = find(node);
-    return n ? n->itemIndex : -1;
+    if (!n)
+        return -1;
+    return n->item == LargeItem ? Large.at(node).item : int(n->item) - 1;
 }
 
 void ObjectTree::setItemIndex(NodeId node, int index) {
     if (Node* n = find(node))
-        n->itemIndex = index >= -1 && index <= MaxItemIndex ? index : -1;
+        storeItem(node, *n, index);
 }
 
 int ObjectTree::NodeKind(NodeId node) const {

@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -152,15 +153,28 @@ private:
         NodeTexts::Id text = NodeTexts::Empty;
         NodeId parent = NoNode; // Removed once the node is gone
         ChildLists::List children = ChildLists::None;
-        qint32 image = -1;
-        // An item's index counts the entries of one line of a definition,
-        // which a definition's size bounds far below 2^23; state tags are
-        // small. Together they take one word.
-        qint32 itemIndex : 24 = -1;
-        qint32 stateIndex : 8 = -1;
+        // The image and the item index one more than they are (0 for none)
+        // and the state tag share a word: images are counted in dozens and
+        // item indexes in the entries of one line of a definition, so the
+        // few that do not fit their bits stand in Large beside the nodes.
+        quint32 image : 13 = 0;
+        quint32 item : 12 = 0;
+        qint32 stateIndex : 7 = -1;
     };
-    static_assert(sizeof(Node) == 20);
+    static_assert(sizeof(Node) == 16);
+    static constexpr quint32 LargeImage = (1u << 13) - 1;
+    static constexpr quint32 LargeItem = (1u << 12) - 1;
+    static constexpr int MinState = -64, MaxState = 63;
+    // An item index counts the entries of one line of a definition, which
+    // a definition's size bounds far below this.
     static constexpr int MaxItemIndex = (1 << 23) - 1;
+    struct LargeFields {
+        int image = -1;
+        int item = -1;
+    };
+    int imageOf(NodeId node, const Node& n) const;
+    void storeImage(NodeId node, Node& n, int image);
+    void storeItem(NodeId node, Node& n, int index);
     static constexpr NodeId Removed = ~NodeId(0);
     const Node* find(NodeId node) const;
     Node* find(NodeId node);
@@ -183,6 +197,7 @@ private:
     ChildLists::List Roots = ChildLists::None;
     NodeId FirstId = 1;
     int Live = 0;
+    std::unordered_map<NodeId, LargeFields> Large;
     std::vector<ObjectAddressEntry> Addresses;
     // Where each node's entry stands in Addresses, by node: a lookup per node
     // must not scan the table, or opening and saving grow with the square of

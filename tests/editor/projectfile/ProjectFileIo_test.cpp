@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A devices folder with one small definition.
@@ -78,7 +80,7 @@ TEST_F(ProjectFileIoTest, ProjectSurvivesSavingAndOpening) {
         }
     }
     EXPECT_EQ(opened.rawUiScript(), saved.rawUiScript());
-    EXPECT_EQ(read.data.Tree, tree);
+    EXPECT_TRUE(std::ranges::equal(read.data.Tree, tree));
     EXPECT_EQ(read.data.ProjMem, QStringLiteral("memo"));
 }
 

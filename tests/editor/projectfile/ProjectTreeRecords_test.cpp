@@ -27,7 +27,7 @@ struct OpenedProject {
     }
     bool rebuild(const std::vector<ProjectTreeRecord>& records) {
         DeviceFactory factory(project, &prompts);
-        return rebuildTree(project, records, factory);
+        return rebuildTree(project, {records.begin(), records.end()}, factory);
     }
     Project project;
     ScriptedPrompts prompts;

@@ -92,6 +92,43 @@ TEST(ObjectTree, UserSetDuplicatesAreSkippedAndAFullLevelGivesZero) {
     EXPECT_EQ(tree.ObjectsAddress()[at].text(), QStringLiteral("00"));
 }
 
+// A node keeps its image and item index in a few bits and the rare larger
+// ones beside it: every value must come back as it was set, through
+// changes both ways and after a sibling holding large ones is removed.
+TEST(ObjectTree, ImagesAndItemIndexesOfAnySizeComeBack) {
+    struct Case {
+        int image;
+        int item;
+        int itemBack;
+    };
+    const Case cases[] = {
+        {-1, -1, -1},      {0, 0, 0},    {8190, 4094, 4094}, {8191, 4095, 4095}, {100000, 8388607, 8388607},
+        {-7, 8388608, -1}, {12, -2, -1},
+    };
+    ObjectTree tree;
+    const NodeId group = tree.addNode(NoNode, QStringLiteral("g"));
+    for (const Case& c : cases) {
+        const NodeId node =
+            tree.addNode(group, QStringLiteral("n"), c.image, NodeState::Nested + NodeState::Output);
+        tree.setItemIndex(node, c.item);
+        EXPECT_EQ(tree.image(node), c.image) << c.image;
+        EXPECT_EQ(tree.itemIndex(node), c.itemBack) << c.item;
+        EXPECT_EQ(tree.stateIndex(node), NodeState::Nested + NodeState::Output);
+        const NodeId large = tree.addNode(group, QStringLiteral("l"), 50000);
+        tree.setItemIndex(large, 70000);
+        // Small again, then large again.
+        tree.setImage(node, 3);
+        tree.setItemIndex(node, 5);
+        EXPECT_EQ(tree.image(node), 3);
+        EXPECT_EQ(tree.itemIndex(node), 5);
+        tree.setImage(node, c.image);
+        tree.setItemIndex(node, c.item);
+        tree.removeNode(large);
+        EXPECT_EQ(tree.image(node), c.image) << c.image;
+        EXPECT_EQ(tree.itemIndex(node), c.itemBack) << c.item;
+    }
+}
+
 TEST(ObjectTree, MovesSwapSiblingsAndStopAtTheEnds) {
     ObjectTree tree;
     const NodeId group = tree.addNode(NoNode, QStringLiteral("g"));
