@@ -1,5 +1,7 @@
 #include "editor/tree/ChildLists.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 
 std::span<const NodeId> ChildLists::of(List list) const {
@@ -14,7 +16,7 @@ std::span<NodeId> ChildLists::edit(List list) {
     return {const_cast<NodeId*>(ids.data()), ids.size()};
 }
 
-ChildLists::List ChildLists::append(List list, NodeId owner, NodeId child, const Moved& moved) {
+ChildLists::List ChildLists::append(List list, NodeId child) {
     NodeId size = 0;
     if (list != None) {
         const std::size_t at = list - 1;
@@ -35,26 +37,20 @@ ChildLists::List ChildLists::append(List list, NodeId owner, NodeId child, const
     const NodeId room = std::max(NodeId(size * 2), MinRoom);
     const std::size_t at = Ids.size();
     Ids.resize(at + Head + room);
-    Ids[at + Owner] = owner;
     Ids[at + Size] = size + 1;
     Ids[at + Room] = room;
     if (list != None) {
-        const std::size_t old = list - 1;
-        std::copy_n(Ids.begin() + std::ptrdiff_t(old + Head), size, Ids.begin() + std::ptrdiff_t(at + Head));
-        Ids[old + Owner] = Released;
-        Unused += Head + Ids[old + Room];
+        std::copy_n(Ids.begin() + std::ptrdiff_t(list - 1 + Head), size,
+                    Ids.begin() + std::ptrdiff_t(at + Head));
+        release(list);
     }
     Ids[at + Head + size] = child;
-    List now = List(at + 1);
-    if (Ids.size() > PackFloor && Unused * 2 > Ids.size())
-        pack(moved, now);
-    return now;
+    return List(at + 1);
 }
 
-ChildLists::List ChildLists::make(NodeId owner, NodeId room) {
+ChildLists::List ChildLists::make(NodeId room) {
     const std::size_t at = Ids.size();
     Ids.resize(at + Head + room);
-    Ids[at + Owner] = owner;
     Ids[at + Size] = 0;
     Ids[at + Room] = room;
     return List(at + 1);
@@ -72,28 +68,31 @@ void ChildLists::release(List list) {
     if (list == None)
         return;
     const std::size_t at = list - 1;
-    Ids[at + Owner] = Released;
+    Ids[at + Size] = Released;
     Unused += Head + Ids[at + Room];
 }
 
-// Every list in use is copied to a new array, in the order they stand, with
-// no room to spare: most lists are complete once they are made.
-void ChildLists::pack(const Moved& moved, List& kept) {
+// The runs are walked in the order they stand, beside the handles in the same
+// order: most lists are complete once they are made, so none keeps room.
+void ChildLists::pack(std::span<List*> inUse) {
+    std::sort(inUse.begin(), inUse.end(), [](const List* a, const List* b) { return *a < *b; });
+    auto handle = std::find_if(inUse.begin(), inUse.end(), [](const List* h) { return *h != None; });
     std::vector<NodeId> packed;
     packed.reserve(Ids.size() - Unused);
     for (std::size_t at = 0; at < Ids.size(); at += Head + Ids[at + Room]) {
-        if (Ids[at + Owner] == Released)
-            continue;
         const NodeId size = Ids[at + Size];
-        const List now = List(packed.size() + 1);
-        packed.insert(packed.end(), {Ids[at + Owner], size, size});
+        if (size == Released)
+            continue;
+        // Every list in use has its handle, and every handle names a list in use.
+        Q_ASSERT(handle != inUse.end() && **handle == List(at + 1));
+        if (handle == inUse.end() || **handle != List(at + 1))
+            continue;
+        **handle++ = List(packed.size() + 1);
+        packed.insert(packed.end(), {size, size});
         packed.insert(packed.end(), Ids.begin() + std::ptrdiff_t(at + Head),
                       Ids.begin() + std::ptrdiff_t(at + Head + size));
-        if (List(at + 1) == kept)
-            kept = now;
-        else
-            moved(Ids[at + Owner], now);
     }
+    Q_ASSERT(handle == inUse.end());
     Ids.swap(packed);
     Unused = 0;
 }

@@ -50,10 +50,23 @@ NodeId ObjectTree::addNode(NodeId parent, const QString& text, int image, int st
     storeImage(id, n, image);
     ++Live;
     ChildLists::List& siblings = listOf(parent);
-    siblings = Lists.append(siblings, parent, id,
-                            [this](NodeId owner, ChildLists::List moved) { listOf(owner) = moved; });
+    siblings = Lists.append(siblings, id);
+    if (Lists.wantsPack())
+        packLists();
     emit nodeInserted(id);
     return id;
+}
+
+// The lists do not know their owners; the tree holds every handle, in the
+// nodes and in Roots. Packing is rare, so a walk of all nodes is cheap enough.
+void ObjectTree::packLists() {
+    std::vector<ChildLists::List*> inUse;
+    inUse.push_back(&Roots);
+    for (Node& n : Nodes) {
+        if (n.children != ChildLists::None)
+            inUse.push_back(&n.children);
+    }
+    Lists.pack(inUse);
 }
 
 void ObjectTree::reserveChildren(NodeId node, int children) {
@@ -61,7 +74,7 @@ void ObjectTree::reserveChildren(NodeId node, int children) {
         return;
     ChildLists::List& list = listOf(node);
     if (list == ChildLists::None)
-        list = Lists.make(node, NodeId(children));
+        list = Lists.make(NodeId(children));
 }
 
 void ObjectTree::reserve(std::size_t listSlots, std::size_t addresses, const NodeTexts::Room& texts) {

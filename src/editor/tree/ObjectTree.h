@@ -148,7 +148,8 @@ signals:
 private:
     // A project holds a dozen nodes per device, most of them leaves whose
     // text many others share: a node is a few numbers, its text an id of
-    // Texts and its children, when it has any, a list of Lists.
+    // Texts and its children, when it has any, a list of Lists, whose only
+    // handle the node holds (packing rewrites it).
     struct Node {
         NodeTexts::Id text = NodeTexts::Empty;
         NodeId parent = NoNode; // Removed once the node is gone
@@ -182,6 +183,7 @@ private:
     ChildLists::List& listOf(NodeId parent);
     ChildLists::List listOf(NodeId parent) const;
     void eraseSubtree(NodeId node);
+    void packLists();
     void swapWithNext(NodeId node);
 
     void reindexAddresses();

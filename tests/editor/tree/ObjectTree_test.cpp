@@ -153,6 +153,39 @@ TEST(ObjectTree, MovesSwapSiblingsAndStopAtTheEnds) {
     EXPECT_FALSE(tree.canMoveDown(s1));
 }
 
+// Each round adds a node with three children and removes it, which leaves
+// its list behind: the child lists are packed many times over. The roots, a
+// long list and a list reserved before the packs and still empty keep their
+// children, and the empty one still takes the children it was made for.
+TEST(ObjectTree, PackedChildListsStayWithTheirNodes) {
+    ObjectTree tree;
+    tree.reserveChildren(NoNode, 2);
+    const NodeId group = tree.addNode(NoNode, QStringLiteral("g"));
+    std::vector<NodeId> kept;
+    for (int round = 0; round < 2000; ++round) {
+        const NodeId passing = tree.addNode(group, QStringLiteral("p"));
+        for (int i = 0; i < 3; ++i)
+            tree.addNode(passing, QStringLiteral("c"));
+        tree.removeNode(passing);
+        if (round % 100 == 0)
+            kept.push_back(tree.addNode(group, QStringLiteral("k")));
+    }
+    const NodeId waiting = tree.addNode(NoNode, QStringLiteral("w"));
+    tree.reserveChildren(waiting, 2);
+    for (int round = 0; round < 2000; ++round) {
+        const NodeId passing = tree.addNode(group, QStringLiteral("p"));
+        tree.addNode(passing, QStringLiteral("c"));
+        tree.removeNode(passing);
+    }
+    EXPECT_EQ(childrenOf(tree, NoNode), (std::vector<NodeId>{group, waiting}));
+    EXPECT_EQ(childrenOf(tree, group), kept);
+    EXPECT_TRUE(tree.children(waiting).empty());
+    const NodeId first = tree.addNode(waiting, QStringLiteral("a"));
+    const NodeId second = tree.addNode(waiting, QStringLiteral("b"));
+    EXPECT_EQ(childrenOf(tree, waiting), (std::vector<NodeId>{first, second}));
+    EXPECT_EQ(tree.count(), int(kept.size()) + 4);
+}
+
 TEST(ObjectTree, NodeKindCountsNestedItemsOneLevelHigher) {
     ObjectTree tree;
     const NodeId device = tree.addNode(tree.addNode(tree.addNode(NoNode, "g"), "s"), "d");
