@@ -2,6 +2,8 @@
 
 #include "editor/project/Project.h"
 
+#include <algorithm>
+
 namespace {
 
 quint32 key(quint8 group, quint8 subgroup, quint8 device) {
@@ -21,18 +23,19 @@ int findDeviceByAddress(const Project& project, quint8 group, quint8 subgroup, q
 }
 
 DeviceAddressIndex::DeviceAddressIndex(const Project& project) {
-    First.reserve(project.deviceCount());
+    Devices.reserve(std::size_t(project.deviceCount()));
     for (int i = 0; i < project.deviceCount(); ++i) {
         const TDeviceItem& item = project.device(i);
-        if (!item.hasHeader())
-            continue;
-        const quint32 k = key(item.EEPROM[ImageHeader::Group], item.EEPROM[ImageHeader::Subgroup],
-                              item.EEPROM[ImageHeader::Device]);
-        if (!First.contains(k))
-            First.insert(k, i);
+        if (item.hasHeader())
+            Devices.emplace_back(key(item.EEPROM[ImageHeader::Group], item.EEPROM[ImageHeader::Subgroup],
+                                     item.EEPROM[ImageHeader::Device]),
+                                 i);
     }
+    std::sort(Devices.begin(), Devices.end());
 }
 
 int DeviceAddressIndex::find(quint8 group, quint8 subgroup, quint8 device) const {
-    return First.value(key(group, subgroup, device), -1);
+    const quint32 k = key(group, subgroup, device);
+    const auto at = std::lower_bound(Devices.begin(), Devices.end(), std::pair<quint32, int>(k, -1));
+    return at != Devices.end() && at->first == k ? at->second : -1;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QHash>
 #include <QtGlobal>
+
+#include <utility>
+#include <vector>
 
 class Project;
 
@@ -18,5 +20,7 @@ public:
     int find(quint8 group, quint8 subgroup, quint8 device) const;
 
 private:
-    QHash<quint32, int> First;
+    // (address, device index) sorted, so that the first device of an
+    // address comes first: a few bytes a device, made to size at once.
+    std::vector<std::pair<quint32, int>> Devices;
 };

@@ -296,6 +296,25 @@ TEST_F(EventChainTest, DecodingReadsOnlyChainsOfEventsWithAUsablePointer) {
     EXPECT_EQ(project.device(d).EventSameAs, (Bytes{0, 1, 2}));
 }
 
+// The index answers as the scan over the devices does: the first device of
+// an address in device order, none for an address nobody has.
+TEST_F(EventChainTest, AddressIndexFindsTheFirstDeviceOfAnAddress) {
+    add("A", definition(64, {}), 1, 2, 3);
+    add("B", definition(64, {}), 0, 0, 7);
+    add("C", definition(64, {}), 1, 2, 3);
+    add("D", definition(64, {}), 255, 255, 255);
+    add("E", definition(64, {}), 0, 0, 7);
+    const DeviceAddressIndex index(project);
+    const quint8 values[] = {0, 1, 2, 3, 7, 255};
+    for (const quint8 g : values)
+        for (const quint8 s : values)
+            for (const quint8 d : values)
+                EXPECT_EQ(index.find(g, s, d), findDeviceByAddress(project, g, s, d))
+                    << int(g) << "." << int(s) << "." << int(d);
+    EXPECT_EQ(index.find(1, 2, 3), 0);
+    EXPECT_EQ(index.find(0, 0, 7), 1);
+}
+
 TEST_F(EventChainTest, CommandInputSizes) {
     const int lamp = add("Lamp", definition(64, {}), 1, 2, 3);
     add("Hub", definition(64, {}), 0, 0, 0);
