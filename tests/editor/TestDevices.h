@@ -32,10 +32,11 @@ inline int addTestDevice(Project& project, const QString& type, quint8 group, qu
     item->EEPROM[ImageHeader::Device] = address;
     const int w = item->pointerWidth();
     const int events = store.itemCount(type, "Events");
+    item->EventSameAs.resize(events);
     for (int e = 0; e < events; ++e) {
         const QString key = QString("Evnt%1").arg(e);
         const int cadr = store.ReadDeviceIniInteger(type, "Events", key + "CAdr", 0);
-        item->EventSameAs.push_back(quint8(e));
+        item->EventSameAs[e] = quint8(e);
         item->EventsC.append("-" + store.ReadDeviceIniString(type, "Events", key + "Name", QString()));
         // As the device factory keeps it: the pointer's place, 0 when it lies outside the image.
         item->BytesToZeroBeforeProg.push_back(cadr > 0 && cadr + w <= int(item->EEPROM.size()) ? quint16(cadr)

@@ -15,7 +15,7 @@ std::vector<bool> chainFlags(const std::vector<int>& cadr, int count, int width,
     return flags;
 }
 
-std::vector<int> resolveSameAs(const Bytes& sameAs, const std::vector<bool>& chain) {
+std::vector<int> resolveSameAs(std::span<const quint8> sameAs, const std::vector<bool>& chain) {
     const int count = int(chain.size());
     auto next = [&](int e) {
         const int f = e < int(sameAs.size()) ? sameAs[e] : e;

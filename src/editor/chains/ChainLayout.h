@@ -2,6 +2,7 @@
 
 #include "common/Bytes.h"
 
+#include <span>
 #include <vector>
 
 // Shared by the compiler and the decoder of event chains.
@@ -16,7 +17,7 @@ std::vector<bool> chainFlags(const std::vector<int>& cadr, int count, int width,
 // an entry naming no event or an event without a chain means the event's own
 // list; a reference to an event that itself uses another's list is followed
 // to the end, and the events of a cycle of references keep their own lists.
-std::vector<int> resolveSameAs(const Bytes& sameAs, const std::vector<bool>& chain);
+std::vector<int> resolveSameAs(std::span<const quint8> sameAs, const std::vector<bool>& chain);
 
 // A pointer of `width` bytes, high byte first; 0 when it lies outside the image.
 int readPointer(const Bytes& image, int at, int width);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Bytes.h"
+#include "common/ShortBytes.h"
 #include "editor/tree/NodeId.h"
 
 #include <QList>
@@ -24,8 +25,8 @@ inline constexpr int Size = 9; // the definition's fields begin here
 struct TDeviceItem {
     // A project holds one per device: the small fields come last, together,
     // so that none of them is padded out to the size of a list.
-    Bytes EEPROM;      // the configuration image
-    Bytes EventSameAs; // per event: the event whose chain it uses
+    Bytes EEPROM;           // the configuration image
+    ShortBytes EventSameAs; // per event: the event whose chain it uses
     // Per event: the address of its chain pointer. The same for every device
     // of a type, so the devices of an opened project share one list.
     QList<quint16> BytesToZeroBeforeProg;
@@ -44,3 +45,4 @@ struct TDeviceItem {
         return address >= 0 && length >= 0 && qsizetype(address) + length <= qsizetype(EEPROM.size());
     }
 };
+static_assert(sizeof(TDeviceItem) <= 152, "a project holds one per device");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Bytes.h"
+#include "common/ShortBytes.h"
 #include "editor/definitions/DefinitionStore.h"
 #include "editor/project/DeviceItem.h"
 #include "editor/project/ProjectCopies.h"
@@ -47,7 +48,9 @@ struct ProjectTreeRecord {
 struct ProjectFileDevice {
     QString DeviceType;
     Bytes EEPROM;
-    Bytes EventSameAs; // one byte per event
+    // One byte per event, held as the device holds it: reading a project
+    // makes no heap block per device for them.
+    ShortBytes EventSameAs;
 
     bool operator==(const ProjectFileDevice&) const = default;
 };

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <span>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,7 +22,7 @@ namespace {
 const QStringList SampleTypes = {"Relay8", "Keypad6",  "Dimmer2", "Sensor4",
                                  "Relay4", "LogicBig", "LinkBox", "Bootable"};
 
-QString hex(const Bytes& bytes) {
+QString hex(std::span<const quint8> bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())).toHex();
 }
 
