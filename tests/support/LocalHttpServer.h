@@ -4,8 +4,9 @@
 // tests. Each path has a route that says how to answer, so every failure a
 // real server can produce is made exactly: an error status, a body cut off
 // before its declared length, a body that stops half-way, a body without a
-// declared length, one that trickles in a byte at a time and never ends, no
-// answer at all, a redirect. Every connection is closed after its answer.
+// declared length, one that trickles in a byte at a time and never ends, one
+// that sends no faster than its client takes it, no answer at all, a redirect. Every connection is closed
+// after its answer.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,6 +31,11 @@ struct HttpRoute {
         Stall,     // headers and CutAt bytes of the body, then nothing more; the connection stays open
         Trickle,   // headers, then one byte of the body every TrickleMs, over and over, never ending
         Silent,    // reads the request and never answers
+        // Headers, then the body a Piece at a time, each only once Consumed()
+        // says the client has taken all but Window bytes of what went out;
+        // the connection closes after the last piece. What the client holds
+        // at once is then bounded whatever the machine's speed.
+        Paced,
     };
     int Status = 200;
     QByteArray Reason = "OK";
@@ -40,6 +46,9 @@ struct HttpRoute {
     // Without a Content-Length the body ends when the connection closes.
     bool DeclareLength = true;
     int TrickleMs = 50;
+    std::function<qint64()> Consumed;
+    qsizetype Window = 1 << 20;
+    qsizetype Piece = 256 * 1024;
     // Runs when the request has arrived, before the answer goes out.
     std::function<void()> OnRequest;
 };
@@ -154,6 +163,24 @@ private:
                     ++at;
                 });
             drip->start(route.TrickleMs);
+            break;
+        }
+        case HttpRoute::Mode::Paced: {
+            auto* pace = new QTimer(socket);
+            QObject::connect(pace, &QTimer::timeout, socket,
+                             [socket, pace, route, sent = qsizetype(0)]() mutable {
+                                 if (sent - route.Consumed() > route.Window)
+                                     return;
+                                 if (sent >= route.Body.size()) {
+                                     pace->stop();
+                                     socket->disconnectFromHost();
+                                     return;
+                                 }
+                                 const qsizetype n = std::min(route.Piece, route.Body.size() - sent);
+                                 socket->write(route.Body.constData() + sent, n);
+                                 sent += n;
+                             });
+            pace->start(1);
             break;
         }
         case HttpRoute::Mode::Silent:

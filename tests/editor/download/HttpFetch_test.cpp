@@ -133,17 +133,25 @@ TEST(HttpFetch, ABodyWithoutLengthStreamsIntoTheSinkWithinItsLimit) {
     QByteArray body(24 * 1024 * 1024, Qt::Uninitialized);
     for (qsizetype i = 0; i < body.size(); ++i)
         body[i] = char(i * 7 + i / 4096);
+    // The server sends no more than a window ahead of what has reached the
+    // sink, so that what the fetch holds at once does not depend on how
+    // fast this thread drains it; a fetch that kept the body instead of
+    // passing it on would stall at the window.
+    QTemporaryFile whole;
+    ASSERT_TRUE(whole.open());
+    QTemporaryFile limited;
+    ASSERT_TRUE(limited.open());
+    QFile* sink = &whole;
     HttpRoute unsized;
     unsized.Body = body;
     unsized.DeclareLength = false;
+    unsized.Answer = HttpRoute::Mode::Paced;
+    unsized.Consumed = [&sink] {
+        return sink->pos();
+    };
     server.route(QStringLiteral("/unsized.zip"), unsized);
-    // What the reply holds follows its read buffer loosely: a few times
-    // over when the test's own server keeps this thread busy. Far below the
-    // body all the same.
-    const qint64 held = body.size() / 3;
+    const qint64 held = unsized.Window + unsized.Piece;
 
-    QTemporaryFile whole;
-    ASSERT_TRUE(whole.open());
     const FetchResult ok = fetch(server.url(QStringLiteral("/unsized.zip")), body.size(), 60s, &whole);
     EXPECT_TRUE(ok.ok()) << ok.Error.toStdString();
     EXPECT_TRUE(ok.Body.isEmpty());
@@ -154,8 +162,7 @@ TEST(HttpFetch, ABodyWithoutLengthStreamsIntoTheSinkWithinItsLimit) {
     whole.seek(0);
     EXPECT_TRUE(whole.readAll() == body);
 
-    QTemporaryFile limited;
-    ASSERT_TRUE(limited.open());
+    sink = &limited;
     const qint64 limit = 2 * 1024 * 1024;
     const FetchResult over = fetch(server.url(QStringLiteral("/unsized.zip")), limit, 60s, &limited);
     EXPECT_EQ(over.Error, QStringLiteral("the file is larger than 2 MB"));
