@@ -230,10 +230,8 @@ std::size_t DeviceFactory::subTreeListSlots(const QString& typeName) {
 
 NodeTexts::Room DeviceFactory::subTreeTexts(const QString& typeName) {
     NodeTexts::Room room;
-    for (const SubTreeStep& step : planFor(typeName).steps) {
-        ++room.texts;
-        room.chars += std::size_t(step.text.size());
-    }
+    for (const SubTreeStep& step : planFor(typeName).steps)
+        room.add(step.text);
     return room;
 }
 

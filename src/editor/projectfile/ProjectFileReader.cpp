@@ -223,7 +223,7 @@ bool readTree(ByteReader& r, ProjectFileData& data) {
         }
     }
     for (const QString& text : std::as_const(kept))
-        data.TreeTexts += {1, std::size_t(text.size())};
+        data.TreeTexts.add(text);
     return r.ok() && isWellFormedTree(data.Tree, int(data.Devices.size()));
 }
 

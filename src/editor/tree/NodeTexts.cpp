@@ -1,20 +1,53 @@
 #include "editor/tree/NodeTexts.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr std::size_t FirstSlots = 64;
 // Small arrays are not worth packing.
 constexpr std::size_t PackFloor = 4096;
+
+bool isLatin1(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+}
 } // namespace
 
-QStringView NodeTexts::view(Id id) const {
+std::size_t NodeTexts::bytesFor(QStringView text) {
+    return isLatin1(text) ? std::size_t(text.size()) : std::size_t(text.size()) * 2;
+}
+
+std::size_t NodeTexts::bytesOf(const Span& span) {
+    return span.wide ? std::size_t(span.size) * 2 : std::size_t(span.size);
+}
+
+// A held text and a text to find compare by their characters, whichever
+// form the held one takes.
+bool NodeTexts::equals(Id id, QStringView text) const {
     if (id >= Spans.size())
+        return text.isEmpty();
+    const Span& span = Spans[id];
+    if (qsizetype(span.size) != text.size())
+        return false;
+    const char* at = reinterpret_cast<const char*>(Store.data()) + span.at;
+    if (span.wide)
+        return std::memcmp(at, text.utf16(), bytesOf(span)) == 0;
+    return QLatin1StringView(at, qsizetype(span.size)) == text;
+}
+
+QString NodeTexts::text(Id id) const {
+    if (id >= Spans.size() || Spans[id].size == 0)
         return {};
     const Span& span = Spans[id];
-    return QStringView(Chars.data() + span.at, qsizetype(span.size));
+    const char* at = reinterpret_cast<const char*>(Store.data()) + span.at;
+    if (!span.wide)
+        return QString::fromLatin1(at, qsizetype(span.size));
+    QString out(qsizetype(span.size), Qt::Uninitialized);
+    std::memcpy(out.data(), at, bytesOf(span));
+    return out;
 }
 
 std::size_t NodeTexts::home(QStringView text) const {
@@ -22,9 +55,22 @@ std::size_t NodeTexts::home(QStringView text) const {
     return qHash(text, QHashSeed::globalSeed()) & (Table.size() - 1);
 }
 
+// The home of a held text, hashed as its characters in full width so that
+// it lands where a search for the same text looks.
+std::size_t NodeTexts::homeOf(Id id) const {
+    const Span& span = Spans[id];
+    QVarLengthArray<char16_t, 256> wide(qsizetype(span.size));
+    const quint8* at = Store.data() + span.at;
+    if (span.wide)
+        std::memcpy(wide.data(), at, bytesOf(span));
+    else
+        std::copy(at, at + span.size, wide.begin());
+    return home(QStringView(wide.data(), wide.size()));
+}
+
 std::size_t NodeTexts::slotOf(QStringView text) const {
     std::size_t slot = home(text);
-    while (Table[slot] != Vacant && view(Table[slot]) != text)
+    while (Table[slot] != Vacant && !equals(Table[slot], text))
         slot = (slot + 1) & (Table.size() - 1);
     return slot;
 }
@@ -33,19 +79,18 @@ void NodeTexts::rehash(std::size_t size) {
     std::vector<Id> old(size, Vacant);
     old.swap(Table);
     for (const Id id : old) {
-        if (id != Vacant)
-            Table[slotOf(view(id))] = id;
+        if (id == Vacant)
+            continue;
+        std::size_t slot = homeOf(id);
+        while (Table[slot] != Vacant)
+            slot = (slot + 1) & (Table.size() - 1);
+        Table[slot] = id;
     }
-}
-
-QString NodeTexts::text(Id id) const {
-    const QStringView text = view(id);
-    return text.isEmpty() ? QString() : text.toString();
 }
 
 void NodeTexts::reserve(const Room& room) {
     const std::size_t more = room.texts;
-    Chars.reserve(Chars.size() + room.chars);
+    Store.reserve(Store.size() + room.bytes);
     Spans.reserve(Spans.size() + more);
     Uses.reserve(Uses.size() + more);
     std::size_t tableSize = std::max(FirstSlots, Table.size());
@@ -65,8 +110,16 @@ NodeTexts::Id NodeTexts::take(QStringView text) {
         ++Uses[Table[slot]];
         return Table[slot];
     }
-    const Span span{quint32(Chars.size()), quint32(text.size())};
-    Chars.insert(Chars.end(), text.utf16(), text.utf16() + text.size());
+    // Most texts are Latin-1, which takes a byte a character.
+    const bool wide = !isLatin1(text);
+    const Span span{quint32(Store.size()), quint32(text.size()), wide};
+    if (wide) {
+        const auto* at = reinterpret_cast<const quint8*>(text.utf16());
+        Store.insert(Store.end(), at, at + bytesOf(span));
+    } else {
+        for (const QChar c : text)
+            Store.push_back(quint8(c.unicode()));
+    }
     Id id;
     if (!FreeIds.empty()) {
         id = FreeIds.back();
@@ -86,24 +139,27 @@ NodeTexts::Id NodeTexts::take(QStringView text) {
 void NodeTexts::release(Id id) {
     if (id == Empty || id >= Uses.size() || Uses[id] == 0 || --Uses[id] > 0)
         return;
-    forget(slotOf(view(id)));
-    Dropped += Spans[id].size;
+    std::size_t slot = homeOf(id);
+    while (Table[slot] != id)
+        slot = (slot + 1) & (Table.size() - 1);
+    forget(slot);
+    Dropped += bytesOf(Spans[id]);
     Spans[id] = Span{};
     FreeIds.push_back(id);
     --Held;
-    if (Chars.size() > PackFloor && Dropped * 2 > Chars.size())
+    if (Store.size() > PackFloor && Dropped * 2 > Store.size())
         pack();
 }
 
 void NodeTexts::pack() {
-    std::vector<char16_t> packed;
-    packed.reserve(Chars.size() - Dropped);
+    Bytes packed;
+    packed.reserve(Store.size() - Dropped);
     for (Span& span : Spans) {
-        const auto from = Chars.begin() + std::ptrdiff_t(span.at);
+        const auto from = Store.begin() + std::ptrdiff_t(span.at);
         span.at = quint32(packed.size());
-        packed.insert(packed.end(), from, from + std::ptrdiff_t(span.size));
+        packed.insert(packed.end(), from, from + std::ptrdiff_t(bytesOf(span)));
     }
-    Chars.swap(packed);
+    Store.swap(packed);
     Dropped = 0;
 }
 
@@ -116,7 +172,7 @@ void NodeTexts::forget(std::size_t slot) {
         next = (next + 1) & mask;
         if (Table[next] == Vacant)
             break;
-        const std::size_t want = home(view(Table[next]));
+        const std::size_t want = homeOf(Table[next]);
         // The entry stays when its home lies cyclically after the emptied
         // slot, up to where it stands.
         const bool reachable = slot <= next ? (slot < want && want <= next) : (slot < want || want <= next);

@@ -211,7 +211,7 @@ QString ObjectTree::text(NodeId node) const {
 }
 
 void ObjectTree::setText(NodeId node, const QString& text) {
-    if (Node* n = find(node); n && Texts.view(n->text) != text) {
+    if (Node* n = find(node); n && !Texts.equals(n->text, text)) {
         const NodeTexts::Id old = n->text;
         n->text = Texts.take(text);
         Texts.release(old);

@@ -42,8 +42,13 @@ TEST(NodeTexts, KeepsEveryTextThroughGrowthAndRemovals) {
         if (step == 10000)
             texts.reserve({4000, 40000});
         // Long enough that the characters of released texts are packed away
-        // several times on the way.
-        const QString text = QStringLiteral("node text %1").arg(random() % 3000);
+        // several times on the way; held a byte a character (ASCII and
+        // Latin-1 letters) or two (a euro sign).
+        const unsigned n = random() % 3000;
+        const QString mark = n % 3 == 0   ? QStringLiteral("\u20ac")
+                             : n % 3 == 1 ? QStringLiteral("\u00e9")
+                                          : QString();
+        const QString text = QStringLiteral("node text %1").arg(n) + mark;
         const auto known = expected.find(text);
         if (known != expected.end() && random() % 2 == 0) {
             texts.release(known->second.first);
