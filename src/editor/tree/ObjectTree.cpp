@@ -219,32 +219,27 @@ void ObjectTree::setText(NodeId node, const QString& text) {
     }
 }
 
+quint32 ObjectTree::packField(NodeId node, quint32 current, quint32 mark, int LargeFields::*large,
+                              int value) {
+    if (value >= -1 && quint32(value + 1) < mark) {
+        if (current == mark)
+            Large[node].*large = -1;
+        return quint32(value + 1);
+    }
+    Large[node].*large = value;
+    return mark;
+}
+
+int ObjectTree::unpackField(NodeId node, quint32 field, quint32 mark, int LargeFields::*large) const {
+    return field == mark ? Large.at(node).*large : int(field) - 1;
+}
+
 int ObjectTree::imageOf(NodeId node, const Node& n) const {
-    return n.image == LargeImage ? Large.at(node).image : int(n.image) - 1;
+    return unpackField(node, n.image, LargeImage, &LargeFields::image);
 }
 
 void ObjectTree::storeImage(NodeId node, Node& n, int image) {
-    if (image >= -1 && quint32(image + 1) < LargeImage) {
-        if (n.image == LargeImage)
-            Large[node].image = -1;
-        n.image = quint32(image + 1);
-    } else {
-        n.image = LargeImage;
-        Large[node].image = image;
-    }
-}
-
-void ObjectTree::storeItem(NodeId node, Node& n, int index) {
-    if (index < -1 || index > MaxItemIndex)
-        index = -1;
-    if (quint32(index + 1) < LargeItem) {
-        if (n.item == LargeItem)
-            Large[node].item = -1;
-        n.item = quint32(index + 1);
-    } else {
-        n.item = LargeItem;
-        Large[node].item = index;
-    }
+    n.image = packField(node, n.image, LargeImage, &LargeFields::image, image);
 }
 
 int ObjectTree::image(NodeId node) const {
@@ -266,14 +261,14 @@ int ObjectTree::stateIndex(NodeId node) const {
 
 int ObjectTree::itemIndex(NodeId node) const {
     const Node* n = find(node);
-    if (!n)
-        return -1;
-    return n->item == LargeItem ? Large.at(node).item : int(n->item) - 1;
+    return n ? unpackField(node, n->item, LargeItem, &LargeFields::item) : -1;
 }
 
 void ObjectTree::setItemIndex(NodeId node, int index) {
+    if (index < -1 || index > MaxItemIndex)
+        index = -1;
     if (Node* n = find(node))
-        storeItem(node, *n, index);
+        n->item = packField(node, n->item, LargeItem, &LargeFields::item, index);
 }
 
 int ObjectTree::NodeKind(NodeId node) const {

@@ -173,9 +173,13 @@ private:
         int image = -1;
         int item = -1;
     };
+    // A field holds its value one more than it is, or `mark` (all its bits
+    // set) when the value stands in Large; packField returns what the field
+    // is to hold.
+    quint32 packField(NodeId node, quint32 current, quint32 mark, int LargeFields::*large, int value);
+    int unpackField(NodeId node, quint32 field, quint32 mark, int LargeFields::*large) const;
     int imageOf(NodeId node, const Node& n) const;
     void storeImage(NodeId node, Node& n, int image);
-    void storeItem(NodeId node, Node& n, int index);
     static constexpr NodeId Removed = ~NodeId(0);
     const Node* find(NodeId node) const;
     Node* find(NodeId node);
