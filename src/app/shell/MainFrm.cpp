@@ -153,16 +153,22 @@ TMainFrm::~TMainFrm() {
 }
 
 void TMainFrm::closeOwnedWindows() {
-    // Closed, so a running job is asked to stop; closing hides.
+    // Closed, so a running job is asked to stop; closing hides. The windows
+    // a window made of its own (the monitor's send dialog) close first.
+    const auto closeWindowsOf = [](QWidget& parent) {
+        for (QWidget* window : parent.findChildren<QWidget*>()) {
+            if (window->isWindow() && window->isVisible())
+                window->close();
+        }
+    };
     for (auto it = MadeOrder.rbegin(); it != MadeOrder.rend(); ++it) {
-        if (QWidget* window = *it; window && window->isVisible())
-            window->close();
+        if (QWidget* window = *it) {
+            closeWindowsOf(*window);
+            if (window->isVisible())
+                window->close();
+        }
     }
-    // And the windows those made of their own (the monitor's send dialog).
-    for (QWidget* window : findChildren<QWidget*>()) {
-        if (window->isWindow() && window->isVisible())
-            window->close();
-    }
+    closeWindowsOf(*this);
 }
 
 void TMainFrm::endRun() {
@@ -174,7 +180,8 @@ void TMainFrm::endRun() {
 QDialog* TMainFrm::made(const WindowRow& row) {
     if (const auto found = Windows.find(&row); found != Windows.end())
         return found->second;
-    // Owned here: above this window, and closed with it.
+    // Made here and closed with this window; the row says whether this window
+    // is its parent (a dialog over it) or it has none (a modeless tool).
     QDialog* window = row.make(Space, this);
     if (ToolWindow* tool = row.asTool ? row.asTool(*window) : nullptr)
         connect(tool, &ToolWindow::hint, this, &TMainFrm::showHint);

@@ -36,43 +36,46 @@ WindowOf<T>::WindowOf(WindowRow row, std::function<T*(Workspace&, QWidget*)> mak
         };
 }
 
+// The modeless tools are made without a parent: each is a window of its own
+// that no other window owns (the main window closes and deletes them). The
+// dialogs are made with the main window as their parent and stay over it.
 const WindowTable& windowTable() {
     static const WindowTable table{
         .monitor = {{.objectName = QStringLiteral("MonitorFrm"),
                      .menuItem = QStringLiteral("tvnMonitorMnI"),
                      .caption = QStringLiteral("tvn Monitor"),
                      .hint = QStringLiteral("A tool for monitoring tvn lines and devices")},
-                    [](Workspace& workspace, QWidget* parent) {
-                        return new TMonitorFrm(workspace, parent);
+                    [](Workspace& workspace, QWidget*) {
+                        return new TMonitorFrm(workspace);
                     }},
         .calculator = {{.objectName = QStringLiteral("QCalcFrm"),
                         .menuItem = QStringLiteral("QuickCalculatorMnI"),
                         .caption = QStringLiteral("Quick Calculator"),
                         .hint = QStringLiteral("Opens a quick parameter calculator.")},
-                       [](Workspace& workspace, QWidget* parent) {
-                           return new TQCalcFrm(workspace, parent);
+                       [](Workspace& workspace, QWidget* main) {
+                           return new TQCalcFrm(workspace, main);
                        }},
         .maker = {{.objectName = QStringLiteral("FCUIFrm"),
                    .menuItem = QStringLiteral("FullControlUserInterfaceMakerMnI"),
                    .caption = QStringLiteral("Riza Vavazuz User Interface Maker"),
                    .hint = QStringLiteral("Opens a simple user button designer.")},
-                  [](Workspace& workspace, QWidget* parent) {
-                      return new TFCUIFrm(workspace, parent);
+                  [](Workspace& workspace, QWidget*) {
+                      return new TFCUIFrm(workspace);
                   }},
         .relays = {{.objectName = QStringLiteral("RelayMFrm"),
                     .menuItem = QStringLiteral("RelaysMaintenanceToolMnI"),
                     .caption = QStringLiteral("Relays Maintenance Tool"),
                     .hint = QStringLiteral("A tool to perform relays maintenance easily")},
-                   [](Workspace& workspace, QWidget* parent) {
-                       return new TRelayMFrm(workspace, parent);
+                   [](Workspace& workspace, QWidget*) {
+                       return new TRelayMFrm(workspace);
                    }},
         .uid = {{.objectName = QStringLiteral("AndroidUIDFrm"),
                  .menuItem = QStringLiteral("UIDEditorforAndroidToolMnI"),
                  .caption = QStringLiteral("UID Editor for Android Interface"),
                  .hint = QStringLiteral(
                      "This tool adds \"Get State\" command to the UID buttons \"Change Menu\" items.")},
-                [](Workspace& workspace, QWidget* parent) {
-                    return new TAndroidUIDFrm(workspace, parent);
+                [](Workspace& workspace, QWidget*) {
+                    return new TAndroidUIDFrm(workspace);
                 }},
         // The add-device dialog reads every definition: it is made only once
         // a device type is asked for.

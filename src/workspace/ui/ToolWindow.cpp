@@ -1,16 +1,14 @@
 #include "workspace/ui/ToolWindow.h"
 
 #include "widgets/CentreOnScreen.h"
-#include "workspace/ui/KeepAboveOwner.h"
 
 #include <QEvent>
 #include <QHideEvent>
 #include <QMessageBox>
-#include <QMetaObject>
 #include <QStatusTipEvent>
 
-ToolWindow::ToolWindow(Workspace& workspace, QWidget* owner)
-    : QDialog(owner)
+ToolWindow::ToolWindow(Workspace& workspace, QWidget* parent)
+    : QDialog(parent)
     , Space(workspace) {
     // A window of its own, not a dialog over its owner: the window manager
     // gives it a taskbar entry and lets it be minimized.
@@ -35,9 +33,6 @@ void ToolWindow::showEvent(QShowEvent* event) {
         if (windowType() == Qt::Window)
             centreOnScreen(*this);
     }
-    // Once the window is on screen: every showing makes it anew there.
-    QMetaObject::invokeMethod(
-        this, [this] { keepAboveOwner(*this); }, Qt::QueuedConnection);
 }
 
 void ToolWindow::hideEvent(QHideEvent* event) {

@@ -16,15 +16,16 @@ class Workspace;
 // window unless replaced (tests).
 //
 // A tool is a top-level window of its own with a taskbar entry; closing it
-// hides it, and show() brings it back as it was. Its parent is its owner (the
-// main window, or the bus monitor for its send dialog): the tool stays above
-// its owner, goes with it, and does not keep the program running once the
-// main window has closed. exec() runs a tool modally (the send command dialog
-// is used both ways). Hiding a tool takes its hint off the status line.
+// hides it, and show() brings it back as it was. The modeless tools are made
+// without a parent: no window owns them, so none of them stays above another,
+// and the main window that made them closes and deletes them itself. A window
+// with a parent and the dialog frame (DialogFrame) is a dialog over its owner.
+// exec() runs a window modally (the send command dialog is used both ways).
+// Hiding a tool takes its hint off the status line.
 class ToolWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ToolWindow(Workspace& workspace, QWidget* owner = nullptr);
+    explicit ToolWindow(Workspace& workspace, QWidget* parent = nullptr);
 
     Workspace& workspace() { return Space; }
 

@@ -37,8 +37,8 @@ TEST(MonitorTool, TheToolsMenuOpensTheMonitorAndExecuteItsSendDialog) {
     ASSERT_NE(monitor, nullptr);
     EXPECT_TRUE(monitor->isVisible());
     EXPECT_FALSE(monitor->isModal());
-    EXPECT_EQ(monitor->parentWidget(), &main); // its owner
-    EXPECT_TRUE(monitor->isWindow());          // yet a window of its own
+    EXPECT_EQ(monitor->parentWidget(), nullptr); // no window owns it
+    EXPECT_TRUE(monitor->isWindow());
     EXPECT_EQ(monitor->windowTitle(), "tvn Monitor");
 
     auto* execute = main.findChild<GlyphLabel*>(QStringLiteral("CommandExecLbl"));

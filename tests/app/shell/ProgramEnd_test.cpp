@@ -86,13 +86,12 @@ TEST_F(ProgramEndTest, ClosingTheMainWindowClosesTheToolsAndEndsTheProgram) {
     QTest::keyClicks(names->lineEdit(), "Volts");
     typeInto(find<QLineEdit>(calc, "FormulaEdt"), "[input] / 100");
 
-    // Both are windows of their own, owned by the main window: above it,
-    // with taskbar entries, and no reason to keep the program running.
+    // Both are windows of their own that no window owns: nothing keeps them
+    // above the main window, and each has its taskbar entry.
     for (ToolWindow* tool : {static_cast<ToolWindow*>(monitor), static_cast<ToolWindow*>(calc)}) {
-        EXPECT_EQ(tool->parentWidget(), &main);
-        EXPECT_TRUE(tool->isWindow());
+        EXPECT_EQ(tool->parentWidget(), nullptr);
         EXPECT_EQ(tool->windowType(), Qt::Window);
-        EXPECT_EQ(tool->windowHandle()->transientParent(), main.windowHandle());
+        EXPECT_EQ(tool->windowHandle()->transientParent(), nullptr);
     }
 
     QTimer::singleShot(0, &main, [&] {

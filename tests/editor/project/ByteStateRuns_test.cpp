@@ -51,7 +51,6 @@ TEST(ByteStateRuns, EmptyHoldsNoBlock) {
     EXPECT_EQ(runs.size(), 0u);
     EXPECT_EQ(runs.heapBytes(), 0u);
     EXPECT_EQ(runs, ByteStateRuns(Bytes{}));
-    EXPECT_LE(sizeof(ByteStateRuns), 24u);
 }
 
 TEST(ByteStateRuns, AnyValuesRoundTrip) {

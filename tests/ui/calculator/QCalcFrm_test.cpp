@@ -100,7 +100,7 @@ protected:
 
 TEST_F(QCalcFrmTest, IsAModelessWindowOfItsOwnThatClosingHides) {
     EXPECT_EQ(frm->windowTitle(), "Quick Calculator");
-    EXPECT_EQ(frm->parentWidget(), run.main.get()); // its owner, yet a window of its own
+    EXPECT_EQ(frm->parentWidget(), nullptr); // a window of its own, without an owner
     EXPECT_TRUE(frm->isWindow());
     EXPECT_FALSE(frm->isModal());
     EXPECT_FALSE(frm->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));

@@ -44,7 +44,7 @@ TEST_F(AndroidUIDFrmTest, AToolWindowOfItsOwnThatHidesOnClose) {
     EXPECT_EQ(make->text(), "Add Get Command to Menu Commands and Copy to Clipboard");
     EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_FALSE(tool->isModal());
-    EXPECT_EQ(tool->parentWidget(), &main); // its owner
+    EXPECT_EQ(tool->parentWidget(), nullptr); // no window owns it
     EXPECT_TRUE(tool->isWindow());
     EXPECT_EQ(tool->windowType(), Qt::Window);
     QTest::keyClicks(memo, "kept");

@@ -212,7 +212,7 @@ TEST(FCUIFrmInProgram, TheToolsMenuOpensTheMaker) {
     auto* maker = main.window(&WindowTable::maker);
     ASSERT_NE(maker, nullptr);
     EXPECT_TRUE(maker->isVisible());
-    EXPECT_EQ(maker->parentWidget(), &main); // its owner; a window of its own
+    EXPECT_EQ(maker->parentWidget(), nullptr); // a window of its own, without an owner
     EXPECT_TRUE(maker->isWindow());
     // It opens on its first tab, "Definitions".
     EXPECT_EQ(maker->pages()->currentIndex(), 0);

@@ -281,7 +281,7 @@ TEST_F(RelayMFrmTest, ReachedFromTheToolsMenuAsAWindowOfItsOwn) {
     ASSERT_NE(tool, nullptr);
     EXPECT_TRUE(tool->isVisible());
     EXPECT_FALSE(tool->isModal());
-    EXPECT_EQ(tool->parentWidget(), &main);
+    EXPECT_EQ(tool->parentWidget(), nullptr); // no window owns it
     EXPECT_TRUE(tool->isWindow());
     EXPECT_EQ(tool->windowType(), Qt::Window);
 

@@ -1,13 +1,7 @@
-#include "app/shell/AboutFrm.h"
 #include "app/shell/MainFrm.h"
 #include "app/shell/OptionsFrm.h"
 #include "app/shell/WindowTable.h"
 #include "editor/calculator/ui/QCalcFrm.h"
-#include "editor/chains/ui/LowEEFrm.h"
-#include "editor/library/ui/AddFrm.h"
-#include "editor/project/ui/CloneFrm.h"
-#include "editor/settings/ui/SettingsFrm.h"
-#include "link/programming/ui/ProgramFrm.h"
 #include "widgets/GlyphLabel.h"
 #include "workspace/Workspace.h"
 #include "workspace/ui/ToolWindow.h"
@@ -21,8 +15,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
-
-#include <type_traits>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -46,10 +39,12 @@ struct WindowTableTest : ::testing::Test {
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     }
 
-    int windowsNamed(const QString& name) const {
+    // The windows of the run with this object name: the tools have no
+    // parent, so every top-level window counts.
+    static int windowsNamed(const QString& name) {
         int count = 0;
-        for (const QWidget* window : main.findChildren<QWidget*>(name))
-            count += window->isWindow() ? 1 : 0;
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            count += window->objectName() == name ? 1 : 0;
         return count;
     }
 
@@ -87,7 +82,9 @@ TEST_F(WindowTableTest, TheToolsMenuIsMadeFromTheRows) {
 }
 
 // Each tool of the menu opens as a window of its own with its row's object
-// name, owned by the main window, made once however often it is chosen.
+// name, made once however often it is chosen. No window owns it (no parent,
+// nothing it is kept above), so the window manager gives it a taskbar entry
+// of its own and lets the main window come above it.
 TEST_F(WindowTableTest, TheToolsItemsOpenTheirWindowsOnce) {
     for (const WindowRow* row : windowTable().tools()) {
         SCOPED_TRACE(row->objectName.toStdString());
@@ -98,8 +95,10 @@ TEST_F(WindowTableTest, TheToolsItemsOpenTheirWindowsOnce) {
             EXPECT_EQ(window->objectName(), row->objectName);
             EXPECT_TRUE(window->isVisible());
             EXPECT_FALSE(window->isModal());
-            EXPECT_EQ(window->parentWidget(), &main);
-            EXPECT_TRUE(window->isWindow());
+            EXPECT_EQ(window->parentWidget(), nullptr);
+            EXPECT_EQ(window->windowType(), Qt::Window);
+            ASSERT_NE(window->windowHandle(), nullptr);
+            EXPECT_EQ(window->windowHandle()->transientParent(), nullptr);
             EXPECT_EQ(windowsNamed(row->objectName), 1);
             window->close();
             main.activateWindow();
@@ -213,8 +212,7 @@ TEST_F(WindowTableTest, StatusTipsAreHintsAndErrorsGoThroughOnePresenter) {
     EXPECT_EQ(shown, QStringList{"Something failed."});
     tool->close();
 
-    // The programming dialog is on the same base and stays modal.
-    static_assert(std::is_base_of_v<ToolWindow, TProgramFrm>);
+    // The programming dialog stays modal.
     bool modal = false;
     QTimer::singleShot(0, [&] {
         QWidget* shownDialog = QApplication::activeModalWidget();
@@ -229,9 +227,6 @@ TEST_F(WindowTableTest, StatusTipsAreHintsAndErrorsGoThroughOnePresenter) {
 // The main window's dialogs are on the same base: a control's status tip
 // reaches the status line while the dialog runs, and goes when it closes.
 TEST_F(WindowTableTest, TheDialogsGiveHintsThroughTheBase) {
-    static_assert(std::is_base_of_v<ToolWindow, TAddFrm> && std::is_base_of_v<ToolWindow, TSettingsFrm> &&
-                  std::is_base_of_v<ToolWindow, TCloneFrm> && std::is_base_of_v<ToolWindow, TLowEEFrm> &&
-                  std::is_base_of_v<ToolWindow, TAboutFrm> && std::is_base_of_v<ToolWindow, TOptionsFrm>);
     TOptionsFrm* options = main.window(&WindowTable::options);
     auto* memo = options->findChild<QWidget*>(QStringLiteral("MemoMem"));
     ASSERT_NE(memo, nullptr);

@@ -23,10 +23,10 @@ const QString DeleteQuestion = QStringLiteral("Are you sure you want to delete t
 
 } // namespace
 
-TQCalcFrm::TQCalcFrm(Workspace& workspace, QWidget* owner)
-    : ToolWindow(workspace, owner)
+TQCalcFrm::TQCalcFrm(Workspace& workspace, QWidget* centreOn)
+    : ToolWindow(workspace)
     , Calc(workspace.scriptHost(), QCalcStore::read(workspace.settingsStore()))
-    , CentreOn(owner) {
+    , CentreOn(centreOn) {
     setObjectName(QStringLiteral("QCalcFrm"));
     setWindowTitle(QStringLiteral("Quick Calculator"));
     // A fixed border and only the system menu: no minimize or maximize.

@@ -17,9 +17,9 @@ class QPushButton;
 class TQCalcFrm : public ToolWindow {
     Q_OBJECT
 public:
-    // `owner` (the main window) is also the window it is centred on when
-    // first shown.
-    explicit TQCalcFrm(Workspace& workspace, QWidget* owner = nullptr);
+    // Made without a parent, as every modeless tool is; it is centred on
+    // `centreOn` (the main window) when first shown.
+    explicit TQCalcFrm(Workspace& workspace, QWidget* centreOn = nullptr);
 
     const QuickCalculator& calculator() const { return Calc; }
     // `TQCalcFrm.FormDestroy`: the formulas into the settings store.

@@ -26,6 +26,9 @@ TSendFrm::TSendFrm(Workspace& workspace, QWidget* parent)
     , Monitor(workspace.busMonitor()) {
     setObjectName(QStringLiteral("SendFrm"));
     setWindowTitle(QStringLiteral("Send Command"));
+    // A dialog over the window that opens it (the main window, or the bus
+    // monitor that made it), modal or not.
+    setWindowFlags(DialogFrame);
 
     const auto fields = connectionFields(workspace.settings().DefaultAccessKey, this);
     IPLbl = fields.IPLbl;
