@@ -141,14 +141,14 @@ void DefinitionDownload::onUnpacked() {
     Unpacked.reset();
     Walk.Written += result.Written;
     if (result.ok())
-        ++Walk.Downloaded; // also when a cancel came too late to stop it
-    if (Walk.Stopped) {
-        endWalk();
-        return;
-    }
+        ++Walk.Downloaded;
     if (!result.ok()) {
         Walk.FailedAt = Position;
         Walk.Error = result.Error;
+        endWalk();
+        return;
+    }
+    if (Walk.Stopped) {
         endWalk();
         return;
     }
@@ -157,18 +157,10 @@ void DefinitionDownload::onUnpacked() {
 }
 
 void DefinitionDownload::cancel() {
-    if (Current != State::Downloading || Walk.Stopped)
-        return;
-    Walk.Stopped = true;
-    if (Unpacker) {
-        // The unpacking ends soon, and its end ends the walk.
-        StopUnpacking->store(true);
-    } else if (Fetch) {
-        delete Fetch.data();
-        ArchiveFile.reset();
-        endWalkLater();
-    }
-    // Otherwise the walk's end is already on its way.
+    // The archive under way finishes; its end (onUnpacked, or a failure)
+    // ends the walk instead of starting the next one.
+    if (Current == State::Downloading)
+        Walk.Stopped = true;
 }
 
 void DefinitionDownload::endWalkLater() {

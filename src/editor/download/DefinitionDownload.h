@@ -34,7 +34,7 @@ struct WalkOutcome {
     QStringList Written;  // file names placed in the devices folder
     int FailedAt = -1;    // position of the archive that ended the walk, -1 when none did
     QString Error;        // its cause
-    bool Stopped = false; // a cancel ended the walk before its last archive
+    bool Stopped = false; // a cancel was seen: no archive after the one under way was fetched
 };
 
 // The definition download's two walks, driven by replies on the owning
@@ -51,8 +51,9 @@ struct WalkOutcome {
 // Threading: every call and every signal is on the owning thread; only the
 // unpacking of an archive runs on a short-lived worker thread, whose result
 // comes back through its finished signal. At most one walk runs at a time:
-// a start while one runs is refused. Destroying the object drops a request
-// under way and stops and waits for an unpacking.
+// a start while one runs is refused, also while a cancelled walk finishes
+// its last archive. Destroying the object drops a request under way and
+// stops and waits for an unpacking.
 class DefinitionDownload : public QObject {
     Q_OBJECT
 public:
@@ -77,10 +78,10 @@ public:
     // `walkFinished` follows. The first archive that fails ends the walk;
     // what was unpacked before it stays. False while a walk runs.
     bool downloadArchives(const QStringList& urls, const QString& devicesDir);
-    // Abandons the archive under way, its download or its unpacking, and
-    // fetches no further one; nothing of that archive is written. The walk
-    // then ends from the event loop, as a stopped one, with what the
-    // archives before it placed.
+    // Fetches no archive after the one under way. That one is downloaded,
+    // within its bounds, and unpacked exactly as any other, so that it is
+    // placed whole or, when it fails, not at all; the walk then ends, as a
+    // stopped one, with what it placed (or with the failure of that archive).
     void cancel();
 
 signals:

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -153,34 +152,50 @@ TEST(DefinitionDownload, UnpacksEachArchiveInTurn) {
     EXPECT_TRUE(rig.inFolder(QStringLiteral("Pump.ini")));
 }
 
-// A cancel abandons the archive under way, even one that a server trickles
-// in and would never finish.
-TEST(DefinitionDownload, ACancelAbandonsTheArchiveUnderWay) {
-    DownloadRig rig;
-    for (const char* name : {"A1", "A2", "A4"})
-        rig.serveArchive(QLatin1String(name));
-    HttpRoute third;
-    third.Body = archiveOf(QStringLiteral("A3"));
-    third.Answer = HttpRoute::Mode::Trickle;
-    third.TrickleMs = 20;
-    third.OnRequest = [&] {
-        // Once some of it has arrived.
-        QTimer::singleShot(200, &rig.download, [&] { rig.download.cancel(); });
+// A cancel lets the archive under way finish: it is unpacked (or refused)
+// exactly as any other, and no archive after it is fetched.
+TEST(DefinitionDownload, ACancelLetsTheArchiveUnderWayFinish) {
+    struct Case {
+        const char* name;
+        QByteArray third;
+        int downloaded;
+        int failedAt;
+        const char* error;
+        QStringList folder;
     };
-    rig.server.route(QStringLiteral("/A3.zip"), third);
-    DownloadTimings patient = rig.timings();
-    patient.Read = 10s; // far more than any pause between two bytes
-    rig.download.setTimings(patient);
+    const Case cases[] = {
+        {"an archive",
+         archiveOf(QStringLiteral("A3")),
+         3,
+         -1,
+         "",
+         {"A1.ini", "A1.png", "A2.ini", "A2.png", "A3.ini", "A3.png"}},
+        {"a page", "<html>Sorry</html>", 2, 2, "not a ZIP archive", {"A1.ini", "A1.png", "A2.ini", "A2.png"}},
+    };
+    for (const Case& c : cases) {
+        DownloadRig rig;
+        for (const char* name : {"A1", "A2", "A4"})
+            rig.serveArchive(QLatin1String(name));
+        HttpRoute third;
+        third.Body = c.third;
+        // The request has arrived and its answer not yet gone out.
+        third.OnRequest = [&rig] {
+            rig.download.cancel();
+        };
+        rig.server.route(QStringLiteral("/A3.zip"), third);
 
-    const WalkOutcome o = rig.downloadAll(rig.urls({"/A1.zip", "/A2.zip", "/A3.zip", "/A4.zip"}));
-    EXPECT_TRUE(o.Stopped);
-    EXPECT_TRUE(o.Error.isEmpty()) << o.Error.toStdString();
-    EXPECT_EQ(o.Downloaded, 2);
-    EXPECT_EQ(o.Written, (QStringList{"A1.ini", "A1.png", "A2.ini", "A2.png"}));
-    EXPECT_EQ(rig.server.hits(QStringLiteral("/A4.zip")), 0);
-    // Nothing of the third, not even its partial download.
-    EXPECT_EQ(rig.folderContents(), (QStringList{"A1.ini", "A1.png", "A2.ini", "A2.png"}));
-    EXPECT_TRUE(rig.download.isIdle());
+        const WalkOutcome o = rig.downloadAll(rig.urls({"/A1.zip", "/A2.zip", "/A3.zip", "/A4.zip"}));
+        EXPECT_TRUE(o.Stopped) << c.name;
+        EXPECT_EQ(o.Downloaded, c.downloaded) << c.name;
+        EXPECT_EQ(o.FailedAt, c.failedAt) << c.name;
+        EXPECT_TRUE(o.Error.contains(QLatin1String(c.error))) << c.name << ": " << o.Error.toStdString();
+        EXPECT_EQ(o.Written, c.folder) << c.name;
+        EXPECT_EQ(rig.started, (QList<int>{0, 1, 2})) << c.name;
+        EXPECT_EQ(rig.server.hits(QStringLiteral("/A4.zip")), 0) << c.name;
+        // Its temporary file is gone too.
+        EXPECT_EQ(rig.folderContents(), c.folder) << c.name;
+        EXPECT_TRUE(rig.download.isIdle()) << c.name;
+    }
 }
 
 // An archive lands in a temporary file in the devices folder, not in memory,

@@ -284,9 +284,10 @@ TEST_F(DownloadPageTest, UntickingEverythingDismissesTheList) {
     EXPECT_EQ(main->window(&WindowTable::add)->tiles().count(), tiles);
 }
 
-// Cancel abandons the archive under way: against a server that trickles it
-// in, waiting for it would never end.
-TEST_F(DownloadPageTest, ACancelAbandonsTheArchiveUnderWay) {
+// A click while the third of five ticked archives downloads: the page is
+// back in state 0 at once, the third still completes and is unpacked, the
+// fourth and fifth are never fetched, and the walk ends as a complete one.
+TEST_F(DownloadPageTest, ACancelLetsTheArchiveUnderWayFinish) {
     QByteArray lines;
     for (int i = 1; i <= 5; ++i) {
         const QString name = QStringLiteral("A%1").arg(i);
@@ -294,19 +295,25 @@ TEST_F(DownloadPageTest, ACancelAbandonsTheArchiveUnderWay) {
         server.serve(QLatin1Char('/') + name + QStringLiteral(".zip"), archiveOf(name));
     }
     server.serve(QStringLiteral("/five.ovx"), lines);
+    // The third sends half of itself, then holds the rest until released.
+    bool requested = false;
+    bool released = false;
     HttpRoute third;
     third.Body = archiveOf(QStringLiteral("A3"));
-    third.Answer = HttpRoute::Mode::Trickle;
-    third.TrickleMs = 100; // the whole archive would take minutes; its deadline is far
-    bool requested = false;
+    third.Answer = HttpRoute::Mode::Paced;
+    third.Piece = third.Body.size() / 2 + 1;
+    third.Window = 0;
+    third.Consumed = [&released, size = third.Body.size()] {
+        return released ? qint64(size) : 0;
+    };
     third.OnRequest = [&requested] {
         requested = true;
     };
     server.route(QStringLiteral("/A3.zip"), third);
     DownloadTimings t;
-    t.Connect = 300ms;
-    t.Read = 5s;
+    t.Read = 60s; // the hold is never taken for a dead server
     page->setTimings(t);
+    ASSERT_EQ(main->window(&WindowTable::add)->tiles().count(), 0);
 
     fetchLists({QStringLiteral("/five.ovx")});
     click();
@@ -315,19 +322,26 @@ TEST_F(DownloadPageTest, ACancelAbandonsTheArchiveUnderWay) {
               QStringLiteral("Downloading A1  \nDownloading A2  \nDownloading A3  "));
     EXPECT_EQ(button()->text(), QStringLiteral("Cancel Download"));
     click();
-    // Back in state 0 at once; the button waits for the walk's end.
     EXPECT_EQ(page->state(), DevicesDownloadPage::FetchLists);
+    EXPECT_EQ(button()->text(), QStringLiteral("Download Devices List"));
     EXPECT_TRUE(repos()->isVisible());
     EXPECT_FALSE(progress()->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Until the third is in place the button starts nothing: no list is
+    // fetched and ticked against a folder that is still changing.
+    EXPECT_FALSE(button()->isEnabled());
+    click();
+    EXPECT_EQ(server.hits(QStringLiteral("/five.ovx")), 1);
+    EXPECT_EQ(page->state(), DevicesDownloadPage::FetchLists);
+    EXPECT_EQ(message(), nullptr);
+
+    released = true;
     EXPECT_EQ(answerMessage(), QStringLiteral("Downloads completed."));
     expectReady();
-    EXPECT_TRUE(inFolder(QStringLiteral("A2.ini")));
-    // Nothing of the third is left, its partial download included.
     EXPECT_EQ(QDir(devices.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{"A1.ini", "A1.png", "A2.ini", "A2.png"}));
+              (QStringList{"A1.ini", "A1.png", "A2.ini", "A2.png", "A3.ini", "A3.png"}));
     EXPECT_EQ(server.hits(QStringLiteral("/A4.zip")) + server.hits(QStringLiteral("/A5.zip")), 0);
-    EXPECT_EQ(main->window(&WindowTable::add)->tiles().count(), 2);
+    EXPECT_EQ(main->window(&WindowTable::add)->tiles().count(), 3);
 }
 
 TEST_F(DownloadPageTest, AFailedArchiveNamesItsCauseAndThePageWorksOn) {

@@ -128,8 +128,8 @@ void DevicesDownloadPage::DownloadBtnClick() {
         break;
     }
     case CancelDownload:
-        // The archive under way is abandoned; until the walk has ended the
-        // button cannot start another.
+        // The archive under way finishes; until the walk has ended the
+        // button cannot start anything.
         Download.cancel();
         showReposMem();
         setState(FetchLists);

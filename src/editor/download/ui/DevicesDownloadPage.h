@@ -20,9 +20,11 @@ class QPushButton;
 // 1 download the ticked archives or dismiss the list, 2 cancel).
 //
 // The work runs on the event loop, so the window stays usable: while lists
-// are fetched the button waits for them; a click during a download abandons
-// the archive under way and fetches no further one; the button cannot start
-// a walk while another still ends.
+// are fetched the button waits for them. A click during a download returns
+// the page to state 0 at once; the archive under way still finishes and is
+// unpacked, no further one is fetched, and the walk then ends as a complete
+// one does. Until it has ended the button stays disabled, so that no list
+// is fetched (and ticked against the folder) while that archive is placed.
 class DevicesDownloadPage : public QWidget {
     Q_OBJECT
 public:
