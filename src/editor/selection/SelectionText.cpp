@@ -62,21 +62,6 @@ bool addressTooLarge(const QString& text) {
     return false;
 }
 
-QString refusedAddressMessage(const QString& run, const QString& prefix) {
-    const QString typed = run.trimmed();
-    if (prefix.isEmpty() || !typed.contains(QLatin1Char('.')))
-        return QStringLiteral("\"%1\" is not an address: type a number from 0 to 255.").arg(typed);
-    return QStringLiteral("\"%1\" is not an address here: the address of this object is %2 followed by a "
-                          "number from 0 to 255.")
-        .arg(typed, prefix);
-}
-
-QString refusedDeviceIdMessage(const QString& run, const QString& prefix) {
-    return QStringLiteral("\"%1\" is not a device ID here: the ID of this device is %2 followed by eight "
-                          "hexadecimal digits.")
-        .arg(run.trimmed(), prefix.trimmed());
-}
-
 std::optional<std::array<quint8, 4>> parseDeviceIdDigits(const QString& text) {
     QString digits = text;
     digits.remove(QLatin1Char(' '));

@@ -30,11 +30,6 @@ std::optional<int> parseAddress(const QString& text);
 // Whether the typed digits (blanks aside) make a number above 255, which no
 // address byte holds.
 bool addressTooLarge(const QString& text);
-// What the user is told when typing `run` into the address edit after the
-// fixed part `prefix` (empty for a group) or into the device ID edit after
-// `prefix` (the definition's first ID bytes) could not be taken.
-QString refusedAddressMessage(const QString& run, const QString& prefix);
-QString refusedDeviceIdMessage(const QString& run, const QString& prefix);
 
 // Bytes 2-5 of a device ID from eight typed hex digits (blanks from the mask
 // are ignored); nothing until all eight are there and hex.

@@ -4,16 +4,6 @@ namespace TypedRun {
 
 namespace {
 
-QString normalized(const QString& text) {
-    QString kept;
-    kept.reserve(text.size());
-    for (const QChar c : text) {
-        if (!c.isSpace())
-            kept += c.toUpper();
-    }
-    return kept;
-}
-
 bool fitsPlaces(const QString& digits, const Places& places) {
     if (digits.size() > places.count)
         return false;
@@ -27,6 +17,16 @@ bool fitsPlaces(const QString& digits, const Places& places) {
 }
 
 } // namespace
+
+QString normalized(const QString& text) {
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            kept += c.toUpper();
+    }
+    return kept;
+}
 
 Reading read(const QString& run, const QString& fixedPrefix, const Places& places) {
     const QString typed = normalized(run);

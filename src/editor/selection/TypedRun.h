@@ -27,6 +27,9 @@ struct Reading {
     QString editable; // for Whole: what follows the prefix, digits only
 };
 
+// The characters of a run that count: blanks dropped, letters upper case.
+QString normalized(const QString& text);
+
 Reading read(const QString& run, const QString& fixedPrefix, const Places& places);
 
 // The places of an editable mask in QLineEdit's syntax: "0" and "9" are

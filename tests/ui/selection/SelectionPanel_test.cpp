@@ -5,11 +5,12 @@
 #include "editor/properties/ui/PropertyPanelStack.h"
 #include "editor/script/FormulaBudget.h"
 #include "editor/script/RunExpression.h"
+#include "editor/selection/SelectionEdits.h"
+#include "editor/selection/SelectionText.h"
 #include "editor/selection/ui/SelectedItemPanel.h"
 #include "editor/selection/ui/SelectionPanel.h"
 #include "editor/tree/ObjectTreeModel.h"
 #include "editor/tree/ui/ObjectTreePanel.h"
-#include "support/ModalAnswer.h"
 #include "widgets/GlyphLabel.h"
 #include "workspace/Workspace.h"
 
@@ -23,11 +24,12 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -247,73 +249,135 @@ TEST_F(SelectionPanelTest, TypingFillsTheEditablePartOfAddressAndId) {
     EXPECT_EQ(project.device(d).EEPROM[ImageHeader::Device], 7);
 }
 
-// The user may type the whole address as it is shown, the fixed part
-// included, and the whole device ID; what no field can hold is said, and the
-// value from before that typing stays.
-TEST_F(SelectionPanelTest, TheWholeValueMayBeTypedAndWhatCannotBeHeldIsRefused) {
+// Closes and counts every modal window that opens while it lives, so that a
+// box fails the test instead of waiting for a click.
+class ModalWatch {
+public:
+    ModalWatch() {
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++Seen;
+                modal->close();
+            }
+        });
+        Timer.start(0);
+    }
+    int seen() const { return Seen; }
+
+private:
+    QTimer Timer;
+    int Seen = 0;
+};
+
+// Keys as a user presses them: Shift held for a capital letter.
+void typeAsUser(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        const char key = char(c.toLatin1());
+        QTest::keyClick(widget, key, c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+}
+
+// The address and the device ID typed or pasted as a user does, into a
+// device at 1.1.1 with ID 0A01 0000 0000 beside a second one at 1.1.2: only a
+// complete value in range is stored, the whole value may be typed with its
+// fixed part, what the field cannot hold changes nothing and no box appears,
+// and the field shows what is stored once the focus leaves it.
+TEST_F(SelectionPanelTest, TypedAddressesAndIdsAreStoredOnlyWhenComplete) {
+    enum class Field { DeviceAddress, SubgroupAddress, Id };
+    enum How { Typed, Pasted, PastedFromMenu };
+    const struct {
+        const char* keys;
+        Field field;
+        How how;
+        // After this many keys the project is still untouched (0: not looked at).
+        int untouchedAfter;
+        Bytes stored; // the first device's ID bytes 2-5 and address bytes 6-8
+        const char* shownAfter;
+    } cases[] = {
+        {"1.1.3", Field::DeviceAddress, Typed, 0, {0, 0, 0, 0, 1, 1, 3}, "1.1.3  "},
+        {"256", Field::DeviceAddress, Typed, 0, {0, 0, 0, 0, 1, 1, 1}, "1.1.1  "},
+        {"0", Field::DeviceAddress, Typed, 0, {0, 0, 0, 0, 1, 1, 0}, "1.1.0  "},
+        {"2.1.3", Field::DeviceAddress, Typed, 0, {0, 0, 0, 0, 1, 1, 1}, "1.1.1  "},
+        {"1.1.300", Field::DeviceAddress, Typed, 0, {0, 0, 0, 0, 1, 1, 1}, "1.1.1  "},
+        {"1.1.7", Field::DeviceAddress, Pasted, 0, {0, 0, 0, 0, 1, 1, 7}, "1.1.7  "},
+        {"1.1.9", Field::DeviceAddress, PastedFromMenu, 0, {0, 0, 0, 0, 1, 1, 9}, "1.1.9  "},
+        {"256", Field::DeviceAddress, Pasted, 0, {0, 0, 0, 0, 1, 1, 1}, "1.1.1  "},
+        {"20", Field::SubgroupAddress, Typed, 0, {0, 0, 0, 0, 1, 20, 1}, "1.20 "},
+        {"0A01 4444 5555", Field::Id, Typed, 0, {0x44, 0x44, 0x55, 0x55, 1, 1, 1}, "0A01 4444 5555"},
+        {"0012 3456", Field::Id, Typed, 6, {0x00, 0x12, 0x34, 0x56, 1, 1, 1}, "0A01 0012 3456"},
+        {"0012 3", Field::Id, Typed, 6, {0, 0, 0, 0, 1, 1, 1}, "0A01 0000 0000"},
+        {"0B01 1111 1111", Field::Id, Typed, 0, {0, 0, 0, 0, 1, 1, 1}, "0A01 0000 0000"},
+        {"0a01 1234 abcd", Field::Id, Typed, 0, {0x12, 0x34, 0xAB, 0xCD, 1, 1, 1}, "0A01 1234 ABCD"},
+        {"0A01 00AB CDEF", Field::Id, Pasted, 0, {0x00, 0xAB, 0xCD, 0xEF, 1, 1, 1}, "0A01 00AB CDEF"},
+    };
     const int d = selectedRelay4();
+    const int other = addDevice("Relay4");
+    const NodeId deviceNode = project.device(d).TreeNode;
     auto* address = find<QLineEdit>("PropAddressEdt");
     auto* id = find<QLineEdit>("PropIDEdt");
-    ASSERT_EQ(address->displayText(), "1.1.1  ");
-    const auto retype = [](QLineEdit* edit, const QString& text) {
-        edit->setFocus();
+    auto* name = find<QLineEdit>("PropNameEdt");
+    const Bytes start{0, 0, 0, 0, 1, 1, 1};
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        SCOPED_TRACE(int(c.how));
+        ASSERT_TRUE(SelectionEdits::setAddress(project, subgroup, "1"));
+        ASSERT_TRUE(SelectionEdits::setAddress(project, deviceNode, "1"));
+        ASSERT_TRUE(SelectionEdits::setDeviceId(project, d, "00000000"));
+        ASSERT_EQ(bytes(d, 2, 7), start);
+        ASSERT_TRUE(select(project.device(other).TreeNode));
+        ASSERT_TRUE(select(c.field == Field::SubgroupAddress ? subgroup : deviceNode));
+        project.clearModified();
+        QApplication::setActiveWindow(&frm);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+        ModalWatch modals;
+
+        QLineEdit* edit = c.field == Field::Id ? id : address;
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        ASSERT_EQ(QApplication::focusWidget(), edit);
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, text);
-    };
-    const auto device = [&] {
-        return project.device(d).EEPROM[ImageHeader::Device];
-    };
-    QStringList said;
-    const auto answerNext = [&] {
-        answerModal([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            ASSERT_NE(box, nullptr);
-            said << box->text();
-            box->accept();
-        });
-    };
+        const QString keys = QString::fromLatin1(c.keys);
+        if (c.how == Pasted) {
+            QGuiApplication::clipboard()->setText(keys);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        } else if (c.how == PastedFromMenu) {
+            QGuiApplication::clipboard()->setText(keys);
+            // The caret after the digits, where a click leaves it.
+            QTest::keyClick(edit, Qt::Key_End);
+            QTest::mouseClick(frm.windowHandle(), Qt::RightButton, {},
+                              edit->mapTo(&frm, edit->rect().center()));
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            const QList<QAction*> items = menu->actions();
+            const auto paste = std::find_if(items.begin(), items.end(), [](const QAction* item) {
+                return item->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste"));
+            });
+            ASSERT_NE(paste, items.end());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*paste).center());
+        } else if (c.untouchedAfter > 0) {
+            typeAsUser(QApplication::focusWidget(), keys.left(c.untouchedAfter));
+            EXPECT_EQ(bytes(d, 2, 7), start);
+            EXPECT_FALSE(project.isModified());
+            typeAsUser(QApplication::focusWidget(), keys.mid(c.untouchedAfter));
+        } else {
+            typeAsUser(QApplication::focusWidget(), keys);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        EXPECT_EQ(bytes(d, 2, 7), c.stored);
+        // The subgroup's address reaches every device under it.
+        EXPECT_EQ(bytes(other, ImageHeader::Subgroup, 1), Bytes{c.stored[5]});
+        EXPECT_EQ(project.tree().GetObjectAddress(deviceNode), c.stored[6]);
+        EXPECT_EQ(project.tree().GetObjectAddress(subgroup), c.stored[5]);
+        EXPECT_EQ(project.copies().GetActiveDeviceID(d).mid(4),
+                  SelectionText::deviceIdDigits(project.device(d).EEPROM));
 
-    retype(address, "1.1.3");
-    EXPECT_EQ(address->displayText(), "1.1.3  ");
-    EXPECT_EQ(device(), 3);
-    retype(address, "1.1.45");
-    EXPECT_EQ(device(), 45);
-    QGuiApplication::clipboard()->setText("1.1.7");
-    address->setFocus();
-    QTest::keyClick(address, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(address, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(address->displayText(), "1.1.7  ");
-    EXPECT_EQ(device(), 7);
-
-    // Too large, or in another group: a message as soon as it shows, and 7
-    // stays.
-    answerNext();
-    retype(address, "999");
-    answerNext();
-    retype(address, "2.");
-    ASSERT_EQ(said.size(), 2);
-    EXPECT_EQ(said[0], "\"999\" is not an address: type a number from 0 to 255.");
-    EXPECT_EQ(said[1], "\"2.\" is not an address here: the address of this object is 1.1. followed by a "
-                       "number from 0 to 255.");
-    EXPECT_EQ(device(), 7);
-    EXPECT_EQ(address->displayText(), "1.1.7  ");
-    EXPECT_EQ(project.tree().GetObjectAddress(project.device(d).TreeNode), 7);
-
-    // The device ID typed whole, its fixed first bytes included.
-    ASSERT_EQ(id->displayText(), "0A01 0000 0000");
-    retype(id, "0a01 0012 3456");
-    EXPECT_EQ(id->displayText(), "0A01 0012 3456");
-    EXPECT_EQ(bytes(d, 2, 4), Bytes({0x00, 0x12, 0x34, 0x56}));
-    retype(id, "0A0100ABCDEF");
-    EXPECT_EQ(bytes(d, 2, 4), Bytes({0x00, 0xAB, 0xCD, 0xEF}));
-    answerNext();
-    retype(id, "0B0111111");
-    ASSERT_EQ(said.size(), 3);
-    EXPECT_EQ(said[2],
-              "\"0B0111111\" is not a device ID here: the ID of this device is 0A01 followed by eight "
-              "hexadecimal digits.");
-    EXPECT_EQ(bytes(d, 2, 4), Bytes({0x00, 0xAB, 0xCD, 0xEF}));
-    EXPECT_EQ(id->displayText(), "0A01 00AB CDEF");
+        QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
+        EXPECT_EQ(QApplication::focusWidget(), name);
+        EXPECT_EQ(edit->displayText(), QString::fromLatin1(c.shownAfter));
+        EXPECT_EQ(bytes(d, 2, 7), c.stored);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(modals.seen(), 0);
+    }
 }
 
 TEST_F(SelectionPanelTest, UncommittedPropertyEditHoldsTheSelection) {

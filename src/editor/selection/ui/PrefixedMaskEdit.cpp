@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -23,18 +26,64 @@ bool insertsText(const QKeyEvent& event) {
     return !text.isEmpty() && text.front().isPrint();
 }
 
+// Keys pressed on the way to a character (Shift for "A", a dead key for an
+// accent): they neither place the caret nor edit.
+bool leadsToCharacter(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Mode_switch:
+        return true;
+    default:
+        return key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay;
+    }
+}
+
+// The Paste item of QLineEdit's own menu: named in newer Qt versions, found
+// by its caption (as QLineEdit translates it) in older ones.
+QAction* standardPaste(const QMenu& menu) {
+    if (auto* named = menu.findChild<QAction*>(QStringLiteral("edit-paste")))
+        return named;
+    const QString caption = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* action : menu.actions()) {
+        if (action->text() == caption || action->text().startsWith(caption + QLatin1Char('\t')))
+            return action;
+    }
+    return nullptr;
+}
+
+QString digitsOf(const QString& editable) {
+    QString digits = editable;
+    digits.remove(QLatin1Char(' '));
+    return digits;
+}
+
 } // namespace
 
 void PrefixedMaskEdit::setFixedPrefix(const QString& fixed, const QString& editableMask) {
     Fixed = fixed;
     EditableMask = editableMask;
     Places = TypedRun::placesOf(editableMask);
-    Run.clear();
+    newRun();
     setInputMask(literalMask(fixed) + editableMask + QStringLiteral("; "));
 }
 
 QString PrefixedMaskEdit::typedPart() const {
     return displayText().mid(Fixed.size());
+}
+
+QString PrefixedMaskEdit::storedEditable() const {
+    const QString shown = digitsOf(typedPart());
+    return Stored ? Stored().value_or(shown) : shown;
 }
 
 void PrefixedMaskEdit::keepOutOfPrefix() {
@@ -51,6 +100,12 @@ void PrefixedMaskEdit::keepOutOfPrefix() {
     } else if (cursorPosition() < fixed) {
         setCursorPosition(fixed);
     }
+}
+
+void PrefixedMaskEdit::newRun() {
+    Run.clear();
+    InField = false;
+    Dropped = false;
 }
 
 void PrefixedMaskEdit::showEditable(const QString& editable) {
@@ -76,53 +131,99 @@ void PrefixedMaskEdit::showEditable(const QString& editable) {
     setCursorPosition(int(Fixed.size() + caret));
 }
 
-void PrefixedMaskEdit::refuse(QString run) {
-    Run.clear();
-    showEditable(Baseline.trimmed().remove(QLatin1Char(' ')));
-    emit refused(run);
+void PrefixedMaskEdit::backToBefore() {
+    std::optional<QSignalBlocker> quiet;
+    if (text() == StartText)
+        quiet.emplace(this);
+    showEditable(Before);
+    InField = false;
 }
 
-bool PrefixedMaskEdit::takeRun(const QString& run) {
-    if (Run.isEmpty())
-        Baseline = typedPart();
-    Run = run;
-    const TypedRun::Reading reading = TypedRun::read(run, Fixed, Places);
+void PrefixedMaskEdit::drop() {
+    backToBefore();
+    Dropped = true;
+}
+
+void PrefixedMaskEdit::extendRun(const QString& typed) {
+    if (Run.isEmpty()) {
+        Before = storedEditable();
+        StartText = text();
+    }
+    Run += typed;
+}
+
+bool PrefixedMaskEdit::takeRun() {
+    const TypedRun::Reading reading = TypedRun::read(Run, Fixed, Places);
     switch (reading.kind) {
     case TypedRun::Reading::Kind::Editable:
         return false;
     case TypedRun::Reading::Kind::PrefixUnderWay:
-        showEditable(QString());
+        // Characters taken for the start of the editable part were the
+        // start of the prefix.
+        backToBefore();
         return true;
     case TypedRun::Reading::Kind::Whole:
+        if (InField)
+            backToBefore();
         showEditable(reading.editable);
         if (Check && !Check(typedPart()))
-            refuse(run);
+            drop();
         return true;
     case TypedRun::Reading::Kind::Refused:
-        refuse(run);
+        drop();
         return true;
     }
     return false;
 }
 
+void PrefixedMaskEdit::afterInsert() {
+    InField = true;
+    if (Check && !Check(typedPart()))
+        drop();
+}
+
+void PrefixedMaskEdit::paste(const QString& text) {
+    // A paste is a run of its own.
+    keepOutOfPrefix();
+    newRun();
+    extendRun(text);
+    if (!takeRun()) {
+        // Blanks only separate, as when typed.
+        insert(TypedRun::normalized(text));
+        afterInsert();
+    }
+}
+
 void PrefixedMaskEdit::keyPressEvent(QKeyEvent* event) {
-    const bool backspace = event->key() == Qt::Key_Backspace;
-    const bool paste = event->matches(QKeySequence::Paste);
-    if (insertsText(*event) || paste) {
+    if (event->matches(QKeySequence::Paste)) {
+        paste(QApplication::clipboard()->text());
+        event->accept();
+        return;
+    }
+    if (insertsText(*event)) {
         keepOutOfPrefix();
-        const QString added = paste ? QApplication::clipboard()->text() : event->text();
-        // A paste is a run of its own.
-        if (takeRun(paste ? added : Run + added)) {
+        if (Dropped) {
+            event->accept();
+            return;
+        }
+        extendRun(event->text());
+        // A blank as the value is shown ("0A01 4444 5555") only separates:
+        // the mask would take it for an empty place and shift what follows.
+        if (event->text().trimmed().isEmpty() || takeRun()) {
             event->accept();
             return;
         }
         QLineEdit::keyPressEvent(event);
-        if (Check && !Check(typedPart()))
-            refuse(Run);
+        afterInsert();
+        return;
+    }
+    if (leadsToCharacter(event->key())) {
+        QLineEdit::keyPressEvent(event);
         return;
     }
     // Any other key places the caret or edits: the next typing is a new run.
-    Run.clear();
+    newRun();
+    const bool backspace = event->key() == Qt::Key_Backspace;
     if (backspace || event->key() == Qt::Key_Delete || event->matches(QKeySequence::Cut)) {
         keepOutOfPrefix();
         // Backspace at the start of the editable part would only walk the
@@ -136,11 +237,36 @@ void PrefixedMaskEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void PrefixedMaskEdit::focusInEvent(QFocusEvent* event) {
-    Run.clear();
+    newRun();
     QLineEdit::focusInEvent(event);
 }
 
+void PrefixedMaskEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // The field's own menu, or another window for a moment: the typing goes
+    // on afterwards.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    newRun();
+    if (const std::optional<QString> stored = Stored ? Stored() : std::nullopt) {
+        // Already stored: nothing for the project to hear.
+        const QSignalBlocker quiet(this);
+        showEditable(*stored);
+    }
+}
+
 void PrefixedMaskEdit::mousePressEvent(QMouseEvent* event) {
-    Run.clear();
+    newRun();
     QLineEdit::mousePressEvent(event);
+}
+
+void PrefixedMaskEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu's Paste reads the clipboard as Ctrl+V does.
+    if (QAction* pasteAction = standardPaste(*menu)) {
+        disconnect(pasteAction, &QAction::triggered, nullptr, nullptr);
+        connect(pasteAction, &QAction::triggered, this, [this] { paste(QApplication::clipboard()->text()); });
+    }
+    menu->popup(event->globalPos());
 }

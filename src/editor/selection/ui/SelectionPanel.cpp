@@ -8,7 +8,6 @@
 #include "editor/selection/ui/SelectedItemPanel.h"
 #include "widgets/GlyphLabel.h"
 #include "widgets/Hint.h"
-#include "widgets/MessageBoxPrompts.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -100,15 +99,21 @@ void SelectionPanel::createGeneralPanel() {
     connect(PropNameEdt, &QLineEdit::textChanged, this, &SelectionPanel::PropNameEdtChange);
     connect(PropAddressEdt, &QLineEdit::textChanged, this, &SelectionPanel::PropAddressEdtChange);
     connect(PropIDEdt, &QLineEdit::textChanged, this, &SelectionPanel::PropIDEdtChange);
-    // What a field cannot hold is said, and nothing of it is stored.
+    // Only a complete value in range is stored; what the fields cannot hold
+    // is dropped without a word, and leaving a field shows what is stored.
     PropAddressEdt->setValueCheck(
         [](const QString& typed) { return !SelectionText::addressTooLarge(typed); });
-    connect(PropAddressEdt, &PrefixedMaskEdit::refused, this, [this](const QString& run) {
-        MessageBoxPrompts(this).error(
-            SelectionText::refusedAddressMessage(run, PropAddressEdt->fixedPrefix()));
+    PropAddressEdt->setStoredValue([this]() -> std::optional<QString> {
+        if (Filling || !View.addressShown)
+            return std::nullopt;
+        const int address = Proj.tree().GetObjectAddress(View.node);
+        return address >= 0 ? QString::number(address) : QString();
     });
-    connect(PropIDEdt, &PrefixedMaskEdit::refused, this, [this](const QString& run) {
-        MessageBoxPrompts(this).error(SelectionText::refusedDeviceIdMessage(run, PropIDEdt->fixedPrefix()));
+    PropIDEdt->setStoredValue([this]() -> std::optional<QString> {
+        const TDeviceItem* device = SelectedDevice();
+        if (Filling || !View.deviceIdShown || !device)
+            return std::nullopt;
+        return SelectionText::deviceIdDigits(device->EEPROM);
     });
     connect(PropIconCmb, &QComboBox::currentIndexChanged, this, &SelectionPanel::PropIconCmbChange);
     Layout->addWidget(GeneralPropsPnl);
