@@ -13,14 +13,14 @@
 #include <QThread>
 
 #include <deque>
-#include <limits>
 
 using namespace LinkFrames;
 
 namespace {
 
-// A one-byte reply that refuses the request outright is told to the user, as
-// the programming tools do; the monitor's link otherwise takes it as data.
+// A one-byte reply that refuses the monitor's connect outright is told to the
+// user, as the programming tools do; the monitor's link otherwise takes it as
+// data.
 QString refusalMessage(const Bytes& response) {
     if (response.size() != 1)
         return {};
@@ -30,31 +30,9 @@ QString refusalMessage(const Bytes& response) {
     return statusMessage(kind);
 }
 
-MonitorLink::Outcome sendExpectingAccepted(LinkSession& session, const Bytes& command, const QString& host) {
+bool sendExpectingAccepted(LinkSession& session, const Bytes& command) {
     session.Response.clear();
-    const bool ok = session.TrySendAndRespect(command, Bytes{0x00});
-    MonitorLink::Outcome outcome{ok, ok ? QString() : refusalMessage(session.Response), LinkFailure::None,
-                                 host};
-    if (ok)
-        return outcome;
-    // The monitor's link takes a one-byte status as data: it is named here.
-    outcome.failure = session.lastFailure();
-    if (session.Response.size() == 1) {
-        switch (classifyStatus(session.Response[0])) {
-        case StatusKind::CommandError:
-            outcome.failure = LinkFailure::CommandError;
-            break;
-        case StatusKind::KeyRejected:
-            outcome.failure = LinkFailure::WrongKey;
-            break;
-        case StatusKind::PortLocked:
-            outcome.failure = LinkFailure::PortLocked;
-            break;
-        default:
-            break;
-        }
-    }
-    return outcome;
+    return session.TrySendAndRespect(command, Bytes{0x00});
 }
 
 } // namespace
@@ -284,23 +262,21 @@ void MonitorLink::checkAlive() {
         });
 }
 
-int MonitorLink::send(const Bytes& command, const QString& host, const QString& keyText,
-                      const LinkTimings& timings) {
+bool MonitorLink::send(const Bytes& command, const QString& host, const QString& keyText,
+                       const LinkTimings& timings) {
     if (command.empty())
-        return 0;
-    const int request = LastRequest = LastRequest == std::numeric_limits<int>::max() ? 1 : LastRequest + 1;
-    const auto done = [this, request](Outcome outcome) {
-        outcome.request = request;
-        emit sendFinished(outcome);
+        return false;
+    const auto done = [this](bool accepted) {
+        emit sendFinished(accepted);
     };
     if (Connected) {
-        run([command, host = Host](LinkSession& s) { return sendExpectingAccepted(s, command, host); }, done);
-        return request;
+        run([command](LinkSession& s) { return sendExpectingAccepted(s, command); }, done);
+        return true;
     }
     const std::optional<quint32> key = parseAccessKey(keyText);
     if (!key) {
         emit errorMessage(accessKeyError());
-        return 0;
+        return false;
     }
     // A link of its own for this one request: the monitor's address and key stay as they are.
     run(
@@ -309,8 +285,8 @@ int MonitorLink::send(const Bytes& command, const QString& host, const QString& 
             once.setHost(host);
             once.setLocalAddress(local);
             once.setAccessKey(key);
-            return sendExpectingAccepted(once, command, host);
+            return sendExpectingAccepted(once, command);
         },
         done);
-    return request;
+    return true;
 }

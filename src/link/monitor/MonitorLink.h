@@ -16,7 +16,6 @@
 // the thread; the session unsubscribes from the hub, which must outlive the
 // link.
 #include "common/Bytes.h"
-#include "link/session/LinkFailure.h"
 #include "link/session/LinkTimings.h"
 
 #include <QByteArray>
@@ -38,18 +37,12 @@ class QThread;
 class MonitorLink : public QObject {
     Q_OBJECT
 public:
-    // The outcome of a connect or a send, as the window reports it.
+    // The outcome of a connect, as the monitor window reports it.
     struct Outcome {
         bool ok = false;
         // The message a reply that ends the attempt calls for (a key the
         // connection device refuses, a locked port); empty for the rest.
         QString message;
-        // Why it failed (None when it did not), and the device it went to.
-        LinkFailure failure = LinkFailure::None;
-        QString host;
-        // The number send() gave the request (0 for a connect): each sender
-        // of the shared link tells its own outcomes from the others'.
-        int request = 0;
     };
 
     // `hub` may be null: the monitor then registers but receives nothing.
@@ -92,9 +85,9 @@ public:
     void checkAlive();
     // Sends `command` expecting 00: when connected, to the connected device
     // with the key the monitor connected with; otherwise to `host` with
-    // `keyText`, without touching the monitor's own address or key. The
-    // request's number (above 0), or 0 when nothing goes out.
-    int send(const Bytes& command, const QString& host, const QString& keyText, const LinkTimings& timings);
+    // `keyText`, without touching the monitor's own address or key. False
+    // when nothing goes out.
+    bool send(const Bytes& command, const QString& host, const QString& keyText, const LinkTimings& timings);
 
 signals:
     void connectFinished(const MonitorLink::Outcome& outcome);
@@ -104,7 +97,9 @@ signals:
     // The monitor is no longer connected: disconnected by the user or by a
     // failed alive check.
     void disconnected();
-    void sendFinished(const MonitorLink::Outcome& outcome);
+    // A send has ended: `accepted` when the reply was 00. A one-byte reply
+    // is the monitor's data, never a key error: nothing more is told.
+    void sendFinished(bool accepted);
     void messagesArrived(const std::vector<QByteArray>& batch);
     void errorMessage(const QString& message);
 
@@ -132,7 +127,6 @@ private:
     bool Connecting = false;
     QString Host;
     int Pending = 0;
-    int LastRequest = 0;
     // Tells the requests of an earlier connection from the current one's.
     std::atomic<int> Generation{0};
 };

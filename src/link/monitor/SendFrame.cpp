@@ -12,38 +12,23 @@ namespace {
 constexpr int DataStart = 6;
 } // namespace
 
-TypedData readData(const QString& text) {
-    TypedData data;
+Bytes readData(const QString& text) {
+    Bytes bytes;
     int high = -1;
     for (const QChar c : text) {
-        if (c.isSpace())
-            continue;
         const int digit = hexDigitValue(c);
-        if (digit < 0) {
-            data.error = QStringLiteral("Extra data must be hexadecimal: two digits (0-9, A-F) per byte, "
-                                        "such as 01 FF. \"%1\" is not a hexadecimal digit.")
-                             .arg(c);
-            data.bytes.clear();
-            return data;
-        }
+        if (digit < 0)
+            continue;
         if (high < 0) {
             high = digit;
             continue;
         }
-        data.bytes.push_back(quint8(high << 4 | digit));
+        bytes.push_back(quint8(high << 4 | digit));
         high = -1;
+        if (int(bytes.size()) == MaxData)
+            break;
     }
-    if (high >= 0)
-        data.error = QStringLiteral("Extra data must be whole bytes: two hexadecimal digits each, such as 01 "
-                                    "rather than 1.");
-    else if (int(data.bytes.size()) > MaxData)
-        data.error = QStringLiteral("Extra data is too long: a command carries at most %1 bytes, and %2 are "
-                                    "typed.")
-                         .arg(MaxData)
-                         .arg(data.bytes.size());
-    if (!data.ok())
-        data.bytes.clear();
-    return data;
+    return bytes;
 }
 
 Bytes build(const SendEntry& entry, const Bytes& data) {

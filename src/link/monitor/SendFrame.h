@@ -17,16 +17,11 @@ inline constexpr int MaxLength = 100;
 // The data bytes that fit in it after the header.
 inline constexpr int MaxData = MaxLength - 6;
 
-// The data edit's text read as bytes: two hex digits per byte, with blanks
-// anywhere (a pair may span one). Anything else, an odd last digit or more
-// than MaxData bytes is refused with the message to show: a guess sent in
-// its place could switch a real device the wrong way.
-struct TypedData {
-    Bytes bytes;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-};
-TypedData readData(const QString& text);
+// The data edit's text read as bytes: hex digits (0-9, A-F, a-f) taken in
+// pairs, every other character skipped, so that a pair may span them ("1 2;3x4"
+// is 12 34). An odd last digit is dropped, and bytes beyond what a frame
+// holds (MaxData) are cut.
+Bytes readData(const QString& text);
 
 // `data` as readData gave them; beyond MaxData they are cut.
 Bytes build(const SendEntry& entry, const Bytes& data);

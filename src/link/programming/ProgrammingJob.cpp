@@ -139,7 +139,6 @@ bool ProgrammingJob::prepareData() {
     MarkTask(PreparingLine, false);
     setCurrent(PreparingLine);
     OutputFolder.clear();
-    emit logLine(error);
     emit errorMessage(error);
     return false;
 }
@@ -157,10 +156,8 @@ bool ProgrammingJob::connectProgrammer() {
     Link->setHost(Options.host);
     if (!Link->setAccessKeyText(Options.accessKey))
         return false;
-    if (!Link->EstablishConnection()) {
-        emit logLine(Link->failureLine());
+    if (!Link->EstablishConnection())
         return false;
-    }
     const int programmer = Options.programmer;
     if (programmer >= 0 && Devices.isDeviceIndex(programmer)) {
         // The chosen device must be the one we are connected to: its own
@@ -428,8 +425,6 @@ void ProgrammingJob::finishOutputs() {
     if (!isBootlyn() || OutputFolder.isEmpty())
         return;
     const FileTransfer::Result r = FileTransfer::saveScript(Script, OutputFolder);
-    if (!r.ok) {
-        emit logLine(r.error);
+    if (!r.ok)
         emit errorMessage(r.error);
-    }
 }

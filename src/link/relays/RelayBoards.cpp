@@ -35,18 +35,6 @@ std::vector<Board> list(const Project& project, bool onlySelected, NodeId select
     return boards;
 }
 
-QString selectionProblem(const Project& project, NodeId selected) {
-    if (!project.tree().contains(selected))
-        return QStringLiteral("Only the selected device was to be maintained, and no object is selected.");
-    if (!list(project, true, selected).empty())
-        return {};
-    const ObjectTree& tree = project.tree();
-    while (tree.level(selected) > 2)
-        selected = tree.parent(selected);
-    return QStringLiteral("Only the selected device was to be maintained, and \"%1\" is not a relay board.")
-        .arg(tree.text(selected));
-}
-
 std::optional<BusAddress> currentAddress(const Project& project, Key key) {
     const int index = project.indexOf(key);
     if (index < 0 || !project.device(index).hasHeader())

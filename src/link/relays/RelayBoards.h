@@ -46,10 +46,6 @@ struct Board {
 // `onlySelected` the one whose node is `selected` or holds it (a group or
 // subgroup selects none; nothing is selected by NoNode).
 std::vector<Board> list(const Project& project, bool onlySelected, NodeId selected);
-// Why list() with `onlySelected` gives no board for `selected`: nothing is
-// selected, or the selection is no relay board (nor part of one). Empty when
-// it gives one.
-QString selectionProblem(const Project& project, NodeId selected);
 
 // The board's bus address now; nothing when its device is gone.
 std::optional<BusAddress> currentAddress(const Project& project, Key key);

@@ -50,20 +50,15 @@ void RelayMaintenanceJob::run(LinkSession& link) {
     emit progressRange(BoardSteps);
     emit taskbarValue(0);
 
-    bool listed = false;
     runRegistered(
         link,
-        [this, &listed] {
+        [this] {
             if (!markConnection(connectDevice()))
                 return;
             listBoards();
-            listed = true;
             boardLoop();
         },
         QStringLiteral("The maintenance job ended with an unexpected error."));
-    // After the unregistration, so that the log ends with why nothing was done.
-    if (listed && Options.boards.empty() && !Options.noBoardNote.isEmpty())
-        emit logLine(Options.noBoardNote);
     emit taskbarValue(0);
     emit progressValue(0);
     Writer.reset();
@@ -72,12 +67,8 @@ void RelayMaintenanceJob::run(LinkSession& link) {
 
 bool RelayMaintenanceJob::connectDevice() {
     Link->setHost(Options.host);
-    if (!Link->setAccessKeyText(Options.accessKey))
+    if (!Link->setAccessKeyText(Options.accessKey) || !Link->EstablishConnection())
         return false;
-    if (!Link->EstablishConnection()) {
-        emit logLine(Link->failureLine());
-        return false;
-    }
     emit connected(Options.host);
     return true;
 }

@@ -29,9 +29,6 @@ struct RelayJobOptions {
     LinkTimings timings;
     WriteTimings writeTimings;
     std::vector<RelayBoards::Board> boards; // taken when the job starts
-    // The job's last log line when it finds no board to maintain (why the
-    // selection lists none); nothing when empty.
-    QString noBoardNote;
     std::function<std::optional<RelayBoards::BusAddress>(RelayBoards::Key)> lookup;
 };
 

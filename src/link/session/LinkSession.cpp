@@ -75,8 +75,6 @@ void LinkSession::startListener(const QHostAddress& local, const QHostAddress& p
     if (!Hub)
         return;
     ListenerRunning = Hub->activate(MyHandle, local, peer);
-    ListenerError =
-        ListenerRunning ? QString() : QStringLiteral("our listener could not start: ") + Hub->lastError();
     if (!ListenerRunning)
         StopTring = true;
 }
@@ -89,7 +87,6 @@ quint8 LinkSession::applyStatus(quint8 status) {
         Response = {0x00};
         return 1;
     case StatusKind::CommandError:
-        LastFailure = LinkFailure::CommandError;
         if (CommandError < 255)
             ++CommandError;
         if (CommandError == CommandErrorLimit) {
@@ -99,7 +96,6 @@ quint8 LinkSession::applyStatus(quint8 status) {
         return 0;
     case StatusKind::KeyRejected:
     case StatusKind::PortLocked:
-        LastFailure = kind == StatusKind::KeyRejected ? LinkFailure::WrongKey : LinkFailure::PortLocked;
         CommandError = 0;
         emit errorMessage(statusMessage(kind));
         StopProg = true;
@@ -107,7 +103,6 @@ quint8 LinkSession::applyStatus(quint8 status) {
     case StatusKind::Other:
         break;
     }
-    LastFailure = LinkFailure::UnexpectedAnswer;
     return 0;
 }
 
@@ -127,24 +122,19 @@ quint8 LinkSession::SendCommand(const Bytes& Buffer, int DataSize) {
 
     const std::optional<QHostAddress> host = hostAddress();
     if (!host) {
-        LastFailure = LinkFailure::UnknownHost;
         SocketFailed = true;
         return 0;
     }
     LinkSocket socket;
     quint8 result = 0;
-    // What decode() finds in a reply replaces this.
-    LastFailure = LinkFailure::NoAnswer;
     switch (socket.connectTo(LocalAddress, *host, Port, QDeadlineTimer(Timings.effectiveTCPTimeOut()))) {
     case LinkSocket::Connect::Connected:
         if (const auto received = exchange(socket, frame, command))
             result = decode(*received, socket, *host);
         break;
     case LinkSocket::Connect::Retry:
-        LastFailure = connectFailureOf(socket.connectError());
         break;
     case LinkSocket::Connect::Fatal:
-        LastFailure = connectFailureOf(socket.connectError());
         SocketFailed = true;
         break;
     }
@@ -190,10 +180,8 @@ quint8 LinkSession::decode(const Bytes& received, const LinkSocket& socket, cons
     const Reply reply = classifyReply(received);
     switch (reply.kind) {
     case ReplyKind::None:
-        LastFailure = received.empty() ? LinkFailure::NoAnswer : LinkFailure::UnexpectedAnswer;
         return 0;
     case ReplyKind::Status:
-        LastFailure = LinkFailure::None;
         if (Kind == Variant::Monitor) {
             Response = reply.data;
             return 1;
@@ -203,7 +191,6 @@ quint8 LinkSession::decode(const Bytes& received, const LinkSocket& socket, cons
     case ReplyKind::Framed:
         break;
     }
-    LastFailure = LinkFailure::None;
     CommandError = 0;
     Response = reply.data;
     if (Kind == Variant::Full)
@@ -248,28 +235,17 @@ bool LinkSession::TrySendAndRespect(const Bytes& Buffer, int DataSize, const Byt
         }
         return WaitFor.empty();
     }
-    const bool expected =
-        r == Rspct.size() && std::equal(Rspct.begin(), Rspct.end(), Response.begin(), Response.end());
-    if (!expected)
-        LastFailure = LinkFailure::UnexpectedAnswer;
-    return expected;
+    return r == Rspct.size() && std::equal(Rspct.begin(), Rspct.end(), Response.begin(), Response.end());
 }
 
 bool LinkSession::EstablishConnection() {
     const Bytes answer(LinkHandshake::IdentifyAnswer.begin(), LinkHandshake::IdentifyAnswer.end());
     if (!TrySendAndRespect(identifyCommand(), answer))
         return false;
-    ListenerError.clear();
     const quint8 r = TrySend(registerCommand(Kind == Variant::Monitor ? RegisterMonitor : RegisterJob));
-    if (r == 0)
-        return false;
     // A grant whose listener cannot run would leave the job waiting for
     // answers that can never arrive: that is no connection.
-    const bool granted =
-        r == 2 && Response[0] == Grant && Response[1] != 0 && (Hub == nullptr || ListenerRunning);
-    if (!granted)
-        LastFailure = LinkFailure::NoListener;
-    return granted;
+    return r == 2 && Response[0] == Grant && Response[1] != 0 && (Hub == nullptr || ListenerRunning);
 }
 
 void LinkSession::Delay(int milliseconds) {

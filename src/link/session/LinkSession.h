@@ -16,7 +16,6 @@
 // unregisters), then quit and wait for the worker thread; destroying the
 // session unsubscribes its mailbox from the hub, so the hub must outlive it.
 #include "common/Bytes.h"
-#include "link/session/LinkFailure.h"
 #include "link/session/LinkTimings.h"
 
 #include <QHostAddress>
@@ -94,11 +93,6 @@ public:
 
     void requestStop() { StopProg = true; }
 
-    // Why the last request got no usable answer (None when it got one), as
-    // the line a tool logs when establishing the connection failed.
-    LinkFailure lastFailure() const { return LastFailure; }
-    QString failureLine() const { return connectionFailedLine(LastFailure, Host, ListenerError); }
-
     // --- link state (worker thread, except StopProg) -----------------------
     std::atomic<bool> StopProg{false};
     bool StopTring = false;    // the current attempts must end (a transport failure)
@@ -137,8 +131,6 @@ private:
     QHostAddress LocalAddress;
     bool RelayCapture = false;
     bool UseIndy = false;
-    LinkFailure LastFailure = LinkFailure::None;
-    QString ListenerError; // why our listener could not start
 };
 
 // Unregisters the session's listener on every way out of the scope that

@@ -53,16 +53,13 @@ bool LinkSocket::waitFor(short events, const QDeadlineTimer& deadline, short* ha
 
 LinkSocket::Connect LinkSocket::connectTo(const QHostAddress& local, const QHostAddress& peer, quint16 port,
                                           const QDeadlineTimer& deadline) {
-    ConnectError = EINVAL;
     sockaddr_storage to{};
     const socklen_t toLength = toSockaddr(peer, port, to);
     if (Fd.valid() || toLength == 0)
         return Connect::Fatal;
     Fd.reset(::socket(to.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (!Fd.valid()) {
-        ConnectError = errno;
+    if (!Fd.valid())
         return Connect::Fatal;
-    }
     // No TCP_NODELAY: a request is one send on a new connection, and the first
     // segment of a connection never waits for an acknowledgement.
     const int on = 1;
@@ -73,38 +70,24 @@ LinkSocket::Connect LinkSocket::connectTo(const QHostAddress& local, const QHost
         ::setsockopt(Fd.get(), IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &on, sizeof on);
         sockaddr_storage from{};
         const socklen_t fromLength = toSockaddr(local, 0, from);
-        if (fromLength == 0 || from.ss_family != to.ss_family)
+        if (fromLength == 0 || from.ss_family != to.ss_family ||
+            ::bind(Fd.get(), reinterpret_cast<const sockaddr*>(&from), fromLength) != 0)
             return Connect::Fatal;
-        if (::bind(Fd.get(), reinterpret_cast<const sockaddr*>(&from), fromLength) != 0) {
-            ConnectError = errno;
-            return Connect::Fatal;
-        }
     }
-    if (::connect(Fd.get(), reinterpret_cast<const sockaddr*>(&to), toLength) == 0) {
-        ConnectError = 0;
+    if (::connect(Fd.get(), reinterpret_cast<const sockaddr*>(&to), toLength) == 0)
         return Connect::Connected;
-    }
-    if (errno != EINPROGRESS && errno != EINTR) {
-        ConnectError = errno;
+    if (errno != EINPROGRESS && errno != EINTR)
         return connectFailure(errno);
-    }
     short happened = 0;
-    if (!waitFor(POLLOUT, deadline, &happened)) {
-        ConnectError = ETIMEDOUT;
-        return Connect::Retry;
-    }
+    if (!waitFor(POLLOUT, deadline, &happened))
+        return Connect::Retry; // timed out
     // Writable without an error or a hang-up: the connection stands.
-    if ((happened & (POLLERR | POLLHUP)) == 0) {
-        ConnectError = 0;
+    if ((happened & (POLLERR | POLLHUP)) == 0)
         return Connect::Connected;
-    }
     int error = 0;
     socklen_t length = sizeof error;
-    if (::getsockopt(Fd.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
-        ConnectError = errno;
+    if (::getsockopt(Fd.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0)
         return Connect::Retry;
-    }
-    ConnectError = error;
     return error == 0 ? Connect::Connected : connectFailure(error);
 }
 

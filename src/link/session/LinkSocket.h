@@ -30,9 +30,6 @@ public:
     Read readSome(Bytes& out, size_t max, int waitMs);
     // The address this end of the connection has.
     QHostAddress localAddress() const;
-    // The system's error code of the last connect that failed (ETIMEDOUT
-    // when the deadline passed first); 0 after one that succeeded.
-    int connectError() const { return ConnectError; }
 
 private:
     // Whether the socket became ready for `events` before the deadline; what
@@ -40,5 +37,4 @@ private:
     bool waitFor(short events, const QDeadlineTimer& deadline, short* happened = nullptr) const;
 
     UniqueFd Fd;
-    int ConnectError = 0;
 };

@@ -149,7 +149,8 @@ struct ExecuteTest : ::testing::Test {
 };
 
 // The execute glyph sends through the workspace's bus connection: the
-// command reaches the connection device and no monitor window is made.
+// command reaches the connection device and no monitor window is made. The
+// dialog shows no outcome: the status line keeps what it said.
 TEST_F(ExecuteTest, TheExecuteGlyphSendsWithoutAMonitorWindow) {
     rig.sim->clearLog();
     EXPECT_EQ(executeWithData01(), rig.device.toString());
@@ -157,7 +158,7 @@ TEST_F(ExecuteTest, TheExecuteGlyphSendsWithoutAMonitorWindow) {
     EXPECT_EQ(rig.sim->requests().front().command, hexBytes("0A010101 02 50 01"));
     EXPECT_EQ(rig.sim->requests().front().key, ConnectionDeviceSim::DefaultAccessKey);
     EXPECT_TRUE(workspace.busMonitor().link().waitForRequests(5000));
-    EXPECT_EQ(main.statusBar()->currentMessage(), "Command sent.");
+    EXPECT_EQ(main.statusBar()->currentMessage(), "Ready");
     EXPECT_FALSE(anyMonitorWindow());
 }
 

@@ -192,17 +192,26 @@ TEST(ProgrammingJob, RejectedKeyStopsAtTheConnection) {
     EXPECT_FALSE(f.p.isModified());
 }
 
-// "Establishing Connection" that fails leaves one line in the log with the
-// reason, whichever it is.
-TEST(ProgrammingJob, AFailedConnectionSaysWhyInOneLogLine) {
+// "Establishing Connection" that fails: the log holds the requests that went
+// out and the replies that came, nothing more (a refused connect sends
+// nothing, a silent device answers nothing).
+TEST(ProgrammingJob, AFailedConnectionLogsOnlyWhatWentOverTheLink) {
+    const QString identify = QStringLiteral("> 02 4F56");
     const struct {
         const char* what;
         ConnectionDeviceSim::Fault fault;
-        QString reason; // %1: the device's address
+        QStringList log;
+        QStringList messages;
     } cases[] = {
-        {"refused", ConnectionDeviceSim::Fault::RefusedConnections, "%1 refused the connection"},
-        {"no answer", ConnectionDeviceSim::Fault::Silent, "no answer from %1"},
-        {"wrong key", ConnectionDeviceSim::Fault::WrongKey, "the access key is not correct"},
+        {"refused", ConnectionDeviceSim::Fault::RefusedConnections, {}, {}},
+        {"no answer",
+         ConnectionDeviceSim::Fault::Silent,
+         QStringList(LinkRig::shortTimings().MaxSendTries, identify),
+         {}},
+        {"wrong key",
+         ConnectionDeviceSim::Fault::WrongKey,
+         {identify, "< FC"},
+         {"Access key is not correct."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,12 +220,14 @@ TEST(ProgrammingJob, AFailedConnectionSaysWhyInOneLogLine) {
         addDefinition(f.p, "Lamp", 10, "Protocols=tvnw1");
         addDevice(f.p, "Lamp", 10, {1, 1, 1});
         f.rig.sim->setFault(c.fault);
-        QStringList log;
+        QStringList jobLines;
         const QStringList tasks = f.run(f.options(), [&](ProgrammingJob& job) {
-            QObject::connect(&job, &ProgrammingJob::logLine, [&](const QString& l) { log << l; });
+            QObject::connect(&job, &ProgrammingJob::logLine, [&](const QString& l) { jobLines << l; });
         });
         EXPECT_EQ(tasks.value(0), "Establishing Connection   [FAILED]");
-        EXPECT_EQ(log, QStringList{"Connection failed: " + c.reason.arg(f.rig.device.toString()) + "."});
+        EXPECT_EQ(f.output->log, c.log);
+        EXPECT_TRUE(jobLines.isEmpty()) << jobLines.join('|').toStdString();
+        EXPECT_EQ(f.output->messages, c.messages);
     }
 }
 

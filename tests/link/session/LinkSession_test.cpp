@@ -12,7 +12,6 @@
 #include <QTcpSocket>
 #include <QThread>
 
-#include <cerrno>
 #include <stdexcept>
 
 using namespace LinkFrames;
@@ -314,79 +313,6 @@ TEST_F(SessionTest, EstablishConnectionFailures) {
         EXPECT_EQ(rig.hub->isListening(), c.listening);
         session->stopListener();
     }
-}
-
-// A connection that cannot be made says why, for the tool's log.
-TEST_F(SessionTest, AFailedConnectionSaysWhy) {
-    const Bytes answer(LinkHandshake::IdentifyAnswer.begin(), LinkHandshake::IdentifyAnswer.end());
-    const QString device = rig.device.toString();
-    const struct {
-        const char* what;
-        Fault fault;
-        std::vector<Bytes> replies;
-        LinkFailure failure;
-        QString line;
-    } cases[] = {
-        {"refused",
-         Fault::RefusedConnections,
-         {},
-         LinkFailure::Refused,
-         "Connection failed: " + device + " refused the connection."},
-        {"silent",
-         Fault::Silent,
-         {},
-         LinkFailure::NoAnswer,
-         "Connection failed: no answer from " + device + "."},
-        {"wrong key",
-         Fault::WrongKey,
-         {},
-         LinkFailure::WrongKey,
-         "Connection failed: the access key is not correct."},
-        {"locked",
-         Fault::PortLocked,
-         {},
-         LinkFailure::PortLocked,
-         "Connection failed: the port is locked after 10 wrong access keys."},
-        {"another device",
-         Fault::None,
-         {{0x31, 0x87, 0x82, 0x00, 0x00, 0x00, 0x00}},
-         LinkFailure::UnexpectedAnswer,
-         "Connection failed: " + device + " answered, but not as a connection device does."},
-        {"no grant",
-         Fault::None,
-         {framedOf(answer), {0x31, 0x87, 0xA8, 0x00}},
-         LinkFailure::NoListener,
-         "Connection failed: no listener for the bus messages could be registered."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto session = rig.session();
-        rig.sim->setFault(c.fault);
-        rig.sim->queueReplies(c.replies);
-        EXPECT_FALSE(session->EstablishConnection());
-        EXPECT_EQ(session->lastFailure(), c.failure);
-        EXPECT_EQ(session->failureLine(), c.line);
-        rig.sim->setFault(Fault::None);
-        session->stopListener();
-    }
-    // Established, nothing failed.
-    auto session = rig.session();
-    ASSERT_TRUE(session->EstablishConnection());
-    EXPECT_EQ(session->lastFailure(), LinkFailure::None);
-}
-
-TEST(LinkFailure, ConnectErrorsInWords) {
-    EXPECT_EQ(connectFailureOf(0), LinkFailure::None);
-    EXPECT_EQ(connectFailureOf(ECONNREFUSED), LinkFailure::Refused);
-    EXPECT_EQ(connectFailureOf(ETIMEDOUT), LinkFailure::NoAnswer);
-    EXPECT_EQ(connectFailureOf(EHOSTUNREACH), LinkFailure::Unreachable);
-    EXPECT_EQ(connectFailureOf(ENETUNREACH), LinkFailure::Unreachable);
-    EXPECT_EQ(connectionFailedLine(LinkFailure::Unreachable, "10.0.0.5"),
-              "Connection failed: 10.0.0.5 cannot be reached.");
-    EXPECT_EQ(connectionFailedLine(LinkFailure::UnknownHost, "nowhere"),
-              "Connection failed: \"nowhere\" is no address that can be found.");
-    EXPECT_FALSE(reachedDevice(LinkFailure::NoAnswer));
-    EXPECT_TRUE(reachedDevice(LinkFailure::WrongKey));
 }
 
 TEST_F(SessionTest, AGrantInAnyFramedReplyStartsTheListener) {

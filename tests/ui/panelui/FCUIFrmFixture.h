@@ -10,6 +10,7 @@
 #include "panelui/hardware/RemoteEvents.h"
 #include "panelui/maker/UiMaker.h"
 #include "panelui/ui/FCUIFrm.h"
+#include "support/ComboChoice.h"
 #include "workspace/Workspace.h"
 
 #include <QAbstractItemView>
@@ -129,18 +130,7 @@ protected:
         const QRect r = edit->cursorRect(QTextCursor(edit->document()->findBlockByNumber(line)));
         QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 12, r.center().y()));
     }
-    // Chooses an entry of a combo box: a click opens its list, the keys go
-    // to the entry and Enter takes it.
-    static void choose(QComboBox* combo, int index) {
-        QTest::mouseClick(combo, Qt::LeftButton);
-        QAbstractItemView* list = combo->view();
-        ASSERT_TRUE(list->isVisible());
-        QTest::keyClick(list, Qt::Key_Home);
-        for (int i = 0; i < index; ++i)
-            QTest::keyClick(list, Qt::Key_Down);
-        QTest::keyClick(list, Qt::Key_Return);
-        ASSERT_FALSE(list->isVisible());
-    }
+    static void choose(QComboBox* combo, int index) { chooseInCombo(combo, index); }
 
     QTemporaryDir dir;
     Workspace workspace;

@@ -3,11 +3,11 @@
 #include "panelui/maker/UiMaker.h"
 #include "panelui/ui/FCUIFrm.h"
 #include "panelui/ui/RawScriptTab.h"
+#include "support/ComboChoice.h"
 #include "support/FileBytes.h"
 #include "support/SaveDialogAnswer.h"
 #include "workspace/Workspace.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,14 +53,7 @@ protected:
         ASSERT_TRUE(exportBtn->isVisible());
     }
 
-    void choose(int index) {
-        QTest::mouseClick(format, Qt::LeftButton);
-        QAbstractItemView* list = format->view();
-        QTest::keyClick(list, Qt::Key_Home);
-        for (int i = 0; i < index; ++i)
-            QTest::keyClick(list, Qt::Key_Down);
-        QTest::keyClick(list, Qt::Key_Return);
-    }
+    void choose(int index) { chooseInCombo(format, index); }
     // A click on the group's item, then Space ticks or unticks it.
     void toggle(int group) {
         groups->scrollToItem(groups->item(group));

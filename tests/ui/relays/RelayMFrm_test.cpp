@@ -3,6 +3,7 @@
 #include "support/RevealEye.h"
 
 #include "app/shell/MainFrm.h"
+#include "common/HexText.h"
 #include "link/relays/ui/RelayMFrm.h"
 #include "link/session/ui/TaskListView.h"
 #include "workspace/Workspace.h"
@@ -205,37 +206,78 @@ TEST_F(RelayMFrmTest, OnlyTheSelectedBoard) {
     EXPECT_TRUE(rig.sim->device(0).received.empty());
 }
 
-// "Only maintain selected device." with a device that is no relay board: the
-// job connects, finds nothing to do, and its log ends saying why.
-TEST_F(RelayMFrmTest, ASelectionThatIsNoBoardEndsWithALineSayingSo) {
+// "Only maintain selected device." with a selection that is no relay board
+// (nor part of one) lists no board: the job connects, lets its listener go,
+// and the log holds those exchanges and nothing else.
+TEST_F(RelayMFrmTest, ASelectionThatIsNoBoardListsNoneAndLogsOnlyTheLink) {
     ASSERT_TRUE(rig.sim);
     addDevice(project, sub, "RelayKitA", "Relays 1", 1);
     const int lamp = addDevice(project, sub, "Lamp", "Hall lamp", 3);
-    workspace.selection().setNode(project.device(lamp).TreeNode);
-    ASSERT_TRUE(runOnlySelected());
-    EXPECT_EQ(lines(), QStringList({"Establishing Connection   [DONE]", "Listing Devices   [DONE]"}));
-    const QStringList log = frm->findChild<QPlainTextEdit*>("LogMem")->toPlainText().split('\n');
-    EXPECT_EQ(log.last(),
-              "Only the selected device was to be maintained, and \"Hall lamp\" is not a relay board.");
-    EXPECT_TRUE(rig.sim->listeners().empty());
-}
-
-// A connection that cannot be made leaves one line in the log saying why.
-TEST_F(RelayMFrmTest, AFailedConnectionSaysWhyInTheLog) {
-    ASSERT_TRUE(rig.sim);
-    addDevice(project, sub, "RelayKitA", "Relays 1", 1);
+    const NodeId group = project.tree().parent(sub);
+    const struct {
+        const char* what;
+        NodeId selected;
+    } cases[] = {
+        {"a device that is no board", project.device(lamp).TreeNode},
+        {"a subgroup", sub},
+        {"a group", group},
+        {"nothing", NoNode},
+    };
     frm->show();
     typeConnection();
-    QLineEdit* ip = edit("IPEdt");
-    ip->selectAll();
-    QTest::keyClicks(ip, rig.other.toString()); // nothing listens there
-    QSignalSpy finished(frm.get(), &TRelayMFrm::jobFinished);
-    QTest::mouseClick(start(), Qt::LeftButton);
-    ASSERT_TRUE(finished.wait(10000));
-    EXPECT_EQ(lines().value(0), "Establishing Connection   [FAILED]");
-    const QStringList log = frm->findChild<QPlainTextEdit*>("LogMem")->toPlainText().split('\n');
-    EXPECT_EQ(log.filter("Connection failed").size(), 1) << log.join('|').toStdString();
-    EXPECT_EQ(log.last(), "Connection failed: " + rig.other.toString() + " refused the connection.");
+    QTest::mouseClick(check("SelectedChk"), Qt::LeftButton);
+    ASSERT_TRUE(check("SelectedChk")->isChecked());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        workspace.selection().setNode(c.selected);
+        rig.sim->clearLog();
+        QSignalSpy finished(frm.get(), &TRelayMFrm::jobFinished);
+        QTest::mouseClick(start(), Qt::LeftButton);
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_EQ(lines(), QStringList({"Establishing Connection   [DONE]", "Listing Devices   [DONE]"}));
+        const std::vector<Bytes> sent = progtest::sentCommands(*rig.sim);
+        ASSERT_EQ(sent.size(), 3u);
+        const QString id = hexByte(sent.back().at(1));
+        EXPECT_EQ(frm->findChild<QPlainTextEdit*>("LogMem")->toPlainText(),
+                  QStringList({"> 02 4F56", "< 82 4F565201", "> 28 00", "< A8 " + id, "> 2A " + id, "< 00"})
+                      .join('\n'));
+        EXPECT_TRUE(rig.sim->device(0).received.empty());
+        EXPECT_TRUE(rig.sim->listeners().empty());
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// A connection that cannot be made fails its line; the log holds what went
+// over the link and nothing more: nothing when the connection was refused,
+// the request and its status reply when the key was.
+TEST_F(RelayMFrmTest, AFailedConnectionLogsOnlyWhatWentOverTheLink) {
+    ASSERT_TRUE(rig.sim);
+    addDevice(project, sub, "RelayKitA", "Relays 1", 1);
+    const struct {
+        const char* what;
+        ConnectionDeviceSim::Fault fault;
+        QString log;
+        QStringList errors;
+    } cases[] = {
+        {"refused", ConnectionDeviceSim::Fault::RefusedConnections, "", {}},
+        {"wrong key",
+         ConnectionDeviceSim::Fault::WrongKey,
+         "> 02 4F56\n< FC",
+         {"Access key is not correct."}},
+    };
+    frm->show();
+    typeConnection();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rig.sim->setFault(c.fault);
+        errors.clear();
+        QSignalSpy finished(frm.get(), &TRelayMFrm::jobFinished);
+        QTest::mouseClick(start(), Qt::LeftButton);
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_EQ(lines(), QStringList({"Establishing Connection   [FAILED]", "Listing Devices"}));
+        EXPECT_EQ(frm->findChild<QPlainTextEdit*>("LogMem")->toPlainText(), c.log);
+        EXPECT_EQ(errors, c.errors);
+    }
 }
 
 TEST_F(SlowBoardTest, ClosingStopsTheJobInTheBackgroundAndShowingAgainStartsNoSecond) {

@@ -15,12 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <algorithm>
-
-namespace {
-const QString SentHint = QStringLiteral("Command sent.");
-} // namespace
-
 TSendFrm::TSendFrm(Workspace& workspace, QWidget* parent)
     : ToolWindow(workspace, parent)
     , Monitor(workspace.busMonitor()) {
@@ -67,19 +61,6 @@ TSendFrm::TSendFrm(Workspace& workspace, QWidget* parent)
     connect(&Monitor, &BusMonitor::stateChanged, this, [this] {
         if (isVisible())
             showTarget();
-    });
-    connect(&Monitor.link(), &MonitorLink::sendFinished, this, [this](const MonitorLink::Outcome& outcome) {
-        const auto mine = std::find(Requests.begin(), Requests.end(), outcome.request);
-        if (mine == Requests.end())
-            return;
-        Requests.erase(mine);
-        // The dialog shows no answer; the status line says whether the
-        // command went out.
-        emit hint(outcome.ok ? SentHint
-                             : QStringLiteral("Command not sent: ") +
-                                   linkFailureReason(outcome.failure, outcome.host) + QLatin1Char('.'));
-        if (!outcome.message.isEmpty())
-            showError(outcome.message);
     });
 }
 
@@ -139,12 +120,8 @@ void TSendFrm::SendBtnClick() {
         showError(LinkFrames::accessKeyError());
         return;
     }
-    const SendFrame::TypedData data = SendFrame::readData(DataEdt->text());
-    if (!data.ok()) {
-        showError(data.error);
-        return;
-    }
-    const Bytes frame = SendFrame::build(CmdLst[size_t(index)], data.bytes);
-    if (const int request = link.send(frame, IPEdt->text(), KeyEdt->text(), workspace().linkTimings()))
-        Requests.push_back(request);
+    // What the link makes of the send is not shown: while the monitor is
+    // connected, what follows on the bus shows in its grid.
+    const Bytes frame = SendFrame::build(CmdLst[size_t(index)], SendFrame::readData(DataEdt->text()));
+    link.send(frame, IPEdt->text(), KeyEdt->text(), workspace().linkTimings());
 }

@@ -41,9 +41,6 @@ private:
     int selectedEntry() const;
 
     BusMonitor& Monitor; // the workspace's bus connection
-    // The sends asked for here whose outcome has not come yet: the outcomes
-    // of other dialogs' sends on the shared connection are theirs to show.
-    std::vector<int> Requests;
     std::vector<SendEntry> CmdLst;
     QLabel* IPLbl;
     QLineEdit* IPEdt;

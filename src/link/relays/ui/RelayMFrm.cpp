@@ -152,8 +152,6 @@ void TRelayMFrm::DoMaintenance() {
     options.writeTimings = WriteWaits;
     // The boards are fixed now, by key: the project may change while the job runs.
     options.boards = RelayBoards::list(w.project(), SelectedChk->isChecked(), w.selection().node());
-    if (SelectedChk->isChecked())
-        options.noBoardNote = RelayBoards::selectionProblem(w.project(), w.selection().node());
     options.lookup = RelayBoards::addressLookup(w.project());
 
     setControlsEnabled(false);
