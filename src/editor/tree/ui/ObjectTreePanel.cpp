@@ -11,16 +11,10 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScrollBar>
-#include <QTimer>
-#include <QTreeView>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 ObjectTreePanel::ObjectTreePanel(Project& project, ObjectCommands& commands, LibraryPanel& library,
                                  QWidget* parent)
@@ -31,7 +25,7 @@ ObjectTreePanel::ObjectTreePanel(Project& project, ObjectCommands& commands, Lib
     , Model(new ObjectTreeModel(project, this)) {
     setObjectName(QStringLiteral("ObjectsPnl"));
     auto* label = new QLabel(QStringLiteral("&Objects:"), this);
-    ObjectsTre = new QTreeView(this);
+    ObjectsTre = new ObjectTreeView(this);
     ObjectsTre->setObjectName(QStringLiteral("ObjectsTre"));
     ObjectsTre->setModel(Model);
     Selection = new GuardedSelectionModel(Model, this);
@@ -46,27 +40,6 @@ ObjectTreePanel::ObjectTreePanel(Project& project, ObjectCommands& commands, Lib
     ObjectsTre->installEventFilter(this);
     ObjectsTre->viewport()->installEventFilter(this);
     label->setBuddy(ObjectsTre);
-    // Deep items (a command's return list) begin far to the right: the
-    // column is as wide as the widest text shown, never narrower than the
-    // view, and the view scrolls sideways to the rest.
-    ObjectsTre->header()->setStretchLastSection(false);
-    ObjectsTre->header()->setSectionResizeMode(QHeaderView::Fixed);
-    ObjectsTre->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    FitTim = new QTimer(this);
-    FitTim->setSingleShot(true);
-    FitTim->setInterval(0);
-    connect(FitTim, &QTimer::timeout, this, &ObjectTreePanel::fitColumn);
-    const auto refit = [this] {
-        FitTim->start();
-    };
-    connect(Model, &QAbstractItemModel::rowsInserted, FitTim, refit);
-    connect(Model, &QAbstractItemModel::rowsRemoved, FitTim, refit);
-    connect(Model, &QAbstractItemModel::rowsMoved, FitTim, refit);
-    connect(Model, &QAbstractItemModel::modelReset, FitTim, refit);
-    connect(Model, &QAbstractItemModel::dataChanged, FitTim, refit);
-    connect(Model, &QAbstractItemModel::layoutChanged, FitTim, refit);
-    connect(ObjectsTre, &QTreeView::expanded, FitTim, refit);
-    connect(ObjectsTre, &QTreeView::collapsed, FitTim, refit);
 
     ObjectNewGroupLbl = addButton("ObjectNewGroupLbl", 0xF0C8, "New Group (F5)|Creates a new group.");
     ObjectNewSubgroupLbl =
@@ -143,36 +116,9 @@ NodeId ObjectTreePanel::selectedNode() const {
 bool ObjectTreePanel::selectNode(NodeId node) {
     const QModelIndex index = Model->indexOf(node);
     ObjectsTre->setCurrentIndex(index);
-    if (index.isValid() && selectedNode() == node) {
+    if (index.isValid() && selectedNode() == node)
         ObjectsTre->scrollTo(index);
-        // The view's own scrolling returns sideways to the column's start.
-        showCurrentText();
-    }
     return selectedNode() == node;
-}
-
-void ObjectTreePanel::fitColumn() {
-    QHeaderView* header = ObjectsTre->header();
-    const int wanted = std::max(ObjectsTre->viewport()->width(),
-                                static_cast<QAbstractItemView*>(ObjectsTre)->sizeHintForColumn(0));
-    if (header->sectionSize(0) != wanted)
-        header->resizeSection(0, wanted);
-    showCurrentText();
-}
-
-void ObjectTreePanel::showCurrentText() {
-    // As a tree whose column is wider than the view does: the selected
-    // item's icon and text are brought into view sideways.
-    const QModelIndex current = ObjectsTre->currentIndex();
-    if (!current.isValid())
-        return;
-    const QRect item = ObjectsTre->visualRect(current);
-    const int width = ObjectsTre->viewport()->width();
-    if (item.isEmpty() ||
-        (item.left() >= 0 && item.left() + ObjectsTre->sizeHintForIndex(current).width() <= width))
-        return;
-    QScrollBar* bar = ObjectsTre->horizontalScrollBar();
-    bar->setValue(bar->value() + item.left() - ObjectsTre->indentation());
 }
 
 void ObjectTreePanel::setSelectionGuard(std::function<bool()> allowChange) {
@@ -197,7 +143,6 @@ void ObjectTreePanel::refreshFlags() {
 
 void ObjectTreePanel::ObjectsTreChange() {
     refreshFlags();
-    showCurrentText();
     emit selectionChanged(selectedNode());
 }
 
@@ -253,7 +198,7 @@ void ObjectTreePanel::ObjectCollapseLblClick() {
         return;
     const NodeId selected = selectedNode();
     ObjectsTre->collapseAll();
-    fitColumn();
+    ObjectsTre->fitColumn();
     // The selection follows what can be seen: a node hidden by the collapse
     // hands it to its group. While the selection is held (an uncommitted
     // property edit) the node stays selected and its branch stays open.
@@ -269,7 +214,7 @@ void ObjectTreePanel::ObjectExpandLblClick() {
     if (!ObjectExpandLbl->isEnabled())
         return;
     ObjectsTre->expandAll();
-    fitColumn();
+    ObjectsTre->fitColumn();
     ObjectsTreChange();
 }
 
@@ -284,8 +229,6 @@ bool ObjectTreePanel::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
         ObjectDeleteLblClick();
     const QEvent::Type type = event->type();
-    if (watched == ObjectsTre->viewport() && type == QEvent::Resize)
-        fitColumn();
     if (watched == ObjectsTre->viewport() &&
         (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
          type == QEvent::MouseButtonRelease)) {

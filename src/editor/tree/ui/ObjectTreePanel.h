@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/tree/NodeId.h"
+#include "editor/tree/ui/ObjectTreeView.h"
 
 #include <QWidget>
 
@@ -13,8 +14,6 @@ class ObjectCommands;
 class ObjectTreeModel;
 class Project;
 class QAction;
-class QTimer;
-class QTreeView;
 
 // The object tree `ObjectsTre` with its row of buttons and their shortcuts.
 // It keeps the buttons' availability in step with the selection and tells
@@ -25,7 +24,7 @@ public:
     ObjectTreePanel(Project& project, ObjectCommands& commands, LibraryPanel& library,
                     QWidget* parent = nullptr);
 
-    QTreeView* tree() const { return ObjectsTre; }
+    ObjectTreeView* tree() const { return ObjectsTre; }
     ObjectTreeModel* model() const { return Model; }
     NodeId selectedNode() const;
     // False when the selection guard kept the selection where it was.
@@ -66,20 +65,15 @@ private:
     QAction* addShortcut(const char* name, const char* caption, const QKeySequence& key);
     void ObjectsTreChange();
     void selectCreated(NodeId node);
-    // The column takes the widest text shown (at least the view's width).
-    void fitColumn();
-    // Scrolls sideways so that the selected item's text shows.
-    void showCurrentText();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     Project& Proj;
     ObjectCommands& Commands;
     LibraryPanel& Library;
     ObjectTreeModel* Model;
-    QTreeView* ObjectsTre;
+    ObjectTreeView* ObjectsTre;
     GuardedSelectionModel* Selection;
     Qt::FocusPolicy TreeFocus;
-    QTimer* FitTim; // fits the column once the tree has settled
     GlyphLabel* ObjectNewGroupLbl;
     GlyphLabel* ObjectNewSubgroupLbl;
     GlyphLabel* ObjectMoveUpLbl;
