@@ -1,14 +1,15 @@
 #include "common/WholeFile.h"
 
-#include <QSaveFile>
+#include "common/FileReplace.h"
+
+#include <QIODevice>
 
 QString cannotWriteFile(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot write file \"%1\". %2").arg(path, reason);
 }
 
 QString writeWholeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return cannotWriteFile(path, file.errorString());
-    return {};
+    const FileWriteResult result =
+        replaceFileThrough(path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+    return result.ok ? QString() : cannotWriteFile(path, result.reason);
 }

@@ -213,10 +213,11 @@ bool saveProjectFile(const QString& path, const ProjectFileView& project, bool m
         replaceFileWithCopyOf(backup, path);
     else
         QFile::remove(sideFileOf(backup)); // a leftover of an interrupted save
-    return replaceFileThrough(path, [&project](QIODevice& file) {
+    const auto write = [&project](QIODevice& file) {
         ByteWriter w(&file);
         return encode(project, w);
-    });
+    };
+    return replaceFileThrough(path, write).ok;
 }
 
 bool saveProjectFile(const QString& path, const ProjectFileData& data, bool makeBackup) {

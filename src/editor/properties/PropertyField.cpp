@@ -199,7 +199,8 @@ QString PropertyField::textFromValue(quint32 value, ScriptHost& host) const {
     return host.RunExpression(substitute(Texts.GetF, QString::number(value)));
 }
 
-quint32 PropertyField::valueFromText(const QString& text, ScriptHost& host, QString* note) const {
+std::optional<quint32> PropertyField::valueFromText(const QString& text, ScriptHost& host,
+                                                    QString* note) const {
     QString notes;
     QString arg;
     if (const auto i = readInteger(text))
@@ -210,7 +211,13 @@ quint32 PropertyField::valueFromText(const QString& text, ScriptHost& host, QStr
         arg = QStringLiteral("0");
         notes = QStringLiteral("\"%1\" is not a number; 0 is used.").arg(text);
     }
-    const auto result = readFormulaNumber(host.RunExpression(substitute(Texts.SetF, arg)));
+    bool cut = false;
+    const auto result = readFormulaNumber(host.RunExpression(substitute(Texts.SetF, arg), &cut));
+    if (cut) {
+        if (note)
+            note->clear();
+        return std::nullopt;
+    }
     if (!result)
         notes = joinNotes(notes, QStringLiteral("The conversion formula gives no number for it."));
     const qint64 r = result.value_or(0);
@@ -294,7 +301,9 @@ std::optional<PropertyValue> PropertyField::decode(const Bytes& image, ScriptHos
 }
 
 std::optional<FieldWrite> PropertyField::encode(const PropertyValue& value, const Bytes& image,
-                                                ScriptHost& host, QString* note) const {
+                                                ScriptHost& host, QString* note, bool* cutShort) const {
+    if (cutShort)
+        *cutShort = false;
     if (!fits(image))
         return std::nullopt;
     if (note && FieldKind != Kind::Number)
@@ -336,8 +345,14 @@ std::optional<FieldWrite> PropertyField::encode(const PropertyValue& value, cons
             w.bytes.insert(w.bytes.end(), {0, 0});
         return w;
     }
-    case Kind::Number:
-        return writeNumber(valueFromText(value.text, host, note));
+    case Kind::Number: {
+        const std::optional<quint32> v = valueFromText(value.text, host, note);
+        if (cutShort)
+            *cutShort = !v;
+        if (!v)
+            return std::nullopt;
+        return writeNumber(*v);
+    }
     }
     return std::nullopt;
 }

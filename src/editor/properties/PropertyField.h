@@ -101,10 +101,13 @@ public:
 
     // The bytes that storing `value` writes. Other bytes of the image, and of
     // a text field beyond its terminator, are kept. Empty when nothing may be
-    // written. `note` (when given) gets validate's text for an edit's text,
-    // worked out with the same formula evaluation.
+    // written: also when SetF was cut short by the formula budget, as the
+    // value to store is then unknown (`cutShort`, when given, says so). A
+    // SetF that cannot be evaluated is not cut short: it gives 0. `note`
+    // (when given) gets validate's text for an edit's text, worked out with
+    // the same formula evaluation.
     std::optional<FieldWrite> encode(const PropertyValue& value, const Bytes& image, ScriptHost& host,
-                                     QString* note = nullptr) const;
+                                     QString* note = nullptr, bool* cutShort = nullptr) const;
 
     // A note for the user on typed text that is not stored as typed (not a
     // number, outside the range, too long, characters the field cannot
@@ -113,8 +116,10 @@ public:
     QString validate(const QString& text, ScriptHost& host) const;
 
     // The stored number of a number edit for typed text: through SetF,
-    // rounded, clamped to the range. `note` (when given) gets validate's text.
-    quint32 valueFromText(const QString& text, ScriptHost& host, QString* note = nullptr) const;
+    // rounded, clamped to the range. Empty when SetF was cut short by the
+    // formula budget. `note` (when given) gets validate's text.
+    std::optional<quint32> valueFromText(const QString& text, ScriptHost& host,
+                                         QString* note = nullptr) const;
     // The shown text of a stored number: GetF evaluated ("[Value]" alone
     // shows the number without asking the script host).
     QString textFromValue(quint32 value, ScriptHost& host) const;

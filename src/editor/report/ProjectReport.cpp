@@ -1,10 +1,11 @@
 #include "editor/report/ProjectReport.h"
 
 #include "common/Cp1252.h"
+#include "common/FileReplace.h"
+#include "common/WholeFile.h"
 #include "editor/project/Project.h"
 
 #include <QBuffer>
-#include <QSaveFile>
 
 #include <unordered_map>
 
@@ -227,15 +228,7 @@ QByteArray projectReport(const Project& project) {
 }
 
 QString saveProjectReport(const Project& project, const QString& fileName) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (!writeReport(project, file)) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return QString();
+    const FileWriteResult result =
+        replaceFileThrough(fileName, [&project](QIODevice& file) { return writeReport(project, file); });
+    return result.ok ? QString() : cannotWriteFile(fileName, result.reason);
 }

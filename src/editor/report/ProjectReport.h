@@ -20,5 +20,6 @@ QByteArray projectReport(const Project& project);
 
 // Writes the report to `fileName`, replacing the file only once every byte
 // is written (an existing report is never left half-written). Returns the
-// file system's message on failure, empty on success.
+// message to show on failure (the file and the system's reason), empty on
+// success.
 QString saveProjectReport(const Project& project, const QString& fileName);

@@ -19,8 +19,16 @@ FormulaBudget::~FormulaBudget() {
         Host.Budget = nullptr;
 }
 
-QString FormulaBudget::cutShortMessage(const QString& typeName) const {
-    return QStringLiteral("The %1 definition's formulas were cut short after %2 ms; the rest show no value.")
+QString FormulaBudget::cutShortPrefix(const QString& typeName) const {
+    return QStringLiteral("The %1 definition's formulas were cut short after %2 ms")
         .arg(typeName)
         .arg(total().count());
+}
+
+QString FormulaBudget::cutShortMessage(const QString& typeName) const {
+    return cutShortPrefix(typeName) + QStringLiteral("; the rest show no value.");
+}
+
+QString FormulaBudget::notStoredMessage(const QString& typeName) const {
+    return cutShortPrefix(typeName) + QStringLiteral("; the value was not stored.");
 }

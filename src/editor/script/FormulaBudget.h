@@ -48,9 +48,13 @@ public:
 
     // What the status line says when a definition's formulas were cut short.
     QString cutShortMessage(const QString& typeName) const;
+    // What it says when a value was not stored because the formula that
+    // converts it was cut short.
+    QString notStoredMessage(const QString& typeName) const;
 
 private:
     friend class ScriptHost;
+    QString cutShortPrefix(const QString& typeName) const;
     const FormulaBudget& root() const { return Outer ? *Outer : *this; }
     FormulaBudget& root() { return Outer ? *Outer : *this; }
     // When the formulas must have ended.

@@ -164,7 +164,9 @@ ScriptHost::Readiness ScriptHost::helperReady(std::optional<Clock::time_point> b
     return Readiness::Ready;
 }
 
-QString ScriptHost::RunExpression(const QString& expression) {
+QString ScriptHost::RunExpression(const QString& expression, bool* cutShort) {
+    if (cutShort)
+        *cutShort = false;
     // Nothing to evaluate has no value (fields without a formula): no round
     // trip for it.
     if (expression.trimmed().isEmpty())
@@ -176,6 +178,8 @@ QString ScriptHost::RunExpression(const QString& expression) {
     if (Budget) {
         if (Clock::now() >= Budget->deadline()) {
             Budget->markCut();
+            if (cutShort)
+                *cutShort = true;
             return QString();
         }
         budgetEnd = Budget->deadline();
@@ -215,5 +219,7 @@ QString ScriptHost::RunExpression(const QString& expression) {
         if (cut)
             Budget->markCut();
     }
+    if (cutShort)
+        *cutShort = cut;
     return value;
 }

@@ -34,8 +34,10 @@ public:
 
     // The value of the expression as text; empty when it cannot be evaluated
     // (syntax error, exception, time or memory limit) or has no value
-    // (undefined, null).
-    QString RunExpression(const QString& expression);
+    // (undefined, null). `cutShort` (when given) tells whether it gave
+    // nothing because the open budget was spent, which says nothing about
+    // the expression itself.
+    QString RunExpression(const QString& expression, bool* cutShort = nullptr);
 
     // The time that the formulas of one window action may take in all (a
     // FormulaBudget opened without a time of its own); FormulaBudget::PanelTotal

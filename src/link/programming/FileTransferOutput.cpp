@@ -2,24 +2,21 @@
 
 #include "common/Cp1252.h"
 #include "common/HexText.h"
+#include "common/WholeFile.h"
 #include "editor/project/ByteState.h"
 #include "link/frames/WritePacket.h"
 #include "link/session/JobProject.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace FileTransfer {
 
 namespace {
 
 Result writeWhole(const QString& path, const QByteArray& content) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Result::failure(QStringLiteral("Cannot create \"%1\": %2").arg(path, file.errorString()));
-    if (file.write(content) != content.size() || !file.commit())
-        return Result::failure(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    if (QString error = writeWholeFile(path, content); !error.isEmpty())
+        return Result::failure(error);
     return {};
 }
 

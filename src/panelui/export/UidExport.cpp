@@ -1,5 +1,6 @@
 #include "panelui/export/UidExport.h"
 
+#include "common/FileReplace.h"
 #include "common/WholeFile.h"
 #include "editor/project/Project.h"
 #include "panelui/export/GroupPass.h"
@@ -7,8 +8,6 @@
 #include "panelui/export/UidLists.h"
 #include "panelui/script/ScriptLayout.h"
 #include "panelui/script/ScriptView.h"
-
-#include <QSaveFile>
 
 using namespace ScriptLayout;
 
@@ -87,14 +86,12 @@ UidExport exportUid(const Project& project, const UidExportOptions& options) {
 UidFileExport exportUidToFile(const Project& project, const UidExportOptions& options, const QString& path) {
     const QString text = project.rawUiScript();
     UidLists lists;
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
+    const FileWriteResult written = replaceFileThrough(path, [&](QIODevice& file) {
         lists.output.streamTo(file);
         writeFile(ScriptView(text), project, options, lists);
-        written = lists.output.finish() && file.commit();
-    }
-    if (!written)
-        return {cannotWriteFile(path, file.errorString()), {}};
+        return lists.output.finish();
+    });
+    if (!written.ok)
+        return {cannotWriteFile(path, written.reason), {}};
     return {QString(), std::move(lists.macros)};
 }

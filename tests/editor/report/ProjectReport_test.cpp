@@ -1,5 +1,6 @@
 #include "editor/TreeTestSupport.h"
 #include "support/FakeFilePrompts.h"
+#include "support/SystemWords.h"
 
 #include "editor/project/DeviceFactory.h"
 #include "editor/projectfile/ProjectFileCommands.h"
@@ -193,11 +194,13 @@ TEST_F(ProjectReportTest, SavingWritesTheFileAndChangesNothingInTheProject) {
 
 TEST_F(ProjectReportTest, FailedSaveGivesTheSystemMessageAndWritesNothing) {
     QTemporaryDir dir;
-    EXPECT_FALSE(saveProjectReport(project, dir.filePath("missing/report.csv")).isEmpty());
-    EXPECT_FALSE(QFile::exists(dir.filePath("missing/report.csv")));
+    const QString missing = dir.filePath("missing/report.csv");
+    EXPECT_EQ(saveProjectReport(project, missing),
+              "Cannot write file \"" + missing + "\". " + systemWords(ENOENT));
+    EXPECT_FALSE(QFile::exists(missing));
     // A folder of the chosen name stays a folder.
     ASSERT_TRUE(QDir(dir.path()).mkdir("taken.csv"));
-    EXPECT_FALSE(saveProjectReport(project, dir.filePath("taken.csv")).isEmpty());
+    EXPECT_TRUE(saveProjectReport(project, dir.filePath("taken.csv")).endsWith(systemWords(EISDIR)));
     EXPECT_TRUE(QFileInfo(dir.filePath("taken.csv")).isDir());
 }
 

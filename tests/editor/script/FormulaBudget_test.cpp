@@ -80,6 +80,36 @@ TEST(FormulaBudget, HostileFormulasEndWithTheBudget) {
     }
 }
 
+// A formula that gives nothing because the budget is spent says so; one that
+// fails on its own (its own time limit, an error) does not, even under a
+// budget, and neither does one without a budget.
+TEST(FormulaBudget, AFormulaCutByTheBudgetIsToldFromOneThatFails) {
+    const QByteArray endless = CraftedDefinitions::hostileFormula(Hostile::Loop);
+    ScriptHost host; // each formula ends at its own limit, far within the budget
+    ASSERT_EQ(host.RunExpression(QStringLiteral("6*7")), QStringLiteral("42"));
+    bool cut = true;
+    {
+        const FormulaBudget budget(host, 60s);
+        EXPECT_EQ(host.RunExpression(formula(endless, 1), &cut), QString());
+        EXPECT_FALSE(cut);
+        cut = true;
+        EXPECT_EQ(host.RunExpression(QStringLiteral("Math.floor("), &cut), QString());
+        EXPECT_FALSE(cut);
+    }
+    cut = true;
+    EXPECT_EQ(host.RunExpression(QStringLiteral("6*7"), &cut), QStringLiteral("42"));
+    EXPECT_FALSE(cut);
+
+    ScriptHost patient(30s); // each formula may outlast the budget
+    ASSERT_EQ(patient.RunExpression(QStringLiteral("6*7")), QStringLiteral("42"));
+    const FormulaBudget budget(patient, 300ms);
+    EXPECT_EQ(patient.RunExpression(formula(endless, 1), &cut), QString());
+    EXPECT_TRUE(cut);
+    cut = false;
+    EXPECT_EQ(patient.RunExpression(QStringLiteral("6*7"), &cut), QString());
+    EXPECT_TRUE(cut);
+}
+
 // An inner budget shares the outer one's time: what it cuts, the outer
 // one reports.
 TEST(FormulaBudget, NestedBudgetsShareOneTotal) {

@@ -3,7 +3,11 @@
 #include "link/monitor/MonitorModel.h"
 #include "link/monitor/MonitorTestProject.h"
 
+#include "support/SystemWords.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -73,6 +77,12 @@ TEST(MonitorExport, WritesTheFileWholeOrReportsWhyNot) {
     const auto error = MonitorExport::write(model, dir.filePath("missing/bus.csv"));
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->contains("missing/bus.csv")) << error->toStdString();
+    // A folder in the file's place: the system's words, and the folder stays.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken.csv"));
+    const auto taken = MonitorExport::write(model, dir.filePath("taken.csv"));
+    ASSERT_TRUE(taken);
+    EXPECT_TRUE(taken->endsWith(systemWords(EISDIR))) << taken->toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath("taken.csv")).isDir());
 }
 
 } // namespace

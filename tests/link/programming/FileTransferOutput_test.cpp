@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "support/FileBytes.h"
+#include "support/SystemWords.h"
 
 #include <gtest/gtest.h>
 
@@ -110,20 +111,30 @@ TEST(FileTransferOutput, ManualOutputRefusesUnsafeNamesAndRecordsNothing) {
     }
 }
 
-TEST(FileTransferOutput, ManualOutputFailsWhenTheFolderCannotBeMade) {
-    QTemporaryDir tmp;
-    QFile blocker(tmp.path() + "/Lamp");
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should go
-    blocker.close();
-    Project p;
-    addDefinition(p, "Lamp", 12, "Protocols=file(dev.bin;x)");
-    const int d = addDevice(p, "Lamp", 12, {1, 2, 3});
-    JobProject copy = JobProject::take(p);
-    const auto r = FileTransfer::writeManualOutput(copy, d, tmp.path(), "Lamp");
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.error.contains("Lamp"));
-    EXPECT_EQ(state(p, d, 9), ByteState::Definition);
-    EXPECT_FALSE(p.isModified());
+// Output that cannot be written fails the device and changes nothing: a
+// file where the device's folder should go, or a folder where its image file
+// should go, which the system's words explain.
+TEST(FileTransferOutput, ManualOutputThatCannotBeWrittenChangesNothing) {
+    for (const bool folderInTheWay : {false, true}) {
+        QTemporaryDir tmp;
+        if (folderInTheWay) {
+            ASSERT_TRUE(QDir(tmp.path()).mkpath("Lamp/dev.bin"));
+        } else {
+            QFile blocker(tmp.path() + "/Lamp");
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        Project p;
+        addDefinition(p, "Lamp", 12, "Protocols=file(dev.bin;x)");
+        const int d = addDevice(p, "Lamp", 12, {1, 2, 3});
+        JobProject copy = JobProject::take(p);
+        const auto r = FileTransfer::writeManualOutput(copy, d, tmp.path(), "Lamp");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, folderInTheWay ? "Cannot write file \"" + tmp.path() + "/Lamp/dev.bin\". " +
+                                                systemWords(EISDIR)
+                                          : "Cannot create the folder \"" + tmp.path() + "/Lamp\".");
+        EXPECT_EQ(state(p, d, 9), ByteState::Definition);
+        EXPECT_FALSE(p.isModified());
+    }
 }
 
 TEST(FileTransferOutput, PacketLinesOfBothAddressForms) {

@@ -1,9 +1,11 @@
 #include "panelui/buttons/ButtonTypeText.h"
 #include "panelui/buttons/DefinitionTextFile.h"
 #include "support/FileBytes.h"
+#include "support/SystemWords.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -70,7 +72,19 @@ TEST(DefinitionTextFile, WritesTheEncodingReadAndNeverLosesCharacters) {
                                           "A\0:\0b\0\r\0\n\0",
                                           12));
 
-    EXPECT_NE(writeDefinitionFile(dir.filePath("no/such/folder/x.txt"), {"A"}, DefinitionEncoding::Ansi), "");
+    EXPECT_EQ(writeDefinitionFile(dir.filePath("no/such/folder/x.txt"), {"A"}, DefinitionEncoding::Ansi),
+              "Cannot write file \"" + dir.filePath("no/such/folder/x.txt") + "\". " + systemWords(ENOENT));
+    // A file where a folder should be, a folder where the file should be:
+    // the system's words, and both stay as they were.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.txt"));
+    EXPECT_TRUE(
+        writeDefinitionFile(path + "/x.txt", {"A"}, DefinitionEncoding::Ansi).endsWith(systemWords(ENOTDIR)));
+    EXPECT_TRUE(writeDefinitionFile(dir.filePath("folder.txt"), {"A"}, DefinitionEncoding::Ansi)
+                    .endsWith(systemWords(EISDIR)));
+    EXPECT_TRUE(QFileInfo(dir.filePath("folder.txt")).isDir());
+    EXPECT_EQ(fileBytes(path), QByteArray("\xFF\xFE"
+                                          "A\0:\0b\0\r\0\n\0",
+                                          12));
 }
 
 TEST(DefinitionTextFile, TheTextKeepsTheEncodingOfTheFileLastRead) {

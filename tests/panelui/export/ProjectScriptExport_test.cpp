@@ -1,6 +1,7 @@
 #include "editor/project/Project.h"
 #include "panelui/export/UidExport.h"
 #include "panelui/script/RawScript.h"
+#include "support/SystemWords.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,7 +74,15 @@ TEST(ProjectScriptExport, WritesTheSameBytesToTheFileAsItMakesThem) {
 
     const QString missing = dir.filePath("missing/home.uid");
     const UidFileExport failed = exportUidToFile(project, {UidFormat::Lumeno44, true, 0x3FF}, missing);
-    EXPECT_TRUE(failed.error.startsWith("Cannot write file \"" + missing + "\"."));
+    EXPECT_EQ(failed.error, "Cannot write file \"" + missing + "\". " + systemWords(ENOENT));
     EXPECT_FALSE(QFile::exists(missing));
+    // A file where a folder should be, a folder where the file should be.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.uid"));
+    const std::pair<QString, int> blocked[] = {{file + "/home.uid", ENOTDIR},
+                                               {dir.filePath("folder.uid"), EISDIR}};
+    for (const auto& [path, error] : blocked) {
+        EXPECT_EQ(exportUidToFile(project, {UidFormat::Raw, false, 0}, path).error,
+                  "Cannot write file \"" + path + "\". " + systemWords(error));
+    }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"home.uid"});
 }

@@ -4,6 +4,7 @@
 #include "panelui/ui/CreateButtonsTab.h"
 #include "support/FileBytes.h"
 #include "support/ModalAnswer.h"
+#include "support/SystemWords.h"
 
 #include <QCompleter>
 #include <QDialogButtonBox>
@@ -184,7 +185,9 @@ TEST_F(ButtonTypesTabs, TheDefaultDefinitionsFile) {
     clickButton("SaveDefaultDefBtn");
     clickButton("LoadDefaultDefBtn");
     ASSERT_EQ(prompts.warnings.size(), 3);
-    EXPECT_TRUE(prompts.warnings[1].startsWith("Cannot write file")) << prompts.warnings[1].toStdString();
+    EXPECT_TRUE(prompts.warnings[1].startsWith("Cannot write file") &&
+                prompts.warnings[1].endsWith(". " + systemWords(EISDIR)))
+        << prompts.warnings[1].toStdString();
     EXPECT_TRUE(prompts.warnings[2].startsWith("Cannot open file")) << prompts.warnings[2].toStdString();
     EXPECT_EQ(definitions(), QStringList({"Caf\u00e9:x", "B:y"}));
     EXPECT_TRUE(QFileInfo(defaultsFile()).isDir());

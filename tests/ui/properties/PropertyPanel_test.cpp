@@ -273,6 +273,52 @@ TEST_F(InlineTypePanel, StoringAValueHasAFormulaBudget) {
     EXPECT_TRUE(cut.first().at(0).toString().contains(QLatin1String("Odd")));
 }
 
+// A value whose SetF the budget cut short is unknown: nothing is stored, the
+// edit shows the stored value again and the status line says why. A SetF
+// that merely cannot be evaluated gives 0, raised to the minimum, as before.
+// The endless SetF runs last, so that no helper has to start again before
+// the other one; each formula may run longer than the budget, so the endless
+// one is cut by the budget whatever the machine's speed.
+TEST_F(InlineTypePanel, AValueWhoseFormulaWasCutShortIsNotStored) {
+    const QByteArray endless = CraftedDefinitions::hostileFormula(CraftedDefinitions::Hostile::Loop);
+    host.setActionBudget(std::chrono::seconds(2));
+    show("Count=2\n"
+         "Prp0SAdr=20|1\nPrp0GetF=[Value]\nPrp0SetF=" +
+         endless +
+         "\nPrp0Rang=5-99\nPrp0Name=Endless\n"
+         "Prp1SAdr=21|1\nPrp1GetF=[Value]\nPrp1SetF=Math.floor(\nPrp1Rang=5-99\nPrp1Name=Broken\n");
+    project.device(device).EEPROM[20] = 42;
+    project.device(device).EEPROM[21] = 43;
+    ASSERT_TRUE(stack.showDevice(device, 0));
+    QSignalSpy status(&stack, &PropertyPanelStack::formulasCutShort);
+    const auto store = [&](const char* name, const char* typed) {
+        auto* edit = control<QLineEdit>(name);
+        EXPECT_NE(edit, nullptr);
+        if (!edit)
+            return QString();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        return edit->text();
+    };
+
+    EXPECT_EQ(store("DevOddProp1Edt", "7"), "5");
+    EXPECT_EQ(project.device(device).EEPROM[21], 5);
+    EXPECT_EQ(project.copies().GetActiveEEByteState(device, 21), ByteState::UserData);
+    EXPECT_EQ(status.count(), 0);
+    project.clearModified();
+
+    EXPECT_EQ(store("DevOddProp0Edt", "7"), "42");
+    EXPECT_EQ(project.device(device).EEPROM[20], 42);
+    EXPECT_EQ(project.copies().GetActiveEEByteState(device, 20), ByteState::Definition);
+    EXPECT_FALSE(project.isModified());
+    EXPECT_FALSE(stack.isPropertyChanging());
+    ASSERT_EQ(status.count(), 1);
+    EXPECT_EQ(status.first().at(0).toString(),
+              "The Odd definition's formulas were cut short after 2000 ms; the value was not stored.");
+}
+
 TEST_F(PropertyPanelTest, ACommitAfterTheDeviceListChangedWritesNothing) {
     for (int k = 0; k < 2; ++k) {
         auto item = std::make_unique<TDeviceItem>();

@@ -4,6 +4,7 @@
 #include "editor/report/ProjectReport.h"
 #include "editor/tree/ObjectCommands.h"
 #include "support/SaveDialogAnswer.h"
+#include "support/SystemWords.h"
 #include "widgets/CheckedSaveDialog.h"
 #include "widgets/GlyphLabel.h"
 #include "workspace/Workspace.h"
@@ -119,8 +120,7 @@ TEST_F(ReportLblTest, AFileThatCannotBeWrittenGivesTheSystemsMessage) {
         });
         chooseInSaveDialog(dialog, dir.filePath("Taken"));
     });
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(error.contains("already exists"));
+    EXPECT_EQ(error, "Cannot write file \"" + dir.filePath("Taken.csv") + "\". " + systemWords(EISDIR));
     EXPECT_TRUE(QFileInfo(dir.filePath("Taken.csv")).isDir());
 }
 

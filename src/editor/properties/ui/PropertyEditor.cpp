@@ -143,8 +143,8 @@ public:
         connect(Box, &QCheckBox::clicked, this, [this] { emit commitRequested(this, false); });
         watchFocus(Box, true);
     }
-    void show(const PropertyValue& value) override { Box->setChecked(value.checked); }
-    void clear() override { Box->setChecked(false); }
+    void display(const PropertyValue& value) override { Box->setChecked(value.checked); }
+    void displayNothing() override { Box->setChecked(false); }
     PropertyValue value() const override {
         PropertyValue v;
         v.checked = Box->isChecked();
@@ -186,11 +186,11 @@ public:
         }
         Label = new RowLabel(field, typeName, hint, panel, Combos.front());
     }
-    void show(const PropertyValue& value) override {
+    void display(const PropertyValue& value) override {
         for (size_t j = 0; j < Combos.size(); ++j)
             Combos[j]->setCurrentIndex(j < value.choices.size() ? value.choices[j] : -1);
     }
-    void clear() override {
+    void displayNothing() override {
         for (QComboBox* combo : Combos)
             combo->setCurrentIndex(-1);
     }
@@ -230,8 +230,8 @@ public:
         connect(Edit, &QLineEdit::textEdited, this, &PropertyEditor::typing);
         watchFocus(Edit, false);
     }
-    void show(const PropertyValue& value) override { Edit->setText(value.text); }
-    void clear() override { Edit->clear(); }
+    void display(const PropertyValue& value) override { Edit->setText(value.text); }
+    void displayNothing() override { Edit->clear(); }
     PropertyValue value() const override {
         PropertyValue v;
         v.text = Edit->text();
@@ -259,6 +259,23 @@ PropertyEditor::PropertyEditor(const PropertyField& field, const QString& hint, 
     : QObject(parent)
     , Field(field)
     , Hint(hint) {}
+
+void PropertyEditor::show(const PropertyValue& value) {
+    Shown = value;
+    display(value);
+}
+
+void PropertyEditor::clear() {
+    Shown.reset();
+    displayNothing();
+}
+
+void PropertyEditor::showAgain() {
+    if (Shown)
+        display(*Shown);
+    else
+        displayNothing();
+}
 
 void PropertyEditor::watchFocus(QWidget* control, bool clearsHintOnExit) {
     control->installEventFilter(this);

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 // The controls of one property inside a property panel: a check box, a row of
@@ -29,9 +31,12 @@ public:
     // A hint worked out later (a range shown through formulas).
     virtual void setHint(const QString& hint) { Hint = hint; }
 
-    virtual void show(const PropertyValue& value) = 0;
+    void show(const PropertyValue& value);
     // Shows nothing: the property is unavailable or the device has no value.
-    virtual void clear() = 0;
+    void clear();
+    // Shows again what was shown last (show or clear): what the user
+    // changed since is dropped.
+    void showAgain();
     virtual PropertyValue value() const = 0;
     virtual bool isEdit() const { return false; }
 
@@ -51,6 +56,9 @@ signals:
     void hintCleared();
 
 protected:
+    // The kind's own showing, for show and clear.
+    virtual void display(const PropertyValue& value) = 0;
+    virtual void displayNothing() = 0;
     // Reports focus changes of one of the editor's controls.
     void watchFocus(QWidget* control, bool clearsHintOnExit);
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,6 +67,7 @@ private:
     const PropertyField& Field;
     QString Hint;
     QList<QObject*> ClearOnExit;
+    std::optional<PropertyValue> Shown; // what show or clear showed last
 };
 
 // The editor for a property's kind, its controls created in `panel`.

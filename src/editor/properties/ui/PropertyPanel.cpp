@@ -93,8 +93,18 @@ void PropertyPanel::commit(PropertyEditor* editor, bool byEnter) {
     const FormulaBudget budget(Host);
     const PropertyField& field = editor->field();
     QString note;
-    const auto write =
-        field.encode(editor->value(), Proj.device(Device).EEPROM, Host, editor->isEdit() ? &note : nullptr);
+    bool cut = false;
+    const auto write = field.encode(editor->value(), Proj.device(Device).EEPROM, Host,
+                                    editor->isEdit() ? &note : nullptr, &cut);
+    if (cut) {
+        // The value to store is unknown: a guess would be written into the
+        // device as if the user had chosen it. The image keeps its bytes.
+        Filling = true;
+        editor->showAgain();
+        Filling = false;
+        emit formulasCutShort(budget.notStoredMessage(Table->typeName()));
+        return;
+    }
     if (write) {
         writeField(Proj, Device, *write);
         // Show what is stored now (clamped, converted, cut to length).

@@ -55,7 +55,8 @@ signals:
     // Text for the description memo (empty: clear it).
     void describe(const QString& text);
     void propertyChangingChanged(bool changing);
-    // Storing a property ran out of its formula budget: the status text.
+    // Showing or storing a property ran out of its formula budget (a value
+    // cut short is not stored): the status text.
     void formulasCutShort(const QString& message);
 
 protected:
