@@ -16,9 +16,10 @@
 inline constexpr TextBound RawUiScriptBound{4 * 1024 * 1024, 64 * 1024, 8 * 1024};
 
 // The project memo, a note of a few lines in practice, shown whole in the
-// project options' editor: the same shape as the raw script, whose editor
-// is of the same kind.
-inline constexpr TextBound ProjectMemoBound{4 * 1024 * 1024, 64 * 1024, 8 * 1024};
+// project options' editor, whose showing grows with the lines it holds and
+// with the length of the lines it shows: at this bound it shows in a
+// fraction of a second.
+inline constexpr TextBound ProjectMemoBound{1024 * 1024, 16 * 1024, 8 * 1024};
 
 // A node of the object tree (a group, subgroup, device, sub-item or push
 // button), with its tag: names of a few dozen characters in practice. Each
