@@ -135,6 +135,24 @@ const BenchProject& sampleProject(int devices, const QString& script) {
     return p;
 }
 
+BenchProject changedSampleProject(const QString& name, const std::function<void(Project&)>& change) {
+    BenchProject p;
+    p.devicesDir = QStringLiteral(OVIRA_SAMPLES "/devices/");
+    p.file = scratch().filePath(name + QStringLiteral(".ovp"));
+    Project project;
+    project.store().setDevicesDir(p.devicesDir);
+    FakeFilePrompts prompts;
+    GeneratedProjectShape shape;
+    shape.types = {QStringLiteral("Relay4"), QStringLiteral("Sensor4")};
+    shape.devices = 3;
+    shape.copies = 1;
+    if (!buildGeneratedProject(project, prompts, shape))
+        return p;
+    change(project);
+    save(project, prompts, p);
+    return p;
+}
+
 QString benchDevicesFolder(int count) {
     const QString dir = scratch().filePath(QStringLiteral("devices%1").arg(count));
     if (QDir(dir).exists())

@@ -5,6 +5,10 @@
 // by the fresh processes, which get their paths).
 #include <QString>
 
+#include <functional>
+
+class Project;
+
 struct BenchProject {
     QString devicesDir; // with a trailing slash
     QString file;
@@ -23,6 +27,11 @@ const BenchProject& benchProject(int devices);
 // the way a user builds one and saved; `script` is its raw user-interface
 // script (a short one when empty). Its devices folder is the samples'.
 const BenchProject& sampleProject(int devices, const QString& script = {});
+
+// A project of three devices of the sample definitions, one copy, then
+// changed by `change` and saved as `name`.ovp; its devices folder is the
+// samples'. Made anew on every call.
+BenchProject changedSampleProject(const QString& name, const std::function<void(Project&)>& change);
 
 // A devices folder of `count` definitions, each with a 64 x 64 icon.
 QString benchDevicesFolder(int count);

@@ -1,7 +1,7 @@
 #include "MakerScripts.h"
 
 #include "common/WholeFile.h"
-#include "editor/project/RawScriptBound.h"
+#include "editor/project/ProjectTextBounds.h"
 #include "panelui/script/RawScript.h"
 #include "panelui/script/ScriptLayout.h"
 #include "panelui/ui/FCUIFrm.h"

@@ -18,7 +18,7 @@
 #include "RunRecord.h"
 
 #include "editor/project/Project.h"
-#include "editor/project/RawScriptBound.h"
+#include "editor/project/ProjectTextBounds.h"
 #include "workspace/Workspace.h"
 
 #include <QTemporaryDir>

@@ -14,6 +14,10 @@
 //   add:    "step T0 T1 0 CPU", from the Add click to the add-device dialog drawn;
 //   export: "step T0 T1 BYTES CPU", the project's user-interface file written to OUT;
 //   report: "step T0 T1 BYTES CPU", the project's report written to OUT;
+//   copies: "step T0 T1 0 CPU", from Ctrl+L to the project copies dialog drawn;
+//   options: "step T0 T1 0 CPU", from Ctrl+P to the project options dialog drawn;
+//   select: "step T0 T1 0 CPU", from selecting the tree node of the longest
+//           text to the window drawn with the node's panels;
 // CPU: the ns of CPU time the GUI thread used from T0 to T1.
 // It ends there, without the program's closing steps.
 #include "../ProcStatus.h"
@@ -24,13 +28,16 @@
 #include "common/WholeFile.h"
 #include "editor/definitions/DevicesFolder.h"
 #include "editor/library/ui/LibraryPanel.h"
+#include "editor/project/Project.h"
 #include "editor/report/ProjectReport.h"
 #include "editor/settings/QSettingsStore.h"
+#include "editor/tree/ObjectTree.h"
 #include "editor/tree/ui/ObjectTreePanel.h"
 #include "panelui/export/UidExport.h"
 #include "workspace/Workspace.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -38,6 +45,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -65,6 +73,49 @@ int treeRows(TMainFrm& frm) {
     return view && view->model() ? view->model()->rowCount() : -1;
 }
 
+// Runs `open`, which shows a modal dialog, and tells the step once the
+// dialog's first frame is drawn (from inside the dialog's loop); the dialog
+// then closes.
+void timeDialog(TMainFrm& frm, long long t0, long long cpu0, const std::function<void()>& open) {
+    bool shown = false;
+    const FirstPaint dialogPaint(
+        [&frm](const QWidget& window) { return &window != &frm && qobject_cast<const QDialog*>(&window); },
+        [&](long long) {
+            shown = true;
+            step(t0, cpu0, 0);
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+    open();
+    if (!shown)
+        say("error no dialog");
+}
+
+// Selects the node of the longest text and tells the step once the window
+// has drawn what the selection shows.
+void timeSelection(TMainFrm& frm, Project& project, long long t0, long long cpu0) {
+    const ObjectTree& tree = project.tree();
+    NodeId longest = NoNode;
+    qsizetype length = -1;
+    for (const NodeId node : tree.preOrder()) {
+        if (tree.text(node).size() > length) {
+            length = tree.text(node).size();
+            longest = node;
+        }
+    }
+    if (longest == NoNode || !frm.objectTreePanel()->selectNode(longest)) {
+        say("error no node");
+        QCoreApplication::exit(0);
+        return;
+    }
+    // The selection's frame: the next paint of the window after it.
+    auto* paint = new FirstPaint(frm, [t0, cpu0](long long) {
+        step(t0, cpu0, 0);
+        QCoreApplication::exit(0);
+    });
+    Q_UNUSED(paint);
+}
+
 // The task after the first frame; the process ends when it is done.
 void runTask(const QString& task, TMainFrm& frm, Workspace& workspace, const QString& out) {
     const long long t0 = monotonicNs();
@@ -78,21 +129,14 @@ void runTask(const QString& task, TMainFrm& frm, Workspace& workspace, const QSt
         const bool written = saveProjectReport(workspace.project(), out).isEmpty();
         step(t0, cpu0, written ? QFileInfo(out).size() : -1);
     } else if (task == QLatin1String("add")) {
-        // The dialog is modal: its first frame is told from inside its loop.
-        bool shown = false;
-        const FirstPaint dialogPaint(
-            [&frm](const QWidget& window) {
-                return &window != &frm && qobject_cast<const QDialog*>(&window);
-            },
-            [&](long long) {
-                shown = true;
-                step(t0, cpu0, 0);
-                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                    dialog->reject();
-            });
-        frm.findChild<LibraryPanel*>()->LibraryAddLblClick();
-        if (!shown)
-            say("error no dialog");
+        timeDialog(frm, t0, cpu0, [&frm] { frm.findChild<LibraryPanel*>()->LibraryAddLblClick(); });
+    } else if (task == QLatin1String("copies")) {
+        timeDialog(frm, t0, cpu0, [&frm] { frm.action(QStringLiteral("CloneAct"))->trigger(); });
+    } else if (task == QLatin1String("options")) {
+        timeDialog(frm, t0, cpu0, [&frm] { frm.action(QStringLiteral("OptionsAct"))->trigger(); });
+    } else if (task == QLatin1String("select")) {
+        timeSelection(frm, workspace.project(), t0, cpu0);
+        return; // the process ends after the frame
     }
     QCoreApplication::exit(0);
 }

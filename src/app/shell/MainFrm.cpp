@@ -11,6 +11,7 @@
 #include "editor/library/ui/AddFrm.h"
 #include "editor/library/ui/LibraryPanel.h"
 #include "editor/project/Project.h"
+#include "editor/project/ProjectTextBounds.h"
 #include "editor/projectfile/ProjectFileNames.h"
 #include "editor/properties/ui/PropertyPanelStack.h"
 #include "editor/report/ProjectReport.h"
@@ -546,7 +547,10 @@ void TMainFrm::QuorselGeneratorMnIClick() {
                                  QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    Proj.setMemo(Proj.memo() + QStringLiteral("\r\nQuorsel RC code is ") + code + QLatin1Char('.'));
+    if (!Proj.setMemo(Proj.memo() + QStringLiteral("\r\nQuorsel RC code is ") + code + QLatin1Char('.'))) {
+        Prompts.error(tooLongMessage(QStringLiteral("The memo"), ProjectMemoBound));
+        return;
+    }
     MarkAsModified();
     OptionsLblClick();
 }

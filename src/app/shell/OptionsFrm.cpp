@@ -1,8 +1,10 @@
 #include "app/shell/OptionsFrm.h"
 
+#include "editor/project/ProjectTextBounds.h"
+#include "widgets/BoundedTextEdit.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,7 +16,7 @@ const QString Lf = QStringLiteral("\n");
 TOptionsFrm::TOptionsFrm(Workspace& workspace, QWidget* parent)
     : ToolWindow(workspace, parent)
     , MemoLbl(new QLabel(QStringLiteral("&Memo:"), this))
-    , MemoMem(new QPlainTextEdit(this))
+    , MemoMem(new BoundedTextEdit(ProjectMemoBound, this))
     , OkBtn(new QPushButton(QStringLiteral("OK"), this))
     , CancelBtn(new QPushButton(QStringLiteral("Cancel"), this)) {
     setObjectName(QStringLiteral("OptionsFrm"));
@@ -47,6 +49,8 @@ TOptionsFrm::TOptionsFrm(Workspace& workspace, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    connect(MemoMem, &BoundedTextEdit::refused, this,
+            [this] { showError(tooLongMessage(QStringLiteral("The memo"), ProjectMemoBound)); });
     connect(OkBtn, &QPushButton::clicked, this, &TOptionsFrm::OkBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -54,6 +58,12 @@ TOptionsFrm::TOptionsFrm(Workspace& workspace, QWidget* parent)
 void TOptionsFrm::showEvent(QShowEvent* event) {
     MemoMem->setPlainText(QString(ProjMem).replace(Crlf, Lf));
     ToolWindow::showEvent(event);
+}
+
+void TOptionsFrm::hideEvent(QHideEvent* event) {
+    // The memo is shown anew each time: a long one is not kept meanwhile.
+    MemoMem->clear();
+    ToolWindow::hideEvent(event);
 }
 
 void TOptionsFrm::OkBtnClick() {

@@ -2,8 +2,8 @@
 
 #include "workspace/ui/ToolWindow.h"
 
+class BoundedTextEdit;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 // "Project Options": edits the project memo. The caller hands the memo in
@@ -21,12 +21,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void OkBtnClick();
 
     QLabel* MemoLbl;
-    QPlainTextEdit* MemoMem;
+    BoundedTextEdit* MemoMem;
     QPushButton* OkBtn;
     QPushButton* CancelBtn;
 };

@@ -2,6 +2,7 @@
 
 #include "common/HexText.h"
 #include "editor/project/ByteState.h"
+#include "editor/project/ProjectTextBounds.h"
 
 #include <QDebug>
 
@@ -198,13 +199,14 @@ int Project::deleteCopy(int index) {
     return index < Copies.count() ? index : Copies.count() - 1;
 }
 
-void Project::renameCopy(int index, const QString& name) {
+bool Project::renameCopy(int index, const QString& name) {
     touch();
-    if (index < 0 || index >= Copies.count())
-        return;
+    if (index < 0 || index >= Copies.count() || name.size() > CopyNameBound)
+        return false;
     Copies.rename(index, name);
     MarkAsModified();
     emit copiesChanged();
+    return true;
 }
 
 void Project::setActiveDeviceId(int device, const std::array<quint8, 4>& bytes) {
@@ -255,12 +257,15 @@ void Project::setFileName(const QString& fileName) {
     ProjectFileName = fileName;
 }
 
-void Project::setMemo(const QString& text) {
+bool Project::setMemo(const QString& text) {
     touch();
-    if (ProjMem == text)
-        return;
-    ProjMem = text;
-    emit memoChanged();
+    if (!ProjectMemoBound.holds(text))
+        return false;
+    if (ProjMem != text) {
+        ProjMem = text;
+        emit memoChanged();
+    }
+    return true;
 }
 
 void Project::setRawUiScript(const QString& text) {

@@ -102,7 +102,8 @@ public:
     // the last) is activated first. Returns the index to select afterwards,
     // or -1 when the copy cannot go (it is the only one, or out of range).
     int deleteCopy(int index);
-    void renameCopy(int index, const QString& name);
+    // False, and nothing changes, for a name past its bound (CopyNameBound).
+    bool renameCopy(int index, const QString& name);
     // Bytes 2-5 of the device ID in the active copy and the image.
     void setActiveDeviceId(int device, const std::array<quint8, 4>& bytes);
     // The copies of an opened project, replacing the entries the devices got
@@ -170,12 +171,13 @@ public:
         return ProjectFileName;
     }
     void setFileName(const QString& fileName);
-    // The project memo, edited in the project options.
+    // The project memo, edited in the project options. setMemo is false, and
+    // nothing changes, for a memo past its bound (ProjectMemoBound).
     QString memo() const {
         touch();
         return ProjMem;
     }
-    void setMemo(const QString& text);
+    bool setMemo(const QString& text);
     // The user-interface maker's raw script.
     QString rawUiScript() const {
         touch();

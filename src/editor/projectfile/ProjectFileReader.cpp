@@ -1,7 +1,7 @@
 #include "editor/projectfile/ProjectFileReader.h"
 
 #include "editor/project/DeviceItem.h"
-#include "editor/project/RawScriptBound.h"
+#include "editor/project/ProjectTextBounds.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <set>
 
 namespace {
@@ -54,16 +53,22 @@ public:
         copyOut(v.data(), n);
         return Ok;
     }
-    // Bytes up to the end mark, which is consumed.
-    QByteArray name() {
+    // Bytes up to the end mark, which is consumed; a name of more than
+    // `maxLength` bytes fails the read.
+    QByteArray name(qsizetype maxLength) {
         QByteArray v;
-        for (quint8 b = u8(); Ok && b != ProjectFileFormat::NameEnd; b = u8())
+        for (quint8 b = u8(); Ok && b != ProjectFileFormat::NameEnd; b = u8()) {
+            if (v.size() >= maxLength) {
+                Ok = false;
+                break;
+            }
             v.append(char(b));
+        }
         return v;
     }
     // UTF-16 code units up to the end mark, which is consumed; a text of
     // more than `maxLength` units fails the read.
-    QString text(qsizetype maxLength = std::numeric_limits<qsizetype>::max()) {
+    QString text(qsizetype maxLength) {
         QString v;
         for (quint16 c = u16(); Ok && c != ProjectFileFormat::TextEnd; c = u16()) {
             if (v.size() >= maxLength) {
@@ -148,6 +153,8 @@ bool readLibrary(ByteReader& r, ProjectFileData& data, const ProjectFileHooks& h
     QByteArray name;
     for (quint8 b = r.u8(); r.ok() && b != ProjectFileFormat::LibraryEnd; b = r.u8()) {
         if (b != ProjectFileFormat::NameEnd) {
+            if (name.size() >= TypeNameBound)
+                return false;
             name.append(char(b));
             continue;
         }
@@ -174,7 +181,7 @@ bool readDevices(ByteReader& r, ProjectFileData& data, const ProjectFileHooks& h
     QSet<QString> types;
     for (qint32 i = 0; i < count; ++i) {
         ProjectFileDevice device;
-        device.DeviceType = keptText(ProjectFileFormat::decodeName(r.name()), types);
+        device.DeviceType = keptText(ProjectFileFormat::decodeName(r.name(TypeNameBound)), types);
         const DeviceShape shape = hooks.shapeOf ? hooks.shapeOf(device.DeviceType) : DeviceShape{};
         // Without its definition a device has no usable image, and every
         // later byte of the file would be misplaced.
@@ -205,6 +212,8 @@ bool readTree(ByteReader& r, ProjectFileData& data) {
             if (++level > ProjectFileData::MaxTreeLevel)
                 return false;
         } else if (c != TextEnd) {
+            if (text.size() >= NodeTextBound)
+                return false;
             text.append(QChar(c));
         } else {
             ProjectTreeRecord node;
@@ -241,7 +250,7 @@ bool readCopies(ByteReader& r, ProjectFileData& data) {
     Bytes states;
     for (qint32 c = 0; c < count; ++c) {
         TProjectCopy copy;
-        copy.Name = r.text();
+        copy.Name = r.text(CopyNameBound);
         copy.Devices.reserve(data.Devices.size());
         for (const ProjectFileDevice& device : data.Devices) {
             TCopyDevice entry;
@@ -325,9 +334,11 @@ ProjectFileReadResult decode(ByteReader& r, const ProjectFileHooks& hooks) {
     ProjectFileData data;
     if (!readLibrary(r, data, hooks) || !readDevices(r, data, hooks) || !readTree(r, data))
         return result;
-    data.ProjMem = r.text();
-    // Held to its bound as it is read, so that a huge one is never whole
-    // in memory; then its lines.
+    // Each text is held to its bound as it is read, so that a huge one is
+    // never whole in memory; then the memo's and the script's lines.
+    data.ProjMem = r.text(ProjectMemoBound.Length);
+    if (!r.ok() || !ProjectMemoBound.holds(data.ProjMem))
+        return result;
     data.RawScript = r.text(RawUiScriptBound.Length);
     if (!r.ok() || !RawUiScriptBound.holds(data.RawScript) || !readCopies(r, data))
         return result;

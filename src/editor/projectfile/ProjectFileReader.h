@@ -20,7 +20,8 @@ struct ProjectFileReadResult {
 };
 
 // Decodes and checks a whole project file before anything uses it: every
-// count, size, device index, tree level, same-as entry and the active copy.
+// count, size, device index, tree level, same-as entry, the active copy, and
+// the length of every text (ProjectTextBounds.h).
 ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, const ProjectFileHooks& hooks);
 ProjectFileReadResult readProjectFile(const QString& path, const ProjectFileHooks& hooks);
 

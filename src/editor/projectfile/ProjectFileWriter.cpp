@@ -1,12 +1,13 @@
 #include "editor/projectfile/ProjectFileWriter.h"
 
 #include "common/FileReplace.h"
-#include "editor/project/RawScriptBound.h"
+#include "editor/project/ProjectTextBounds.h"
 #include "editor/projectfile/ProjectFileReader.h"
 
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -35,11 +36,18 @@ public:
     }
     void reserve(qsizetype n) { Out.reserve(n); }
     // A text of UTF-16 code units without its end mark. Code units up to
-    // `highestMark` would read as marks, so they are left out.
-    void text(const QString& v, char16_t highestMark) {
-        for (const QChar c : v) {
-            if (c.unicode() > highestMark)
-                u16(c.unicode());
+    // `highestMark` would read as marks, so they are left out; so is what
+    // follows the first `maxLength` units, and a half of a pair cut there.
+    void text(const QString& v, char16_t highestMark, qsizetype maxLength = -1) {
+        qsizetype left = maxLength < 0 ? v.size() : maxLength;
+        for (qsizetype i = 0; i < v.size() && left > 0; ++i) {
+            const QChar c = v[i];
+            if (c.unicode() <= highestMark)
+                continue;
+            if (left == 1 && c.isHighSurrogate() && i + 1 < v.size())
+                break;
+            u16(c.unicode());
+            --left;
         }
     }
     // Whatever is still held goes to the device.
@@ -85,9 +93,18 @@ bool hasMarkByte(const QByteArray& name, quint8 highestMark) {
 // opened again is a lost project.
 bool withinLimits(const ProjectFileView& data) {
     using namespace ProjectFileFormat;
+    const auto longerThan = [](qsizetype bound) {
+        return [bound](const QString& text) {
+            return text.size() > bound;
+        };
+    };
     return data.Library.size() <= MaxLibraryTypes && data.Devices.size() <= std::size_t(MaxDevices) &&
            data.Copies.size() <= std::size_t(MaxCopies) && data.Tree.size() <= std::size_t(MaxTreeRecords) &&
-           RawUiScriptBound.holds(data.RawScript);
+           std::ranges::none_of(data.Library, longerThan(TypeNameBound)) &&
+           std::ranges::none_of(data.Devices, longerThan(TypeNameBound),
+                                &ProjectFileDeviceView::DeviceType) &&
+           std::ranges::none_of(data.Copies, longerThan(CopyNameBound), &TProjectCopy::Name) &&
+           ProjectMemoBound.holds(data.ProjMem) && RawUiScriptBound.holds(data.RawScript);
 }
 
 // The copies must describe exactly the devices that are written, or the
@@ -140,7 +157,9 @@ bool encode(const ProjectFileView& data, ByteWriter& w) {
     for (const ProjectTreeRecord& node : data.Tree) {
         for (int i = 0; i < node.Level; ++i)
             w.u16(LevelMark);
-        w.text(node.Text, LevelMark);
+        // Only a definition names a node past the bound (the name edit
+        // stops there): the file keeps as much of the name as it may hold.
+        w.text(node.Text, LevelMark, NodeTextBound);
         w.u16(TextEnd);
         w.u16(node.Level == 2 ? quint16(node.DeviceIndex) : node.IconCode);
         w.u8(node.Level <= 2 ? node.Address : 0);

@@ -7,9 +7,10 @@
 // Encodes a project into the bytes of a project file. Nothing is encoded that
 // the reader could not read back: a copy whose entries do not match the
 // devices, a device node without a device, an active copy outside the list,
-// more of anything than a file may hold, or a type name with a mark byte
-// gives no bytes. Code units that the file uses as marks are left out of the
-// texts.
+// more of anything than a file may hold, a text past its bound
+// (ProjectTextBounds.h) or a type name with a mark byte gives no bytes.
+// Code units that the file uses as marks are left out of the texts, and a
+// node text (only a definition makes one past its bound) is cut to its bound.
 std::optional<QByteArray> encodeProjectFile(const ProjectFileView& project);
 std::optional<QByteArray> encodeProjectFile(const ProjectFileData& data);
 

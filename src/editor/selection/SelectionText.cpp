@@ -1,8 +1,10 @@
 #include "editor/selection/SelectionText.h"
 
 #include "common/HexText.h"
-
 #include "editor/project/DeviceItem.h"
+#include "editor/project/ProjectTextBounds.h"
+
+#include <algorithm>
 
 namespace SelectionText {
 
@@ -24,6 +26,11 @@ NodeName splitNodeName(const QString& text) {
 
 QString joinNodeName(const QString& typedName, const QString& tag) {
     return (typedName.trimmed() + QLatin1Char(' ') + tag).trimmed();
+}
+
+int nameLengthLimit(const QString& tag, qsizetype ownLimit) {
+    const qsizetype room = NodeTextBound - (tag.isEmpty() ? 0 : tag.size() + 1);
+    return int(std::clamp<qsizetype>(std::min(ownLimit, room), 0, NodeTextBound));
 }
 
 QString addressPrefix(const std::vector<int>& parentAddresses) {

@@ -21,6 +21,10 @@ struct NodeName {
 NodeName splitNodeName(const QString& text);
 // The node text for a typed name: trimmed name, a blank and the tag, trimmed.
 QString joinNodeName(const QString& typedName, const QString& tag);
+// The most characters the name edit takes: `ownLimit` (a push button's
+// field), and no more than keeps the node text joined with `tag` within
+// its bound.
+int nameLengthLimit(const QString& tag, qsizetype ownLimit);
 
 // The fixed part of the address edit: each parent's address in decimal
 // followed by "." ("1.20." for a device in group 1, subgroup 20).

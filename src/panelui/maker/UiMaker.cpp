@@ -1,7 +1,7 @@
 #include "panelui/maker/UiMaker.h"
 
 #include "editor/project/Project.h"
-#include "editor/project/RawScriptBound.h"
+#include "editor/project/ProjectTextBounds.h"
 #include "editor/settings/AppSettings.h"
 #include "editor/settings/SettingsStore.h"
 #include "panelui/buttons/DefaultButtonTypes.h"
@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 
 using namespace ScriptLayout;
 
@@ -53,11 +52,7 @@ bool UiMaker::setScriptText(const QString& text) {
 }
 
 QString UiMaker::scriptTooLongMessage() {
-    const QLocale english(QLocale::English);
-    return QStringLiteral("The raw script can hold at most %1 characters in %2 lines of at most %3 "
-                          "characters; the change was not made.")
-        .arg(english.toString(RawUiScriptBound.Length), english.toString(RawUiScriptBound.Lines),
-             english.toString(RawUiScriptBound.LineLength));
+    return tooLongMessage(QStringLiteral("The raw script"), RawUiScriptBound);
 }
 
 QString UiMaker::defaultsFile() const {

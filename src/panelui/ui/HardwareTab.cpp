@@ -2,10 +2,10 @@
 
 #include "common/EditorPrompts.h"
 #include "editor/project/Project.h"
-#include "editor/project/RawScriptBound.h"
+#include "editor/project/ProjectTextBounds.h"
 #include "panelui/hardware/RemoteEvents.h"
 #include "panelui/maker/UiMaker.h"
-#include "panelui/ui/BoundedTextEdit.h"
+#include "widgets/BoundedTextEdit.h"
 #include "workspace/ui/ToolWindow.h"
 
 #include <QApplication>

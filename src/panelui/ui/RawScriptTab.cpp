@@ -1,11 +1,11 @@
 #include "panelui/ui/RawScriptTab.h"
 
 #include "editor/project/Project.h"
-#include "editor/project/RawScriptBound.h"
+#include "editor/project/ProjectTextBounds.h"
 #include "panelui/export/ui/RawExportPanel.h"
 #include "panelui/maker/UiMaker.h"
-#include "panelui/ui/BoundedTextEdit.h"
 #include "panelui/ui/ButtonIcons.h"
+#include "widgets/BoundedTextEdit.h"
 #include "workspace/ui/ToolWindow.h"
 
 #include <QFontDatabase>

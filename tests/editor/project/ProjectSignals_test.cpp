@@ -1,5 +1,6 @@
 #include "editor/project/ByteState.h"
 #include "editor/project/Project.h"
+#include "editor/project/ProjectTextBounds.h"
 
 #include <QSignalSpy>
 
@@ -83,6 +84,16 @@ TEST(ProjectSignals, MemoScriptAndCopies) {
     EXPECT_EQ(p.memo(), "");
     EXPECT_EQ(memo.size(), 2);
     EXPECT_EQ(script.size(), 2);
+
+    // Past its bound, a memo or a copy's name is not taken (as the Quorsel
+    // code added to a full memo would be), and nothing is told.
+    EXPECT_FALSE(p.setMemo(QString(ProjectMemoBound.LineLength + 1, 'm')));
+    EXPECT_FALSE(p.renameCopy(0, QString(CopyNameBound + 1, 'c')));
+    EXPECT_TRUE(p.renameCopy(0, QString(CopyNameBound, 'c')));
+    EXPECT_EQ(p.memo(), "");
+    EXPECT_EQ(p.copies().copies()[0].Name.size(), CopyNameBound);
+    EXPECT_EQ(memo.size(), 2);
+    EXPECT_EQ(copies.size(), 4);
 }
 
 #ifdef QT_NO_DEBUG

@@ -1,8 +1,10 @@
 #include "editor/projectfile/ProjectFileCommands.h"
 
 #include "editor/project/Project.h"
+#include "editor/project/ProjectTextBounds.h"
 #include "editor/projectfile/ProjectFileData.h"
 #include "editor/settings/AppSettings.h"
+#include "editor/tree/ObjectCommands.h"
 #include "support/FakeFilePrompts.h"
 #include "support/FileBytes.h"
 #include "support/GeneratedProject.h"
@@ -90,6 +92,20 @@ struct Session {
     FakeFilePrompts prompts;
     ProjectFileCommands commands{project, settings, prompts};
 };
+
+// What every failed open leaves: a new project, untitled and not modified,
+// and the recent list as it was.
+void expectCleanNewProject(const Session& s, const QStringList& recent, const char* what) {
+    EXPECT_EQ(s.project.deviceCount(), 0) << what;
+    EXPECT_TRUE(s.project.tree().isEmpty()) << what;
+    EXPECT_TRUE(s.project.library().isEmpty()) << what;
+    EXPECT_EQ(s.project.copies().count(), 1) << what;
+    EXPECT_EQ(s.project.copies().copies()[0].Name, "Original") << what;
+    EXPECT_TRUE(s.project.fileName().isEmpty()) << what;
+    EXPECT_TRUE(s.project.memo().startsWith("Created on ")) << what;
+    EXPECT_FALSE(s.project.isModified()) << what;
+    EXPECT_EQ(s.settings.RecentList, recent) << what;
+}
 
 class ProjectFileCommandsTest : public ::testing::Test {
 protected:
@@ -238,14 +254,105 @@ TEST_F(ProjectFileCommandsTest, FailedOpenLeavesACleanNewProject) {
         EXPECT_FALSE(s.commands.openFile(bad)) << c.what;
         ASSERT_FALSE(s.prompts.errors.isEmpty()) << c.what;
         EXPECT_EQ(s.prompts.errors.back(), c.message) << c.what;
-        EXPECT_EQ(s.project.deviceCount(), 0) << c.what;
-        EXPECT_TRUE(s.project.tree().isEmpty()) << c.what;
-        EXPECT_TRUE(s.project.library().isEmpty()) << c.what;
-        EXPECT_EQ(s.project.copies().count(), 1) << c.what;
-        EXPECT_TRUE(s.project.fileName().isEmpty()) << c.what;
-        EXPECT_TRUE(s.project.memo().startsWith("Created on ")) << c.what;
-        EXPECT_FALSE(s.project.isModified()) << c.what;
-        EXPECT_EQ(s.settings.RecentList, QStringList({path("Other.ovp")})) << c.what;
+        expectCleanNewProject(s, {path("Other.ovp")}, c.what);
+    }
+}
+
+namespace {
+
+QByteArray utf16(const QString& text) {
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+// Lines of `lineLength` characters joined by CR LF, `length` code units in
+// all: the last line holds what is left.
+QString linesOf(qsizetype length, qsizetype lineLength) {
+    const QString line = QString(lineLength, 'w') + "\r\n";
+    const QString lines = line.repeated(length / line.size());
+    return lines + QString(length - lines.size(), 'x');
+}
+
+} // namespace
+
+// Every text of a project file has its bound: a file with a text right at
+// it opens with the text as it was stored, and a file with a text one past
+// it is refused whole, as a file that cannot be read.
+TEST_F(ProjectFileCommandsTest, EachTextOpensUpToItsBound) {
+    // Type names name definition files: each of these types is Relay4's
+    // definition under another name.
+    const QString longType(TypeNameBound, 'T');
+    QTemporaryDir devices;
+    for (const QString& type : {QStringLiteral("Marker"), QStringLiteral("Spare"), longType}) {
+        for (const char* extension : {".ini", ".png"})
+            ASSERT_TRUE(QFile::copy(OVIRA_SAMPLES "/devices/Relay4" + QString(extension),
+                                    devices.filePath(type + extension)));
+    }
+    // Every text of the file stands as a marker, which each case replaces
+    // in the file's bytes.
+    const QString file = path("Markers.ovp");
+    {
+        Session s;
+        s.project.store().setDevicesDir(devices.path() + '/');
+        ObjectCommands commands(s.project, s.prompts);
+        ASSERT_TRUE(commands.addToLibrary("Marker"));
+        ASSERT_TRUE(commands.addToLibrary("Spare")); // a library type that no device uses
+        ObjectTree& tree = s.project.tree();
+        const NodeId group = commands.newGroup();
+        tree.setText(group, "@@group@@");
+        const NodeId subgroup = commands.newSubgroup(group);
+        const int device = commands.use(s.project.library().indexOf("Marker"), subgroup);
+        ASSERT_GE(device, 0);
+        const NodeId deviceNode = s.project.device(device).TreeNode;
+        tree.setText(deviceNode, "@@device@@");
+        tree.setText(tree.children(deviceNode).front(), "@@subitem@@");
+        s.project.setMemo("@@memo@@");
+        s.project.renameCopy(0, "@@copy@@");
+        s.prompts.saveFile = file;
+        ASSERT_TRUE(s.commands.SaveProject(false));
+    }
+    const QByteArray marked = fileBytes(file);
+
+    const TextBound& memo = ProjectMemoBound;
+    const struct {
+        const char* what;
+        QString marker;
+        QString atBound;
+        QString pastBound;
+        bool eightBit = false;
+    } cases[] = {
+        {"group name", "@@group@@", QString(NodeTextBound, 'g'), QString(NodeTextBound + 1, 'g')},
+        {"device name", "@@device@@", QString(NodeTextBound, 'd'), QString(NodeTextBound + 1, 'd')},
+        {"sub-item name", "@@subitem@@", QString(NodeTextBound, 's'), QString(NodeTextBound + 1, 's')},
+        {"copy name", "@@copy@@", QString(CopyNameBound, 'c'), QString(CopyNameBound + 1, 'c')},
+        {"memo length", "@@memo@@", linesOf(memo.Length, 100), linesOf(memo.Length + 1, 100)},
+        {"memo lines", "@@memo@@", QString("m\r\n").repeated(memo.Lines),
+         QString("m\r\n").repeated(memo.Lines) + "m"},
+        {"memo line length", "@@memo@@", "a\r\n" + QString(memo.LineLength, 'l') + "\r\nb",
+         "a\r\n" + QString(memo.LineLength + 1, 'l') + "\r\nb"},
+        {"library type name", "Spare", longType, QString(TypeNameBound + 1, 'T'), true},
+    };
+    for (const auto& c : cases) {
+        const auto withText = [&](const QString& text) {
+            const QByteArray from = c.eightBit ? c.marker.toLatin1() : utf16(c.marker);
+            const QByteArray to = c.eightBit ? text.toLatin1() : utf16(text);
+            EXPECT_EQ(marked.count(from), 1) << c.what;
+            return QByteArray(marked).replace(from, to);
+        };
+        const QString bad = path("Bound.ovp");
+        writeFile(bad, withText(c.atBound));
+        Session s;
+        s.project.store().setDevicesDir(devices.path() + '/');
+        ASSERT_TRUE(s.commands.openFile(bad)) << c.what << ": " << s.prompts.errors.join('\n').toStdString();
+        EXPECT_TRUE(s.prompts.errors.isEmpty()) << c.what;
+        EXPECT_TRUE(describe(s.project).join('\n').contains(c.atBound)) << c.what;
+
+        writeFile(bad, withText(c.pastBound));
+        Session past;
+        past.project.store().setDevicesDir(devices.path() + '/');
+        past.settings.RecentList = {path("Other.ovp")};
+        EXPECT_FALSE(past.commands.openFile(bad)) << c.what;
+        EXPECT_EQ(past.prompts.errors, QStringList{ProjectFileText::CouldNotOpen}) << c.what;
+        expectCleanNewProject(past, {path("Other.ovp")}, c.what);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "editor/project/RawScriptBound.h"
+#include "editor/project/ProjectTextBounds.h"
 #include "editor/projectfile/ProjectFileReader.h"
 #include "editor/projectfile/ProjectFileWriter.h"
 
@@ -325,15 +325,21 @@ TEST(ProjectFile, TheRawScriptIsReadUpToItsBound) {
     }
 }
 
-TEST(ProjectFile, MarksCannotEnterTheTexts) {
+// Only a definition names a node past its bound (the editors stop there):
+// the file keeps as much of the name as it may hold, no half of a pair.
+TEST(ProjectFile, MarksCannotEnterTheTextsAndNodeTextsStopAtTheirBound) {
     ProjectFileData d = smallProject();
     d.Tree[0].Text = QStringLiteral("A\u0001B\u0002C");
+    d.Tree[3].Text = QString(NodeTextBound + 5, QLatin1Char('e'));
+    d.Tree[4].Text = QString(NodeTextBound - 1, QLatin1Char('p')) + QStringLiteral("\U0001F600");
     d.ProjMem = QString(QChar(0)) + QStringLiteral("memo");
     d.Copies[1].Name = QStringLiteral("x") + QChar(0);
     Definitions defs;
     const auto read = decodeProjectFile(*encodeProjectFile(d), defs.hooks());
     ASSERT_EQ(read.status, Status::Ok);
     EXPECT_EQ(read.data.Tree[0].Text, QStringLiteral("ABC"));
+    EXPECT_EQ(read.data.Tree[3].Text, QString(NodeTextBound, QLatin1Char('e')));
+    EXPECT_EQ(read.data.Tree[4].Text, QString(NodeTextBound - 1, QLatin1Char('p')));
     EXPECT_EQ(read.data.ProjMem, QStringLiteral("memo"));
     EXPECT_EQ(read.data.Copies[1].Name, QStringLiteral("x"));
 }
@@ -387,6 +393,22 @@ TEST(ProjectFile, WriterRefusesWhatCannotBeReadBack) {
          [](ProjectFileData& d) {
              d.RawScript = QString(RawUiScriptBound.LineLength + 1, QLatin1Char('x'));
          }},
+        {"a memo past its bound",
+         [](ProjectFileData& d) {
+             d.ProjMem = QString(ProjectMemoBound.LineLength + 1, QLatin1Char('m'));
+         }},
+        {"a copy's name past its bound",
+         [](ProjectFileData& d) {
+             d.Copies[1].Name = QString(CopyNameBound + 1, QLatin1Char('c'));
+         }},
+        {"a library type's name past its bound",
+         [](ProjectFileData& d) {
+             d.Library.append(QString(TypeNameBound + 1, QLatin1Char('T')));
+         }},
+        {"a device's type name past its bound",
+         [](ProjectFileData& d) {
+             d.Devices[0].DeviceType = QString(TypeNameBound + 1, QLatin1Char('T'));
+         }},
     };
     for (const Case& c : cases) {
         ProjectFileData d = smallProject();
@@ -428,7 +450,7 @@ TEST(ProjectFile, AFullDiskLosesNeitherTheProjectNorItsBackup) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("House.ovp"));
     ProjectFileData large = smallProject();
-    large.ProjMem = QString(200000, u'm');
+    large.ProjMem = QStringLiteral("a line of the memo\r\n").repeated(10000);
     ProjectFileData larger = large;
     larger.RawScript = QStringLiteral("more");
     ASSERT_TRUE(saveProjectFile(path, smallProject(), true));

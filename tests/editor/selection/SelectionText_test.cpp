@@ -1,5 +1,7 @@
 #include "editor/selection/SelectionText.h"
 
+#include "editor/project/ProjectTextBounds.h"
+
 #include <gtest/gtest.h>
 
 using namespace SelectionText;
@@ -23,6 +25,27 @@ TEST(SelectionText, SplitsTheTagOffTheName) {
     EXPECT_EQ(joinNodeName(" Kitchen ", "<Input 1>"), "Kitchen <Input 1>");
     EXPECT_EQ(joinNodeName("", "<Input 1>"), "<Input 1>");
     EXPECT_EQ(joinNodeName(" Hall ", ""), "Hall");
+}
+
+// The name edit takes no more than keeps the node text, joined with its
+// tag, within its bound, and a push button's name no more than its field.
+TEST(SelectionText, TheNameStopsWhereTheNodeTextWouldPassItsBound) {
+    const struct {
+        const char* tag;
+        qsizetype ownLimit;
+        int limit;
+    } cases[] = {
+        {"", NodeTextBound, int(NodeTextBound)},
+        {"<Input 1>", NodeTextBound, int(NodeTextBound) - 10}, // and a blank before the tag
+        {"<B>", 16, 16},
+        {"<B>", 100000, int(NodeTextBound) - 4},
+        {"", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const int limit = nameLengthLimit(QString::fromLatin1(c.tag), c.ownLimit);
+        EXPECT_EQ(limit, c.limit) << c.tag << " " << c.ownLimit;
+        EXPECT_LE(joinNodeName(QString(limit, 'n'), QString::fromLatin1(c.tag)).size(), NodeTextBound);
+    }
 }
 
 TEST(SelectionText, AddressesAndTheirFixedPart) {

@@ -1,7 +1,7 @@
 #include "panelui/MakerFixture.h"
 
 #include "editor/FakeSettingsStore.h"
-#include "editor/project/RawScriptBound.h"
+#include "editor/project/ProjectTextBounds.h"
 #include "editor/settings/AppSettings.h"
 #include "panelui/maker/UiMaker.h"
 

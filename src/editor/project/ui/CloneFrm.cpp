@@ -1,6 +1,7 @@
 #include "editor/project/ui/CloneFrm.h"
 
 #include "editor/project/Project.h"
+#include "editor/project/ProjectTextBounds.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +32,7 @@ TCloneFrm::TCloneFrm(Workspace& workspace, Project& project, QWidget* parent)
     CopiesLst->setToolTip(QStringLiteral("Click to select an item, double click to activate it."));
     CopyNameEdt->setObjectName(QStringLiteral("CopyNameEdt"));
     CopyNameEdt->setToolTip(QStringLiteral("Type the name of selected item here."));
+    CopyNameEdt->setMaxLength(int(CopyNameBound));
     CopyBtn->setObjectName(QStringLiteral("CopyBtn"));
     CopyBtn->setToolTip(QStringLiteral("Creates a new copy."));
     DeleteBtn->setObjectName(QStringLiteral("DeleteBtn"));

@@ -1,6 +1,7 @@
 #include "editor/selection/ui/SelectionPanel.h"
 
 #include "editor/project/Project.h"
+#include "editor/project/ProjectTextBounds.h"
 #include "editor/properties/ui/PropertyPanelStack.h"
 #include "editor/selection/SelectionEdits.h"
 #include "editor/selection/SelectionText.h"
@@ -207,8 +208,10 @@ void SelectionPanel::useFixedFont() {
 
 void SelectionPanel::fillGeneral() {
     useFixedFont();
-    // Only a push button's name has a limit: the size of its field.
-    PropNameEdt->setMaxLength(View.pushButton ? std::max(View.pushButton->nameLimit(), 0) : 32767);
+    // A push button's name stops at the size of its field; every name stops
+    // where the node's text, with its tag, would pass its bound.
+    PropNameEdt->setMaxLength(SelectionText::nameLengthLimit(
+        View.placeholder, View.pushButton ? View.pushButton->nameLimit() : NodeTextBound));
     PropNameEdt->setPlaceholderText(View.placeholder);
     PropNameEdt->setText(View.name);
 

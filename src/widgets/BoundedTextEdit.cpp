@@ -1,4 +1,4 @@
-#include "panelui/ui/BoundedTextEdit.h"
+#include "widgets/BoundedTextEdit.h"
 
 #include <QKeyEvent>
 #include <QMimeData>

@@ -1,4 +1,4 @@
-#include "editor/project/RawScriptBound.h"
+#include "common/TextBound.h"
 
 bool TextBound::holds(QStringView text) const {
     qsizetype length = text.size();

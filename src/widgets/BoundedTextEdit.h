@@ -1,10 +1,10 @@
 #pragma once
 
-#include "editor/project/RawScriptBound.h"
+#include "common/TextBound.h"
 
 #include <QPlainTextEdit>
 
-// A plain text edit whose text, counted as the raw script stores it (lines
+// A plain text edit whose text, counted as a project file stores it (lines
 // joined by CR LF), stays within a bound: its length, its lines and the
 // length of each line. Typing, pasting, dropping and input-method text that
 // would pass it are refused whole, before the document takes them, so that
