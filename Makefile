@@ -64,9 +64,11 @@ sanitize-build: sanitize-configure
 sanitize: sanitize-build
 	@cd $(BUILD_DIR)-sanitize && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
-# Each libFuzzer target of fuzz/ for FUZZ_SECONDS, from its kept inputs. An
-# input that makes a target fail is kept beside them (fuzz/corpus/NAME/crash-*),
-# where the tests replay it from then on.
+# Each libFuzzer target of fuzz/ for FUZZ_SECONDS, from its kept inputs, each
+# one whatever the others find; then a line per target with its runs and its
+# result, and a failure when any target failed. An input that makes a target
+# fail is kept beside its inputs (fuzz/corpus/NAME/crash-*), where the tests
+# replay it from then on.
 FUZZ_SECONDS ?= 30
 FUZZ_TARGETS := $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
 
@@ -74,14 +76,7 @@ fuzz: deps
 	@cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
 	  -DOVIRA_BUILD_FUZZ=ON -DOVIRA_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD_DIR)-fuzz -j $(JOBS)
-	@set -e; for t in $(FUZZ_TARGETS); do \
-	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
-	  mkdir -p $(BUILD_DIR)-fuzz/found/$$t; \
-	  $(SANITIZE_ENV) $(BUILD_DIR)-fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
-	    -print_final_stats=1 -artifact_prefix=fuzz/corpus/$$t/crash- $(BUILD_DIR)-fuzz/found/$$t fuzz/corpus/$$t \
-	    2>$(BUILD_DIR)-fuzz/$$t.log || { tail -40 $(BUILD_DIR)-fuzz/$$t.log; exit 1; }; \
-	  grep -E '^stat::number_of_executed_units' $(BUILD_DIR)-fuzz/$$t.log || true; \
-	done
+	@$(SANITIZE_ENV) bash scripts/fuzz-targets $(BUILD_DIR)-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # The benchmarks, then one table: every road's figure against its floor,
 # measured side by side in this run, with the machine's load average. Google

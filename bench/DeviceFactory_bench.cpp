@@ -1,6 +1,7 @@
 // Target: making or reopening 1,000 devices of a definition of realistic
 // size takes well under a second.
-#include "common/EditorPrompts.h"
+#include "SilentPrompts.h"
+
 #include "editor/project/DeviceFactory.h"
 #include "editor/project/Project.h"
 #include "editor/tree/ObjectCommands.h"
@@ -8,13 +9,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class SilentPrompts : public EditorPrompts {
-public:
-    bool ask(const QString&) override { return true; }
-    void warn(const QString&) override {}
-    void error(const QString&) override {}
-};
 
 // About 700 lines: sixteen sub-items and every kind of item.
 QByteArray largeDefinition() {

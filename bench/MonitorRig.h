@@ -3,7 +3,8 @@
 // What the bus monitor benchmarks share: a house of 64 dimmers to name the
 // messages from, the monitor window shown, and the longest time its GUI
 // thread is kept from its events.
-#include "common/EditorPrompts.h"
+#include "SilentPrompts.h"
+
 #include "editor/names/CommandNames.h"
 #include "editor/project/Project.h"
 #include "editor/tree/ObjectCommands.h"
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -23,13 +25,6 @@
 namespace monitorrig {
 
 constexpr int Lamps = 64;
-
-class SilentPrompts : public EditorPrompts {
-public:
-    bool ask(const QString&) override { return true; }
-    void warn(const QString&) override {}
-    void error(const QString&) override {}
-};
 
 // A house of 64 dimmers (House, Hall, Dimmer 1 to 64 at 1.1.1 to 1.1.64) made
 // the way a user makes them, in a workspace of its own.
@@ -65,12 +60,14 @@ struct Installation {
 
 template <typename F> bool serveUntil(F done, int limitMs = 60'000);
 
-// The monitor window, shown.
+// The monitor window, shown, its grid cleared: the rows are the workspace's
+// and outlive an earlier window.
 struct ShownMonitor {
     explicit ShownMonitor(Workspace& workspace)
         : frm(workspace) {
         frm.show();
         full = frm.findChild<QLineEdit*>(QStringLiteral("FullMessageEdt"));
+        frm.findChild<QPushButton*>(QStringLiteral("ClearBtn"))->click();
         // Open and drawn before the bus gets busy, as the user has it.
         QElapsedTimer settle;
         settle.start();

@@ -7,7 +7,9 @@
 // - the same with the protocol's real waits, against the waits themselves;
 // - against the simulator (what `make sim` gives a user), with zero waits, at
 //   10, 20, 40 and 80 devices: 80 devices within 1.2 times what a linear fit
-//   of the three smaller sizes predicts.
+//   of the three smaller sizes predicts;
+// - a new sample Relay4, as a user adds it, through the simulator with the
+//   real waits: what a user waits for one device, in seconds (below 10).
 // After every run each device is checked to hold its image.
 #include "BenchResponder.h"
 #include "BenchTable.h"
@@ -15,11 +17,14 @@
 #include "PeerProcess.h"
 #include "ProgrammingFloor.h"
 #include "RunRecord.h"
+#include "SilentPrompts.h"
 
 #include "ConnectionDeviceSim.h"
 #include "editor/project/ByteState.h"
 #include "editor/project/Project.h"
+#include "editor/tree/ObjectCommands.h"
 #include "link/frames/LinkHandshake.h"
+#include "link/frames/WritePacket.h"
 #include "link/programming/ProgrammerChoices.h"
 #include "link/programming/ProgrammingJob.h"
 #include "link/session/LinkSession.h"
@@ -305,5 +310,55 @@ BENCHMARK(BM_ProgramThroughTheSimulator)
     ->UseManualTime()
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
+
+// Each write waits 750 ms before its read-back, so a device's packets set
+// how long it takes: a sample device declares packets as real devices do.
+constexpr double SampleDeviceLimit = 10'000; // ms
+
+void BM_ProgramASampleRelay4(benchmark::State& state) {
+    Project project;
+    project.store().setDevicesDir(QStringLiteral(OVIRA_SAMPLES "/devices"));
+    SilentPrompts prompts;
+    ObjectCommands commands(project, prompts);
+    const NodeId subgroup = commands.newSubgroup(commands.newGroup());
+    if (!commands.addToLibrary(QStringLiteral("Relay4")) ||
+        commands.use(project.library().indexOf(QStringLiteral("Relay4")), subgroup) != 0) {
+        state.SkipWithError("the sample Relay4 could not be made");
+        return;
+    }
+    const QString device = QStringLiteral("127.83.1.2");
+    double ms = 0;
+    int packets = 0, bytes = 0;
+    for (auto _ : state) {
+        ConnectionDeviceSim::Config config;
+        config.listenAddress = QHostAddress(device);
+        config.adoptUnknownIds = true; // it joins the bus when its address is set
+        ConnectionDeviceSim sim(config);
+        ListenerHub hub;
+        LinkSession link(LinkSession::Variant::Full, &hub);
+        link.setLocalAddress(QHostAddress(QStringLiteral("127.83.1.1")));
+        ms = sim.start() ? program(project, link, optionsFor(device, 1, WriteTimings{})) : -1;
+        if (ms < 0) {
+            state.SkipWithError("the Relay4 was not programmed");
+            return;
+        }
+        packets = bytes = 0;
+        for (const auto& request : sim.requests()) {
+            if (const auto range = WritePacket::range(request.command, false)) {
+                ++packets;
+                bytes += range->count;
+            }
+        }
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["write_packets"] = packets;
+    state.counters["bytes_written"] = bytes;
+    BenchTable::Row row = BenchTable::belowLimit(
+        QStringLiteral("programming a new sample Relay4 through the simulator, real waits"), ms,
+        SampleDeviceLimit, QStringLiteral("ms"));
+    row.note = QStringLiteral("%1 bytes in %2 write packets").arg(bytes).arg(packets);
+    BenchTable::add(row);
+}
+BENCHMARK(BM_ProgramASampleRelay4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 // Repository lists come from any web server: whatever the bytes, the parser
-// returns only entries with a device type name and an http or https address,
-// and their texts are built without fault.
+// returns only entries with an http or https address whose name is a device
+// type name or empty (a line without a comma), and their texts are built
+// without fault.
 #include "editor/definitions/DefinitionText.h"
 #include "editor/download/FetchableUrl.h"
 #include "editor/download/RepositoryList.h"
@@ -14,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const RepositoryEntry& entry : parseRepositoryList(bytes)) {
-        if (!isValidTypeName(entry.Name) || !isFetchableUrl(QUrl(entry.Url)))
+        if ((!entry.Name.isEmpty() && !isValidTypeName(entry.Name)) || !isFetchableUrl(QUrl(entry.Url)))
             std::abort();
         const QString text = entry.listText();
         if (!text.startsWith(entry.Name + QStringLiteral("  [")) ||

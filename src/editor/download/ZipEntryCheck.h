@@ -44,6 +44,6 @@ struct ArchivePlan {
 // Checks every entry before anything is written: the number of entries, each
 // name, symbolic links, encryption, the compression method, and the declared
 // sizes against the limits (each file, the total, the packing ratio). The
-// reader has refused an archive whose directory and local headers disagree
-// or that names one entry twice.
+// reader has refused an archive that names one entry twice; the unpacking
+// checks each entry's size and CRC.
 ArchivePlan planArchive(const ZipReader& archive, const ZipLimits& limits);

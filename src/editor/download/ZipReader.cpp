@@ -14,28 +14,18 @@ namespace {
 
 const QString NotAZip = QStringLiteral("the data is not a ZIP archive");
 
-// The first name that two entries share, for an archive that libzip refused
-// for it. Opened again without the consistency check, which is what refuses
-// the second name; empty when no name repeats after all.
-QString repeatedName(zip_source_t* source) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-    zip_error_fini(&error);
-    if (!archive) {
-        zip_source_free(source);
-        return {};
-    }
-    QString repeated;
+// The first name that two entries share, empty when none repeats: a second
+// entry of a name could be checked in place of the one written. Compared as
+// the files are named, after the names' encoding is read.
+QString repeatedName(zip_t* archive) {
     std::unordered_set<std::string> seen;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count && repeated.isEmpty(); ++i) {
-        const char* name = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive, zip_uint64_t(i), 0);
         if (name && !seen.insert(name).second)
-            repeated = QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0));
+            return QString::fromUtf8(name);
     }
-    zip_discard(archive);
-    return repeated;
+    return {};
 }
 
 } // namespace
@@ -74,30 +64,25 @@ void ZipReader::open(const SourceMaker& makeSource) {
     zip_error_t error;
     zip_error_init(&error);
     if (zip_source_t* source = makeSource(&error)) {
-        // The consistency check compares every local header with the
-        // directory, so an entry cannot say one thing there and another
-        // here, and refuses two entries of one name.
-        Archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        // Without libzip's consistency check, which refuses what common
+        // archivers write (bsdtar gives the size in the local header of an
+        // entry whose sizes follow its data). Everything is read by the
+        // central directory, and each entry's size and CRC are checked as
+        // it is unpacked.
+        Archive = zip_open_from_source(source, ZIP_RDONLY, &error);
         if (!Archive)
             zip_source_free(source);
     }
-    if (!Archive) {
-        const int code = zip_error_code_zip(&error);
-        QString repeated;
-        if (code == ZIP_ER_EXISTS) {
-            zip_error_t again;
-            zip_error_init(&again);
-            if (zip_source_t* source = makeSource(&again))
-                repeated = repeatedName(source);
-            zip_error_fini(&again);
-        }
-        if (!repeated.isEmpty())
+    if (Archive) {
+        if (const QString repeated = repeatedName(Archive); !repeated.isEmpty()) {
+            zip_discard(std::exchange(Archive, nullptr));
             Error = QStringLiteral("the archive holds two entries named \"%1\"").arg(repeated);
-        else if (code == ZIP_ER_NOZIP)
-            Error = NotAZip;
-        else
-            Error = QStringLiteral("the ZIP archive cannot be read (%1)")
-                        .arg(QString::fromUtf8(zip_error_strerror(&error)));
+        }
+    } else if (zip_error_code_zip(&error) == ZIP_ER_NOZIP) {
+        Error = NotAZip;
+    } else {
+        Error = QStringLiteral("the ZIP archive cannot be read (%1)")
+                    .arg(QString::fromUtf8(zip_error_strerror(&error)));
     }
     zip_error_fini(&error);
 }

@@ -9,7 +9,8 @@ struct zip;
 struct zip_source;
 
 // A ZIP archive opened for reading with libzip, from bytes in memory or from
-// a file. Bytes are not copied: they must outlive the reader.
+// a file. Bytes are not copied: they must outlive the reader. An archive
+// that names two entries alike is refused.
 class ZipReader {
 public:
     explicit ZipReader(const QByteArray& bytes);

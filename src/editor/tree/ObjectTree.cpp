@@ -221,7 +221,8 @@ void ObjectTree::setText(NodeId node, const QString& text) {
 
 quint32 ObjectTree::packField(NodeId node, quint32 current, quint32 mark, int LargeFields::*large,
                               int value) {
-    if (value >= -1 && quint32(value + 1) < mark) {
+    // Compared before the 1 is added, which would overflow at the top of int.
+    if (value >= -1 && value < int(mark) - 1) {
         if (current == mark)
             Large[node].*large = -1;
         return quint32(value + 1);

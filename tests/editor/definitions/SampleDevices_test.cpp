@@ -80,4 +80,29 @@ TEST(SampleDevices, CommandsAreNoBroadcastsAndBroadcastsAre) {
     }
 }
 
+// Every sample that is written over the bus declares its packets as a real
+// device does: more than one data byte a write, and a packet that its
+// receive buffer takes whole in either write form (up to 4 bytes of command,
+// address and count before the data). Without them each byte is a write of
+// its own, with its own wait for the read-back.
+TEST(SampleDevices, BusDevicesDeclareTheirPackets) {
+    DefinitionStore store;
+    store.setDevicesDir(QStringLiteral(OVIRA_SAMPLES "/devices"));
+    int busDevices = 0;
+    for (const QString& file : QDir(store.devicesDir()).entryList({QStringLiteral("*.ini")}, QDir::Files)) {
+        const QString type = file.chopped(4);
+        SCOPED_TRACE(type.toStdString());
+        ASSERT_TRUE(store.LoadDeviceIni(type));
+        const QString protocols = store.ReadDeviceIniString(type, "General", "Protocols", {});
+        if (!protocols.contains(QLatin1String("tvnw1")) && !protocols.contains(QLatin1String("tvnt1")))
+            continue;
+        ++busDevices;
+        const int buffer = store.ReadDeviceIniInteger(type, "General", "tvnwBufferSize", 0);
+        const int packet = store.ReadDeviceIniInteger(type, "General", "MaxWrEEBytesAtOnce", 1);
+        EXPECT_GT(packet, 1);
+        EXPECT_LE(packet + 4, buffer);
+    }
+    EXPECT_GE(busDevices, 9);
+}
+
 } // namespace

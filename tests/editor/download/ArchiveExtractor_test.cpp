@@ -1,5 +1,6 @@
 #include "editor/download/ArchiveExtractor.h"
 
+#include "support/FileBytes.h"
 #include "support/ZipBuilder.h"
 
 #include <QDir>
@@ -46,6 +47,15 @@ public:
 private:
     QTemporaryDir Root;
 };
+
+// An archive as it lands in the downloads folder: its file's path.
+QString downloaded(const QTemporaryDir& downloads, const QString& name, const QByteArray& bytes) {
+    const QString path = downloads.filePath(name);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    return path;
+}
 
 QByteArray definition(const char* name) {
     return QByteArray("[General]\nPartID=") + name + "\nEEPROMSize=128\n";
@@ -179,11 +189,7 @@ TEST(ArchiveExtractor, UnpacksFromAFileAndACancelWritesNothing) {
     const QByteArray zip =
         ZipBuilder().file("Lamp.ini", definition("Lamp")).file("Pump.ini", definition("Pump")).bytes();
     QTemporaryDir downloads;
-    const QString file = downloads.filePath(QStringLiteral("archive.part"));
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(zip);
-    out.close();
+    const QString file = downloaded(downloads, QStringLiteral("archive.part"), zip);
 
     DevicesFolder cancelled;
     const auto before = cancelled.snapshot();
@@ -199,4 +205,36 @@ TEST(ArchiveExtractor, UnpacksFromAFileAndACancelWritesNothing) {
     ASSERT_TRUE(result.ok()) << result.Error.toStdString();
     EXPECT_EQ(result.Written, (QStringList{"Lamp.ini", "Pump.ini"}));
     EXPECT_EQ(folder.read(QStringLiteral("Pump.ini")), definition("Pump"));
+}
+
+// Archives as common tools make them install, bsdtar's with their sizes
+// after the data included; a damaged CRC still refuses each of them.
+TEST(ArchiveExtractor, ArchivesOfCommonToolsInstallAndABadCrcIsRefused) {
+    const QDir fixtures(QStringLiteral(OVIRA_FIXTURES "/archives"));
+    const QStringList archives = fixtures.entryList({QStringLiteral("*.zip")}, QDir::Files);
+    ASSERT_EQ(archives, (QStringList{"bsdtar-deflated.zip", "bsdtar-stored.zip", "zipfile-deflated.zip",
+                                     "zipfile-stored.zip"}));
+    QTemporaryDir downloads;
+    for (const QString& archive : archives) {
+        SCOPED_TRACE(archive.toStdString());
+        DevicesFolder folder;
+        const ExtractResult result = extractArchiveFile(fixtures.filePath(archive), folder.path());
+        ASSERT_TRUE(result.ok()) << result.Error.toStdString();
+        EXPECT_EQ(result.Written, (QStringList{"Chime.ini", "Chime.png"}));
+        for (const QString& name : result.Written)
+            EXPECT_EQ(folder.read(name), fileBytes(fixtures.filePath(name))) << name.toStdString();
+
+        // The CRC of the first entry in the central directory, which is what
+        // the unpacking holds the data to.
+        QByteArray damaged = fileBytes(fixtures.filePath(archive));
+        const qsizetype central = damaged.indexOf(QByteArrayLiteral("PK\x01\x02"));
+        ASSERT_GE(central, 0);
+        damaged[central + 16] = char(damaged[central + 16] ^ 0xFF);
+        DevicesFolder untouched;
+        const auto before = untouched.snapshot();
+        const ExtractResult refused =
+            extractArchiveFile(downloaded(downloads, archive, damaged), untouched.path());
+        EXPECT_EQ(refused.Error, QStringLiteral("the entry \"Chime.ini\" is damaged (CRC error)"));
+        EXPECT_EQ(untouched.snapshot(), before);
+    }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 std::vector<int> addresses(const ObjectTree& tree, NodeId parent) {
@@ -101,9 +103,11 @@ TEST(ObjectTree, ImagesAndItemIndexesOfAnySizeComeBack) {
         int item;
         int itemBack;
     };
+    // The ends of int stand beside the node too: nothing adds 1 to them.
+    constexpr int Top = std::numeric_limits<int>::max(), Bottom = std::numeric_limits<int>::min();
     const Case cases[] = {
-        {-1, -1, -1},      {0, 0, 0},    {8190, 4094, 4094}, {8191, 4095, 4095}, {100000, 8388607, 8388607},
-        {-7, 8388608, -1}, {12, -2, -1},
+        {-1, -1, -1},      {0, 0, 0},    {8190, 4094, 4094}, {8191, 4095, 4095},   {100000, 8388607, 8388607},
+        {-7, 8388608, -1}, {12, -2, -1}, {Top, Top, -1},     {Bottom, Bottom, -1},
     };
     ObjectTree tree;
     const NodeId group = tree.addNode(NoNode, QStringLiteral("g"));

@@ -1,7 +1,9 @@
 #include "link/LinkRig.h"
 #include "link/ProgTestProject.h"
 
+#include "editor/TreeTestSupport.h"
 #include "link/frames/LinkFrames.h"
+#include "link/frames/WritePacket.h"
 #include "link/monitor/MonitorTestWait.h"
 #include "link/programming/ProgrammerChoices.h"
 #include "link/programming/ProgrammingJob.h"
@@ -404,4 +406,49 @@ TEST(ProgrammingJob, AfterProgrammingAMonitorSeesEachAnswerOnce) {
         answers += m.size() >= 7 && m[3] == 1 && m[4] == 1 && m[5] == 1 && m[6] == LinkFrames::ReadAnswer;
     EXPECT_EQ(answers, 1);
     monitor->UnregisterListener();
+}
+
+// A new sample Relay4, made as a user makes it, goes to the simulator in
+// packets of the eight data bytes its definition declares, not a byte a
+// request: every byte to write is written, and no packet is shorter than it
+// must be (only the last of a run of bytes, or one that ends at the fixed
+// fields, is).
+TEST(ProgrammingJob, ASampleRelay4IsWrittenInThePacketsItsDefinitionDeclares) {
+    ConnectionDeviceSim::Config config;
+    config.adoptUnknownIds = true;
+    NetJob f(std::move(config));
+    ASSERT_TRUE(f.rig.sim);
+    f.p.store().setDevicesDir(QStringLiteral(OVIRA_SAMPLES "/devices"));
+    const int d = addDeviceInNewSubgroup(f.p, QStringLiteral("Relay4"));
+    ASSERT_EQ(d, 0);
+    const int freeStart = f.p.device(d).EEPROMFreeStart;
+    std::vector<bool> toWrite(f.p.device(d).EEPROM.size());
+    for (int a = 9; a < int(toWrite.size()); ++a)
+        toWrite[size_t(a)] =
+            (state(f.p, d, a) & 0x7F) != 0 && (state(f.p, d, a) & 0x7F) != ByteState::DeviceId;
+
+    EXPECT_EQ(f.run(f.options()).value(3), "Programming D0   [DONE]");
+    std::vector<bool> written(toWrite.size());
+    int packets = 0;
+    for (const Bytes& command : f.commands()) {
+        const auto range = WritePacket::range(command, false);
+        if (!range)
+            continue;
+        ++packets;
+        EXPECT_LE(range->count, 8);
+        const int end = range->start + range->count;
+        const bool closedEarly = end < int(toWrite.size()) && end != freeStart && toWrite[size_t(end)];
+        EXPECT_FALSE(closedEarly && range->count < 8) << "packet at " << range->start;
+        for (int a = range->start; a < end; ++a)
+            written[size_t(a)] = true;
+    }
+    EXPECT_EQ(written, toWrite);
+    const int bytes = int(std::count(toWrite.begin(), toWrite.end(), true));
+    EXPECT_LE(packets, bytes / 4) << bytes << " bytes";
+    const Bytes memory = f.rig.sim->device(0).eeprom;
+    for (int a = 9; a < int(toWrite.size()); ++a) {
+        if (toWrite[size_t(a)]) {
+            EXPECT_EQ(memory[size_t(a)], f.p.device(d).EEPROM[size_t(a)]) << a;
+        }
+    }
 }
