@@ -1,5 +1,7 @@
 #include "common/FileReplace.h"
 
+#include "common/UniqueFd.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -16,31 +18,13 @@ namespace {
 
 constexpr qint64 CopyBlock = 1 << 20;
 
-// An open file descriptor, closed when it goes unless closed before.
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : Fd(fd) {}
-    ~Descriptor() {
-        if (Fd >= 0)
-            ::close(Fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return Fd; }
-    // Closes it: the error number of a failed close (some file systems
-    // report a failed write only then), else 0.
-    int close() {
-        const int fd = std::exchange(Fd, -1);
-        if (::close(fd) == 0 || errno == EINTR)
-            return 0;
-        return errno;
-    }
-
-private:
-    int Fd;
-};
+// Closes `fd` now: the error number of a failed close (some file systems
+// report a failed write only then), else 0.
+int closeNow(UniqueFd& fd) {
+    if (::close(fd.release()) == 0 || errno == EINTR)
+        return 0;
+    return errno;
+}
 
 // The file as the content's writer sees it: each write goes to the system at
 // once and whole, and the first call that fails keeps its error number,
@@ -96,14 +80,14 @@ FileWriteResult writeThrough(int fd, const std::function<bool(QIODevice&)>& writ
 FileWriteResult writeDirectly(const QByteArray& path, const std::function<bool(QIODevice&)>& write) {
     // The open does not wait: a pipe without a reader fails instead of
     // holding the window.
-    Descriptor fd(::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    UniqueFd fd(::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0)
         return failed(errno);
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) < 0)
         return failed(errno);
     FileWriteResult result = writeThrough(fd.get(), write);
-    if (const int closed = fd.close(); result.ok && closed != 0)
+    if (const int closed = closeNow(fd); result.ok && closed != 0)
         result = failed(closed);
     return result;
 }
@@ -154,7 +138,7 @@ FileWriteResult replaceFileThrough(const QString& target, const std::function<bo
 
     const QByteArray side = QFile::encodeName(sideFileOf(place));
     ::unlink(side.constData()); // a leftover of an interrupted replacement
-    Descriptor fd(::open(side.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
+    UniqueFd fd(::open(side.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
     if (fd.get() < 0)
         return failed(errno);
     if (exists)
@@ -162,7 +146,7 @@ FileWriteResult replaceFileThrough(const QString& target, const std::function<bo
     FileWriteResult result = writeThrough(fd.get(), write);
     if (result.ok && ::fsync(fd.get()) != 0 && !syncUnsupported(errno))
         result = failed(errno);
-    if (const int closed = fd.close(); result.ok && closed != 0)
+    if (const int closed = closeNow(fd); result.ok && closed != 0)
         result = failed(closed);
     if (result.ok && ::rename(side.constData(), path.constData()) != 0)
         result = failed(errno);

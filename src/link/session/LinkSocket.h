@@ -7,7 +7,7 @@
 // notifiers and a dozen system calls more), so the link keeps this small one.
 // It belongs to the thread that made it and closes when it goes.
 #include "common/Bytes.h"
-#include "link/session/UniqueFd.h"
+#include "common/UniqueFd.h"
 
 #include <QDeadlineTimer>
 #include <QHostAddress>

@@ -1,9 +1,9 @@
 #include "link/session/ListenerHub.h"
 
+#include "common/UniqueFd.h"
 #include "link/frames/LinkFrames.h"
 #include "link/session/ListenerMailbox.h"
 #include "link/session/SocketAddress.h"
-#include "link/session/UniqueFd.h"
 
 #include <QThread>
 

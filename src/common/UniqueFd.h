@@ -24,6 +24,8 @@ public:
 
     int get() const { return Fd; }
     bool valid() const { return Fd >= 0; }
+    // Hands the descriptor over: the caller closes it.
+    int release() { return std::exchange(Fd, -1); }
     void reset(int fd = -1) {
         if (Fd >= 0)
             ::close(Fd);
