@@ -548,7 +548,7 @@ void TMainFrm::QuorselGeneratorMnIClick() {
     if (answer != QMessageBox::Yes)
         return;
     if (!Proj.setMemo(Proj.memo() + QStringLiteral("\r\nQuorsel RC code is ") + code + QLatin1Char('.'))) {
-        Prompts.error(tooLongMessage(QStringLiteral("The memo"), ProjectMemoBound));
+        Prompts.error(memoTooLongMessage());
         return;
     }
     MarkAsModified();

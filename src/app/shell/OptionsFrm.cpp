@@ -49,8 +49,7 @@ TOptionsFrm::TOptionsFrm(Workspace& workspace, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(MemoMem, &BoundedTextEdit::refused, this,
-            [this] { showError(tooLongMessage(QStringLiteral("The memo"), ProjectMemoBound)); });
+    connect(MemoMem, &BoundedTextEdit::refused, this, [this] { showError(memoTooLongMessage()); });
     connect(OkBtn, &QPushButton::clicked, this, &TOptionsFrm::OkBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }

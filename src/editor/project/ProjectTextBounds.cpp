@@ -21,3 +21,7 @@ QString tooLongMessage(const QString& what, qsizetype length) {
     return QStringLiteral("%1 can hold at most %2 characters; the change was not made.")
         .arg(what, count(length));
 }
+
+QString memoTooLongMessage() {
+    return tooLongMessage(QStringLiteral("The memo"), ProjectMemoBound);
+}

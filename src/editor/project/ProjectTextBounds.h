@@ -40,3 +40,5 @@ inline constexpr qsizetype TypeNameBound = 255 - 4;
 // bound; the change is not made.
 QString tooLongMessage(const QString& what, const TextBound& bound);
 QString tooLongMessage(const QString& what, qsizetype length);
+// The memo's message, wherever an edit of it is refused.
+QString memoTooLongMessage();

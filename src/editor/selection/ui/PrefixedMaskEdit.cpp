@@ -61,12 +61,6 @@ QAction* standardPaste(const QMenu& menu) {
     return nullptr;
 }
 
-QString digitsOf(const QString& editable) {
-    QString digits = editable;
-    digits.remove(QLatin1Char(' '));
-    return digits;
-}
-
 } // namespace
 
 void PrefixedMaskEdit::setFixedPrefix(const QString& fixed, const QString& editableMask) {
@@ -82,7 +76,7 @@ QString PrefixedMaskEdit::typedPart() const {
 }
 
 QString PrefixedMaskEdit::storedEditable() const {
-    const QString shown = digitsOf(typedPart());
+    const QString shown = TypedRun::normalized(typedPart());
     return Stored ? Stored().value_or(shown) : shown;
 }
 
