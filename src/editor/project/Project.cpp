@@ -157,6 +157,28 @@ void Project::duplicateDeviceData(int source, int destination) {
     emit byteStatesChanged(destination, ImageHeader::Size, int(to.size()) - ImageHeader::Size);
 }
 
+std::optional<Project::DeviceHeaderRecord> Project::headerRecord(int device) const {
+    if (!isDeviceIndex(device) || !DevicesList[device]->hasHeader())
+        return std::nullopt;
+    DeviceHeaderRecord record;
+    record.key = Keys[size_t(device)];
+    const Bytes& image = DevicesList[device]->EEPROM;
+    std::copy_n(image.begin(), ImageHeader::Size, record.header.begin());
+    record.copies = Copies.deviceEntries(device);
+    return record;
+}
+
+void Project::restoreHeaderRecord(const DeviceHeaderRecord& record) {
+    const int device = indexOf(record.key);
+    if (device < 0 || record.copies.size() != size_t(Copies.count()))
+        return;
+    Bytes& image = DevicesList[device]->EEPROM;
+    std::copy(record.header.begin(), record.header.end(), image.begin());
+    Copies.setDeviceEntries(device, record.copies);
+    emit deviceImageChanged(device, 0, ImageHeader::Size);
+    emit byteStatesChanged(device, 0, int(image.size()));
+}
+
 int Project::addCopy(const QString& name) {
     touch();
     std::vector<std::array<quint8, 2>> idStart;

@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The project the editor works on: its devices, their definitions, the copies
@@ -88,6 +89,21 @@ public:
     // A duplicated device takes the source's image and active states from
     // byte 9 on (as far as both images reach), not in sync.
     void duplicateDeviceData(int source, int destination);
+
+    // A device's header (image bytes 0-8: its ID and address) with its entry
+    // in every copy (ID and byte states), as it stands; and putting one
+    // back. A run of typing in the address or ID field may store the values
+    // it passes through, and one that ends where it began puts back what it
+    // found, in-sync marks included, so that nothing needs programming again.
+    // A device that is gone, or copies added or deleted meanwhile, get
+    // nothing back. Announced as changes; marks nothing.
+    struct DeviceHeaderRecord {
+        DeviceKey key;
+        std::array<quint8, ImageHeader::Size> header{};
+        std::vector<TCopyDevice> copies; // in copy order
+    };
+    std::optional<DeviceHeaderRecord> headerRecord(int device) const;
+    void restoreHeaderRecord(const DeviceHeaderRecord& record);
 
     // --- copies --------------------------------------------------------
     const ProjectCopies& copies() const {

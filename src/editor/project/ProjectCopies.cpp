@@ -36,6 +36,21 @@ void ProjectCopies::SetActiveDeviceID(int device, const std::array<quint8, 4>& b
     entry.ByteStates.clearInSync();
 }
 
+std::vector<TCopyDevice> ProjectCopies::deviceEntries(int device) const {
+    std::vector<TCopyDevice> entries;
+    entries.reserve(CopiesList.size());
+    for (const TProjectCopy& copy : CopiesList)
+        entries.push_back(copy.Devices[device]);
+    return entries;
+}
+
+void ProjectCopies::setDeviceEntries(int device, const std::vector<TCopyDevice>& entries) {
+    if (entries.size() != CopiesList.size())
+        return;
+    for (size_t c = 0; c < entries.size(); ++c)
+        CopiesList[c].Devices[device] = entries[c];
+}
+
 void ProjectCopies::AddNewDevice(const DeviceId& id, const Bytes& states) {
     const ByteStateRuns runs(states);
     for (TProjectCopy& copy : CopiesList)

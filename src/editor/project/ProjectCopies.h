@@ -48,6 +48,11 @@ public:
     // ID bytes 2-5 of the active copy; the device must be programmed whole again.
     void SetActiveDeviceID(int device, const std::array<quint8, 4>& bytes);
 
+    // The device's entry in every copy, in copy order; and putting such a
+    // list back (nothing when the copies are not the same number).
+    std::vector<TCopyDevice> deviceEntries(int device) const;
+    void setDeviceEntries(int device, const std::vector<TCopyDevice>& entries);
+
     // Every copy gets an entry for the (last) device.
     void AddNewDevice(const DeviceId& id, const Bytes& states);
     void DeleteDevice(int device);

@@ -15,12 +15,6 @@ void writeBytes(Project& project, int device, int address, const Bytes& bytes, q
         project.SetEEPROMByte(device, address + int(k), bytes[k], kind);
 }
 
-void setDeviceAddressByte(Project& project, NodeId deviceNode, int byte, quint8 value) {
-    const int device = project.indexOfDeviceNode(deviceNode);
-    if (device >= 0)
-        project.SetEEPROMByte(device, byte, value, ByteState::Address);
-}
-
 } // namespace
 
 void setName(Project& project, NodeId node, const QString& typed, const QString& tag, int device,
@@ -36,24 +30,40 @@ void setName(Project& project, NodeId node, const QString& typed, const QString&
                    ByteState::UserData);
 }
 
+std::vector<int> devicesAddressedBy(const Project& project, NodeId node) {
+    const ObjectTree& tree = project.tree();
+    std::vector<int> devices;
+    auto add = [&](NodeId deviceNode) {
+        if (const int device = project.indexOfDeviceNode(deviceNode); device >= 0)
+            devices.push_back(device);
+    };
+    switch (tree.level(node)) {
+    case 2:
+        add(node);
+        break;
+    case 1:
+        for (const NodeId d : tree.children(node))
+            add(d);
+        break;
+    case 0:
+        for (const NodeId s : tree.children(node))
+            for (const NodeId d : tree.children(s))
+                add(d);
+        break;
+    default:
+        break;
+    }
+    return devices;
+}
+
 bool setAddress(Project& project, NodeId node, const QString& typed) {
     ObjectTree& tree = project.tree();
     const int level = tree.level(node);
     const std::optional<int> value = SelectionText::parseAddress(typed);
     if (!value || level < 0 || level > 2 || !tree.setObjectAddress(node, *value))
         return false;
-    const int byte = ImageHeader::Group + level;
-    const auto v = quint8(*value);
-    if (level == 2) {
-        setDeviceAddressByte(project, node, byte, v);
-    } else if (level == 1) {
-        for (const NodeId d : tree.children(node))
-            setDeviceAddressByte(project, d, byte, v);
-    } else {
-        for (const NodeId s : tree.children(node))
-            for (const NodeId d : tree.children(s))
-                setDeviceAddressByte(project, d, byte, v);
-    }
+    for (const int device : devicesAddressedBy(project, node))
+        project.SetEEPROMByte(device, ImageHeader::Group + level, quint8(*value), ByteState::Address);
     project.MarkAsModified();
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class Project;
 
@@ -19,6 +20,11 @@ namespace SelectionEdits {
 // button the name is also written into its record (kind 1).
 void setName(Project& project, NodeId node, const QString& typed, const QString& tag, int device = -1,
              const PushButtonRecord* button = nullptr);
+
+// The devices whose address byte the node's address is: the device itself,
+// every device under a subgroup, every device under every subgroup of a
+// group.
+std::vector<int> devicesAddressedBy(const Project& project, NodeId node);
 
 // A typed address 0..255 becomes the node's address entry, and address byte
 // 6 + level of every device at or below the node (kind 5). False (nothing

@@ -15,6 +15,7 @@
 #include "workspace/Workspace.h"
 
 #include "../../support/CraftedDefinitions.h"
+#include "support/FakeFilePrompts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -88,6 +89,50 @@ protected:
         return ByteState::kind(project.copies().GetActiveEEByteState(device, address));
     }
     PropertyPanelStack& stack() const { return *frm.selectionPanel()->propertyPanels(); }
+    // Everything a run of typing in the address or ID field could touch.
+    struct Trace {
+        std::vector<Bytes> images;
+        std::vector<std::vector<Bytes>> states; // per copy, per device
+        std::vector<std::vector<DeviceId>> ids; // per copy, per device
+        bool modified = false;
+    };
+    // Field by field, so that a failure shows which.
+    static void expectSame(const Trace& actual, const Trace& expected) {
+        EXPECT_EQ(actual.images, expected.images);
+        EXPECT_EQ(actual.states, expected.states);
+        EXPECT_EQ(actual.ids, expected.ids);
+        EXPECT_EQ(actual.modified, expected.modified);
+    }
+    Trace trace() const {
+        Trace t;
+        for (int d = 0; d < project.deviceCount(); ++d)
+            t.images.push_back(project.device(d).EEPROM);
+        for (const TProjectCopy& copy : project.copies().copies()) {
+            t.states.emplace_back();
+            t.ids.emplace_back();
+            for (const TCopyDevice& device : copy.Devices) {
+                t.states.back().push_back(device.ByteStates.toBytes());
+                t.ids.back().push_back(device.DeviceID);
+            }
+        }
+        t.modified = project.isModified();
+        return t;
+    }
+    // Every byte of every device in sync in every copy, as after programming
+    // each copy's devices; the first copy active and the project saved.
+    void programEveryCopy() {
+        for (int c = 0; c < project.copies().count(); ++c) {
+            project.activateCopy(c);
+            for (int d = 0; d < project.deviceCount(); ++d) {
+                Bytes states = project.copies().active().Devices[size_t(d)].ByteStates.toBytes();
+                for (quint8& state : states)
+                    state |= ByteState::InSync;
+                project.setActiveByteStates(d, 0, states);
+            }
+        }
+        project.activateCopy(0);
+        project.clearModified();
+    }
     // A Relay4 at 1.1.1, selected in the active window, ready for typing.
     int selectedRelay4() {
         const int d = addDevice("Relay4");
@@ -278,10 +323,14 @@ void typeAsUser(QWidget* widget, const QString& text) {
 }
 
 // The address and the device ID typed or pasted as a user does, into a
-// device at 1.1.1 with ID 0A01 0000 0000 beside a second one at 1.1.2: only a
-// complete value in range is stored, the whole value may be typed with its
-// fixed part, what the field cannot hold changes nothing and no box appears,
-// and the field shows what is stored once the focus leaves it.
+// device at 1.1.1 with ID 0A01 0000 0000 beside a second one at 1.1.2, in a
+// project of two copies whose bytes are all in sync: only a complete value
+// in range is stored, the whole value may be typed with its fixed part, what
+// the field cannot hold changes nothing (not a byte state, not the modified
+// mark) and no box appears, and the field shows what is stored once the
+// focus leaves it. A value stored and kept clears the in-sync marks it
+// must: the address byte in every copy, the whole device in the active copy
+// for an ID.
 TEST_F(SelectionPanelTest, TypedAddressesAndIdsAreStoredOnlyWhenComplete) {
     enum class Field { DeviceAddress, SubgroupAddress, Id };
     enum How { Typed, Pasted, PastedFromMenu };
@@ -309,7 +358,11 @@ TEST_F(SelectionPanelTest, TypedAddressesAndIdsAreStoredOnlyWhenComplete) {
         {"0B01 1111 1111", Field::Id, Typed, 0, {0, 0, 0, 0, 1, 1, 1}, "0A01 0000 0000"},
         {"0a01 1234 abcd", Field::Id, Typed, 0, {0x12, 0x34, 0xAB, 0xCD, 1, 1, 1}, "0A01 1234 ABCD"},
         {"0A01 00AB CDEF", Field::Id, Pasted, 0, {0x00, 0xAB, 0xCD, 0xEF, 1, 1, 1}, "0A01 00AB CDEF"},
+        {"0000 0000", Field::Id, Typed, 0, {0, 0, 0, 0, 1, 1, 1}, "0A01 0000 0000"},
+        {"1", Field::DeviceAddress, Typed, 0, {0, 0, 0, 0, 1, 1, 1}, "1.1.1  "},
+        {"2.1.1", Field::SubgroupAddress, Typed, 0, {0, 0, 0, 0, 1, 1, 1}, "1.1  "},
     };
+    project.addCopy(QStringLiteral("Second"));
     const int d = selectedRelay4();
     const int other = addDevice("Relay4");
     const NodeId deviceNode = project.device(d).TreeNode;
@@ -327,7 +380,8 @@ TEST_F(SelectionPanelTest, TypedAddressesAndIdsAreStoredOnlyWhenComplete) {
         ASSERT_EQ(bytes(d, 2, 7), start);
         ASSERT_TRUE(select(project.device(other).TreeNode));
         ASSERT_TRUE(select(c.field == Field::SubgroupAddress ? subgroup : deviceNode));
-        project.clearModified();
+        programEveryCopy();
+        const Trace before = trace();
         QApplication::setActiveWindow(&frm);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
         ModalWatch modals;
@@ -370,6 +424,27 @@ TEST_F(SelectionPanelTest, TypedAddressesAndIdsAreStoredOnlyWhenComplete) {
         EXPECT_EQ(project.tree().GetObjectAddress(subgroup), c.stored[5]);
         EXPECT_EQ(project.copies().GetActiveDeviceID(d).mid(4),
                   SelectionText::deviceIdDigits(project.device(d).EEPROM));
+        // What the stored value changes, and nothing else.
+        Trace expected = before;
+        if (c.stored != start) {
+            expected.modified = true;
+            for (const int device : {d, other})
+                expected.images[size_t(device)] = project.device(device).EEPROM;
+            if (c.field == Field::Id) {
+                for (quint8& state : expected.states[0][size_t(d)])
+                    state &= ByteState::KindMask;
+                std::copy(c.stored.begin(), c.stored.begin() + 4, expected.ids[0][size_t(d)].begin() + 2);
+            } else {
+                const int byte =
+                    c.field == Field::SubgroupAddress ? ImageHeader::Subgroup : ImageHeader::Device;
+                for (auto& copy : expected.states) {
+                    copy[size_t(d)][size_t(byte)] = ByteState::Address;
+                    if (c.field == Field::SubgroupAddress)
+                        copy[size_t(other)][size_t(byte)] = ByteState::Address;
+                }
+            }
+        }
+        expectSame(trace(), expected);
 
         QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
         EXPECT_EQ(QApplication::focusWidget(), name);
@@ -378,6 +453,45 @@ TEST_F(SelectionPanelTest, TypedAddressesAndIdsAreStoredOnlyWhenComplete) {
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_EQ(modals.seen(), 0);
     }
+}
+
+// Typing that the fields cannot hold, after passing through values they
+// can ("2" and "25" on the way to "256", a whole ID on the way to one digit
+// too many), saves as the project did before it: same bytes, byte states
+// in sync, nothing to save.
+TEST_F(SelectionPanelTest, UndoneTypingSavesAsBefore) {
+    const int d = selectedRelay4();
+    addDevice("Relay4");
+    project.addCopy(QStringLiteral("Second"));
+    programEveryCopy();
+    FakeFilePrompts prompts;
+    frm.projectFile().setPrompts(prompts);
+    QTemporaryDir dir;
+    auto saved = [&](const char* name) {
+        prompts.saveFile = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(frm.projectFile().SaveProject(true));
+        QFile file(prompts.saveFile);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const QByteArray plain = saved("plain.ovp");
+    ASSERT_FALSE(plain.isEmpty());
+    ASSERT_TRUE(select(project.device(d).TreeNode));
+    QApplication::setActiveWindow(&frm);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+
+    auto* address = find<QLineEdit>("PropAddressEdt");
+    auto* id = find<QLineEdit>("PropIDEdt");
+    for (const auto& [edit, keys] : {std::pair{address, "256"}, std::pair{address, "2.1.3"},
+                                     std::pair{id, "0B01 1111 1111"}, std::pair{id, "0000 00001"}}) {
+        SCOPED_TRACE(keys);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        typeAsUser(edit, QString::fromLatin1(keys));
+        EXPECT_FALSE(project.isModified());
+        EXPECT_FALSE(frm.findChild<QWidget*>(QStringLiteral("ModifiedLbl"))->isVisibleTo(&frm));
+    }
+    EXPECT_EQ(saved("typed.ovp"), plain);
 }
 
 TEST_F(SelectionPanelTest, UncommittedPropertyEditHoldsTheSelection) {

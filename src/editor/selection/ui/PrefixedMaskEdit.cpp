@@ -139,9 +139,12 @@ void PrefixedMaskEdit::drop() {
 }
 
 void PrefixedMaskEdit::extendRun(const QString& typed) {
+    if (typed.isEmpty())
+        return;
     if (Run.isEmpty()) {
         Before = storedEditable();
         StartText = text();
+        emit runStarted();
     }
     Run += typed;
 }

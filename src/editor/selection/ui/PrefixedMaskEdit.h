@@ -39,6 +39,14 @@ public:
     // of a run stands for it.
     using StoredValue = std::function<std::optional<QString>()>;
     void setStoredValue(StoredValue stored) { Stored = std::move(stored); }
+    // A run of typing (or a paste) has begun and not ended: the caret was
+    // not placed again, nor the focus moved, since its first character.
+    bool runUnderWay() const { return !Run.isEmpty(); }
+
+signals:
+    // The first character of a run is about to go in: the field and the
+    // project still hold what was there before it.
+    void runStarted();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -116,6 +116,18 @@ void SelectionPanel::createGeneralPanel() {
             return std::nullopt;
         return SelectionText::deviceIdDigits(device->EEPROM);
     });
+    // A run of typing that comes back to where it began, or is dropped,
+    // leaves the project as it found it.
+    connect(PropAddressEdt, &PrefixedMaskEdit::runStarted, this, [this] {
+        AddressRun.reset();
+        if (!Filling && View.node != NoNode)
+            AddressRun = TypedRunStart::ofAddress(Proj, View.node);
+    });
+    connect(PropIDEdt, &PrefixedMaskEdit::runStarted, this, [this] {
+        IdRun.reset();
+        if (!Filling)
+            IdRun = TypedRunStart::ofDeviceId(Proj, View.SelectedDeviceIndex);
+    });
     connect(PropIconCmb, &QComboBox::currentIndexChanged, this, &SelectionPanel::PropIconCmbChange);
     Layout->addWidget(GeneralPropsPnl);
 }
@@ -179,6 +191,8 @@ void SelectionPanel::describe(const QString& text) {
 
 void SelectionPanel::ObjectsTreChange(NodeId node) {
     QScopedValueRollback filling(Filling, true);
+    AddressRun.reset();
+    IdRun.reset();
     View = selectionView(Proj, node);
     hideAll();
     Memo.clear();
@@ -310,13 +324,21 @@ void SelectionPanel::PropNameEdtChange() {
 void SelectionPanel::PropAddressEdtChange() {
     if (Filling || View.node == NoNode)
         return;
-    SelectionEdits::setAddress(Proj, View.node, PropAddressEdt->typedPart());
+    const QString typed = PropAddressEdt->typedPart();
+    if (PropAddressEdt->runUnderWay() && AddressRun && AddressRun->isStartValue(typed))
+        AddressRun->restore(Proj);
+    else
+        SelectionEdits::setAddress(Proj, View.node, typed);
 }
 
 void SelectionPanel::PropIDEdtChange() {
     if (Filling)
         return;
-    SelectionEdits::setDeviceId(Proj, View.SelectedDeviceIndex, PropIDEdt->typedPart());
+    const QString typed = PropIDEdt->typedPart();
+    if (PropIDEdt->runUnderWay() && IdRun && IdRun->isStartValue(typed))
+        IdRun->restore(Proj);
+    else
+        SelectionEdits::setDeviceId(Proj, View.SelectedDeviceIndex, typed);
 }
 
 void SelectionPanel::PropIconCmbChange(int index) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "editor/selection/SelectionStep.h"
+#include "editor/selection/TypedRunStart.h"
 
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <map>
+#include <optional>
 
 class GlyphLabel;
 class PrefixedMaskEdit;
@@ -89,6 +91,9 @@ private:
     CommandText CmdText;
     SelectionView View;
     bool Filling = false;
+    // What the runs of typing under way in the address and ID fields found.
+    std::optional<TypedRunStart> AddressRun;
+    std::optional<TypedRunStart> IdRun;
     bool FixedFontSet = false;
 
     QVBoxLayout* Layout;
