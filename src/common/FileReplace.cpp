@@ -1,5 +1,6 @@
 #include "common/FileReplace.h"
 
+#include "common/SideFile.h"
 #include "common/UniqueFd.h"
 
 #include <QFile>
@@ -117,10 +118,6 @@ QString systemReason(int errorNumber) {
     return QString::fromStdString(std::generic_category().message(errorNumber));
 }
 
-QString sideFileOf(const QString& target) {
-    return target + QStringLiteral(".saving");
-}
-
 // The side file is filled, made durable and renamed over the target; it
 // never outlives a failure.
 FileWriteResult replaceFileThrough(const QString& target, const std::function<bool(QIODevice&)>& write) {
@@ -136,22 +133,21 @@ FileWriteResult replaceFileThrough(const QString& target, const std::function<bo
     if (exists && !S_ISREG(existing.st_mode))
         return writeDirectly(path, write);
 
-    const QByteArray side = QFile::encodeName(sideFileOf(place));
-    ::unlink(side.constData()); // a leftover of an interrupted replacement
-    UniqueFd fd(::open(side.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
-    if (fd.get() < 0)
-        return failed(errno);
+    SideFile side = makeSideFile(QFileInfo(place).path());
+    if (!side.made())
+        return failed(side.Error);
+    const QByteArray sidePath = QFile::encodeName(side.Path);
     if (exists)
-        ::fchmod(fd.get(), existing.st_mode & 07777); // kept where the system lets it
-    FileWriteResult result = writeThrough(fd.get(), write);
-    if (result.ok && ::fsync(fd.get()) != 0 && !syncUnsupported(errno))
+        ::fchmod(side.Fd.get(), existing.st_mode & 07777); // kept where the system lets it
+    FileWriteResult result = writeThrough(side.Fd.get(), write);
+    if (result.ok && ::fsync(side.Fd.get()) != 0 && !syncUnsupported(errno))
         result = failed(errno);
-    if (const int closed = closeNow(fd); result.ok && closed != 0)
+    if (const int closed = closeNow(side.Fd); result.ok && closed != 0)
         result = failed(closed);
-    if (result.ok && ::rename(side.constData(), path.constData()) != 0)
+    if (result.ok && ::rename(sidePath.constData(), path.constData()) != 0)
         result = failed(errno);
     if (!result.ok)
-        ::unlink(side.constData());
+        ::unlink(sidePath.constData());
     return result;
 }
 

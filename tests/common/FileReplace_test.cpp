@@ -1,6 +1,7 @@
 #include "common/FileReplace.h"
 #include "common/WholeFile.h"
 #include "support/FileBytes.h"
+#include "support/FolderEntries.h"
 #include "support/SystemWords.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <vector>
 
 #include <sys/resource.h>
@@ -62,46 +64,126 @@ TEST(FileReplace, AFailedWriteSaysWhyInTheSystemsWords) {
     }
     EXPECT_EQ(fileBytes(plain), "a file");
     EXPECT_TRUE(QFileInfo(dir.filePath("folder")).isDir());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
-              QStringList({"folder", "pipe", "plain"}));
+    EXPECT_EQ(folderEntries(dir.path()), QStringList({"folder", "pipe", "plain"}));
     if (QFileInfo::exists("/dev/full")) {
         EXPECT_TRUE(isCharacterDevice("/dev/full"));
     }
 }
 
-// A disk that fills up part way through (a limit on the file size, which
-// holds for root too, in a child process): the message says so, the old
-// file stays whole and nothing is left beside it.
-TEST(FileReplace, AWriteThatRunsOutOfRoomKeepsTheOldFileWhole) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("bus.csv");
-    writeAll(path, "the old export");
+// Writes `bytes` to `path` in a child process whose files may not grow past
+// `limit` bytes (a limit that holds for root too), as on a disk that fills
+// up part way through; the message it gave.
+QString writeWithRoomFor(rlim_t limit, const QString& path, const QByteArray& bytes) {
     int channel[2];
-    ASSERT_EQ(::pipe(channel), 0);
+    if (::pipe(channel) != 0)
+        return QStringLiteral("no pipe");
     const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
     if (child == 0) {
         ::close(channel[0]);
         std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing
-        const rlimit small{4096, 4096};
+        const rlimit small{limit, limit};
         ::setrlimit(RLIMIT_FSIZE, &small);
-        const QByteArray message = writeWholeFile(path, QByteArray(64 * 1024, 'n')).toUtf8();
+        const QByteArray message = writeWholeFile(path, bytes).toUtf8();
         const bool sent = ::write(channel[1], message.constData(), size_t(message.size())) == message.size();
         ::_exit(sent ? 0 : 1);
     }
     ::close(channel[1]);
     QByteArray message;
     char block[512];
-    for (ssize_t n; (n = ::read(channel[0], block, sizeof block)) > 0;)
+    for (ssize_t n; child > 0 && (n = ::read(channel[0], block, sizeof block)) > 0;)
         message.append(block, n);
     ::close(channel[0]);
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("the child failed");
+    return QString::fromUtf8(message);
+}
 
-    EXPECT_EQ(QString::fromUtf8(message), "Cannot write file \"" + path + "\". " + systemWords(EFBIG));
+// A disk that fills up part way through: the message says so, the old file
+// stays whole and nothing is left beside it.
+TEST(FileReplace, AWriteThatRunsOutOfRoomKeepsTheOldFileWhole) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bus.csv");
+    writeAll(path, "the old export");
+    EXPECT_EQ(writeWithRoomFor(4096, path, QByteArray(64 * 1024, 'n')),
+              "Cannot write file \"" + path + "\". " + systemWords(EFBIG));
     EXPECT_EQ(fileBytes(path), "the old export");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"bus.csv"}));
+    EXPECT_EQ(folderEntries(dir.path()), QStringList({"bus.csv"}));
+}
+
+// A write touches its own file and nothing else: a user's file beside it,
+// whatever its name, stays as it was when the write succeeds and when it
+// fails, and nothing of the write's own is left.
+TEST(FileReplace, AWriteTouchesNoOtherFile) {
+    struct Case {
+        const char* what;
+        std::function<QString(const QString&)> write; // the message
+        QByteArray after;                             // the file's content afterwards
+    };
+    const auto writer = [](bool finish) {
+        return [finish](const QString& path) {
+            const FileWriteResult result = replaceFileThrough(
+                path, [finish](QIODevice& out) { return out.write("new") == 3 && finish; });
+            return result.ok ? QString() : QStringLiteral("given up");
+        };
+    };
+    const Case cases[] = {
+        {"written", writer(true), "new"},
+        {"given up by its writer", writer(false), "old"},
+        {"out of room", [](const QString& path) { return writeWithRoomFor(2, path, "more than two bytes"); },
+         "old"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("bus.csv");
+        writeAll(path, "old");
+        const QStringList mine{"bus.csv.saving", ".bus.csv.swp", ".ovira-", "bus.csv~"};
+        for (const QString& name : mine)
+            writeAll(dir.filePath(name), "mine: " + name.toUtf8());
+        ASSERT_TRUE(QFile::link(dir.filePath("gone"), dir.filePath(".ovira-link")));
+
+        const QString message = c.write(path);
+        EXPECT_EQ(message.isEmpty(), c.after == "new") << c.what << ": " << message.toStdString();
+        EXPECT_EQ(fileBytes(path), c.after) << c.what;
+        for (const QString& name : mine)
+            EXPECT_EQ(fileBytes(dir.filePath(name)), "mine: " + name.toUtf8()) << c.what;
+        EXPECT_EQ(folderEntries(dir.path()), QStringList({".bus.csv.swp", ".ovira-", ".ovira-link", "bus.csv",
+                                                          "bus.csv.saving", "bus.csv~"}))
+            << c.what;
+    }
+}
+
+// The side file has a short name of its own, so any name the folder holds
+// can be written, new or replaced, however little room the name leaves.
+TEST(FileReplace, EveryNameTheFolderHoldsCanBeWritten) {
+    QTemporaryDir dir;
+    const long longest = ::pathconf(QFile::encodeName(dir.path()).constData(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 20);
+    for (const QString& name : {QString(int(longest), QLatin1Char('n')),
+                                QString(int(longest) - 5, QLatin1Char('m')), QStringLiteral("x")}) {
+        const QString path = dir.filePath(name);
+        ASSERT_EQ(writeWholeFile(path, "first"), QString()) << name.size();
+        ASSERT_EQ(writeWholeFile(path, "second"), QString()) << name.size();
+        EXPECT_EQ(fileBytes(path), "second") << name.size();
+    }
+    EXPECT_EQ(folderEntries(dir.path()).size(), 3);
+}
+
+// Each write makes a side file of its own: a second write of the same file
+// while the first is still being written takes nothing from the first, and
+// the later one to finish holds the file.
+TEST(FileReplace, TwoWritesOfOneFileAtOnceEachKeepTheirOwnSideFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("types.txt");
+    FileWriteResult inner;
+    const FileWriteResult outer = replaceFileThrough(path, [&](QIODevice& out) {
+        inner = replaceFileThrough(path, [](QIODevice& in) { return in.write("inner") == 5; });
+        return out.write("outer") == 5;
+    });
+    EXPECT_TRUE(inner.ok) << inner.reason.toStdString();
+    EXPECT_TRUE(outer.ok) << outer.reason.toStdString();
+    EXPECT_EQ(fileBytes(path), "outer");
+    EXPECT_EQ(folderEntries(dir.path()), QStringList({"types.txt"}));
 }
 
 // The new content takes the old file's place and its permissions; a link to
@@ -126,7 +208,14 @@ TEST(FileReplace, AReplacedFileKeepsItsPermissionsAndItsLinks) {
     });
     EXPECT_FALSE(given.ok);
     EXPECT_EQ(fileBytes(file), "new");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System), QStringList({"link.txt", "types.txt"}));
+    EXPECT_EQ(folderEntries(dir.path()), QStringList({"link.txt", "types.txt"}));
+
+    // A new file gets what any new file gets there, not a side file's own.
+    const mode_t mask = ::umask(022);
+    const QString made = writeWholeFile(dir.filePath("new.txt"), "new");
+    ::umask(mask);
+    ASSERT_EQ(made, QString());
+    EXPECT_EQ(permissionBits(dir.filePath("new.txt")), mode_t(0644));
 }
 
 } // namespace

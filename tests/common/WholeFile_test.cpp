@@ -1,5 +1,6 @@
 #include "common/WholeFile.h"
 #include "support/FileBytes.h"
+#include "support/FolderEntries.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,7 @@ TEST(WholeFile, ReplacesAnEarlierFileWholeAndLeavesNothingBeside) {
     ASSERT_TRUE(writeWholeFile(path, QByteArray(1000, 'a')).isEmpty());
     ASSERT_TRUE(writeWholeFile(path, "short").isEmpty());
     EXPECT_EQ(fileBytes(path), "short");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"out.uid"}));
+    EXPECT_EQ(folderEntries(dir.path()), QStringList({"out.uid"}));
 }
 
 TEST(WholeFile, FailureNamesTheFileAndWritesNothing) {

@@ -1,12 +1,13 @@
 #include "editor/download/ArchiveExtractor.h"
 
+#include "common/FileReplace.h"
+#include "common/SideFile.h"
 #include "editor/download/ZipEntryCheck.h"
 #include "editor/download/ZipReader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <filesystem>
 #include <memory>
@@ -56,17 +57,23 @@ private:
     std::vector<Staged> Files;
 };
 
-// A new hidden file beside `target`; it never replaces an existing file.
-bool openTemporary(const QDir& folder, const QString& name, QFile& file) {
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const QString temp = QStringLiteral(".%1.%2.part")
-                                 .arg(name)
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        file.setFileName(folder.filePath(temp));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-            return true;
+// Opens a side file of its own in `folder` as `file`: never a file that was
+// there before, and a name that fits whatever the name of the file it will
+// become. Its path, or empty with `reason` saying why there is none.
+QString openTemporary(const QDir& folder, QFile& file, QString& reason) {
+    SideFile side = makeSideFile(folder.path());
+    if (!side.made()) {
+        reason = systemReason(side.Error);
+        return {};
     }
-    return false;
+    if (!file.open(side.Fd.get(), QIODevice::WriteOnly | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle)) {
+        reason = file.errorString();
+        QFile::remove(side.Path);
+        return {};
+    }
+    side.Fd.release();
+    return side.Path;
 }
 
 bool cancelled(const std::atomic<bool>* cancel) {
@@ -123,12 +130,13 @@ ExtractResult extractFrom(const ZipReader& reader, const QString& dir, const Zip
     QByteArray buffer(ChunkSize, Qt::Uninitialized);
     for (const PlannedFile& planned : plan.Files) {
         QFile out;
-        if (!openTemporary(folder, planned.Name, out)) {
-            result.Error =
-                QStringLiteral("\"%1\" cannot be written (%2)").arg(planned.Name, out.errorString());
+        QString reason;
+        const QString temporary = openTemporary(folder, out, reason);
+        if (temporary.isEmpty()) {
+            result.Error = QStringLiteral("\"%1\" cannot be written (%2)").arg(planned.Name, reason);
             return result;
         }
-        staged.add(out.fileName(), folder.filePath(planned.Name));
+        staged.add(temporary, folder.filePath(planned.Name));
         result.Error = unpack(reader.handle(), planned, out, buffer, cancel);
         if (result.Error.isEmpty() && !out.flush())
             result.Error =

@@ -19,10 +19,12 @@ struct ExtractResult {
 // Unpacks a downloaded archive into the (flat) devices folder `dir`.
 //
 // The archive is checked completely first (planArchive); then every file is
-// unpacked into a hidden temporary file beside its place, its length and CRC
-// checked, and only when all of them are complete are they renamed into
-// place, replacing files of the same name. A refused archive therefore
-// leaves the folder as it was, and no file is ever seen half-written.
+// unpacked into a side file of its own beside its place (SideFile.h), its
+// length and CRC checked, and only when all of them are complete are they
+// renamed into place, replacing files of the same name. A refused archive
+// therefore leaves the folder as it was, and no file is ever seen
+// half-written; the side file's short name lets a definition of any type
+// name that a file name can hold be unpacked.
 // Entries that are not definitions or icons are not written.
 ExtractResult extractArchive(const QByteArray& archive, const QString& dir, const ZipLimits& limits = {});
 // The same for the archive file at `path`, which is read as it is unpacked.

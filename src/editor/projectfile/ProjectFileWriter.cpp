@@ -230,8 +230,6 @@ bool saveProjectFile(const QString& path, const ProjectFileView& project, bool m
     const QString backup = path + QStringLiteral(".bak");
     if (makeBackup && QFile::exists(path))
         replaceFileWithCopyOf(backup, path);
-    else
-        QFile::remove(sideFileOf(backup)); // a leftover of an interrupted save
     const auto write = [&project](QIODevice& file) {
         ByteWriter w(&file);
         return encode(project, w);

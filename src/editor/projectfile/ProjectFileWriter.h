@@ -14,12 +14,12 @@
 std::optional<QByteArray> encodeProjectFile(const ProjectFileView& project);
 std::optional<QByteArray> encodeProjectFile(const ProjectFileData& data);
 
-// Writes the project to `path` through a side file that replaces the old file
-// only when everything was written, so a failed or interrupted save never
-// destroys the previous one; the bytes go to the disk as they are encoded,
-// never all held at once. With `makeBackup`, an existing file is first copied
-// to `path` + ".bak" the same way, so the old backup also survives any failure
-// (a failed copy is ignored). The leftovers of an interrupted save are removed
-// by the next one. False when nothing was saved.
+// Writes the project to `path` through a side file of its own that replaces
+// the old file only when everything was written, so a failed or interrupted
+// save never destroys the previous one, nor any other file beside it; the
+// bytes go to the disk as they are encoded, never all held at once. With
+// `makeBackup`, an existing file is first copied to `path` + ".bak" the same
+// way, so the old backup also survives any failure (a failed copy is
+// ignored). False when nothing was saved.
 bool saveProjectFile(const QString& path, const ProjectFileView& project, bool makeBackup);
 bool saveProjectFile(const QString& path, const ProjectFileData& data, bool makeBackup);

@@ -1,5 +1,8 @@
 #include "editor/download/DefinitionDownload.h"
 
+#include "editor/project/ProjectTextBounds.h"
+
+#include "support/FolderEntries.h"
 #include "support/LocalHttpServer.h"
 #include "support/ZipBuilder.h"
 
@@ -44,10 +47,7 @@ struct DownloadRig {
     }
     QString dir() const { return folder.path(); }
     // Every file in the devices folder, hidden ones too.
-    QStringList folderContents() const {
-        return QDir(dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                     QDir::Name);
-    }
+    QStringList folderContents() const { return folderEntries(dir()); }
     bool inFolder(const QString& file) const { return QFile::exists(QDir(dir()).filePath(file)); }
     QString url(const QString& path) const { return server.url(path).toString(); }
     QStringList urls(const QStringList& paths) const {
@@ -150,6 +150,37 @@ TEST(DefinitionDownload, UnpacksEachArchiveInTurn) {
     EXPECT_EQ(o.Written, (QStringList{"Lamp.ini", "Lamp.png", "Pump.ini", "Pump.png"}));
     EXPECT_EQ(rig.started, (QList<int>{0, 1}));
     EXPECT_TRUE(rig.inFolder(QStringLiteral("Pump.ini")));
+}
+
+// Every type name within its bound installs, the longest that TYPE.ini can
+// hold among them: the files are unpacked through side files whose short
+// names do not grow with the type's. Files of the user's beside them stay.
+TEST(DefinitionDownload, TypesOfEveryNameLengthWithinTheBoundInstall) {
+    DownloadRig rig;
+    const QString mine = QStringLiteral(".Lamp.ini.0badf00d.part");
+    {
+        QFile file(QDir(rig.dir()).filePath(mine));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("mine");
+    }
+    QStringList expected{mine};
+    for (const qsizetype length : {qsizetype(1), TypeNameBound - 15, TypeNameBound}) {
+        const QString name(length, QLatin1Char('L'));
+        rig.server.serve(QStringLiteral("/%1.zip").arg(length), archiveOf(name));
+        const WalkOutcome o = rig.downloadAll({rig.url(QStringLiteral("/%1.zip").arg(length))});
+        EXPECT_TRUE(o.Error.isEmpty()) << length << ": " << o.Error.toStdString();
+        EXPECT_EQ(o.Downloaded, 1) << length;
+        EXPECT_EQ(o.Written, (QStringList{name + ".ini", name + ".png"})) << length;
+        QFile ini(QDir(rig.dir()).filePath(name + ".ini"));
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly)) << length;
+        EXPECT_EQ(ini.readAll(), definition(name)) << length;
+        expected << name + ".ini" << name + ".png";
+    }
+    expected.sort();
+    EXPECT_EQ(rig.folderContents(), expected);
+    QFile file(QDir(rig.dir()).filePath(mine));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "mine");
 }
 
 // A cancel lets the archive under way finish: it is unpacked (or refused)

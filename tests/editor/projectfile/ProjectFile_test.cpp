@@ -1,6 +1,8 @@
 #include "editor/project/ProjectTextBounds.h"
 #include "editor/projectfile/ProjectFileReader.h"
 #include "editor/projectfile/ProjectFileWriter.h"
+#include "support/FileBytes.h"
+#include "support/FolderEntries.h"
 
 #include <QDir>
 #include <QFile>
@@ -436,7 +438,7 @@ TEST(ProjectFile, SavingKeepsTheOldFileAndMakesABackup) {
     const auto read = readProjectFile(path, defs.hooks());
     ASSERT_EQ(read.status, Status::Ok);
     expectSame(read.data, smallProject());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left behind";
+    EXPECT_EQ(folderEntries(dir.path()).size(), 2) << "no temporary file is left behind";
 
     EXPECT_FALSE(saveProjectFile(dir.filePath(QStringLiteral("missing/House.ovp")), emptyProject(), false));
     EXPECT_EQ(readProjectFile(dir.filePath(QStringLiteral("nothing.ovp")), defs.hooks()).status,
@@ -476,28 +478,35 @@ TEST(ProjectFile, AFullDiskLosesNeitherTheProjectNorItsBackup) {
     const auto old = readProjectFile(path + QStringLiteral(".bak"), defs.hooks());
     ASSERT_EQ(old.status, Status::Ok) << "the old backup is still there, whole";
     expectSame(old.data, smallProject());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "nothing half-written is left behind";
+    EXPECT_EQ(folderEntries(dir.path()).size(), 2) << "nothing half-written is left behind";
 }
 
-// What a save interrupted by a kill leaves beside the project goes with the next save.
-TEST(ProjectFile, TheNextSaveRemovesTheLeftoversOfAnInterruptedOne) {
+// A save writes the project and its backup and nothing else: a user's files
+// beside them, with the names of the side files of earlier versions among
+// them, stay as they were.
+TEST(ProjectFile, ASaveTouchesNoOtherFileBesideTheProject) {
     for (const bool backups : {true, false}) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("House.ovp"));
         ASSERT_TRUE(saveProjectFile(path, emptyProject(), backups));
-        for (const QString& leftover :
-             {path + QStringLiteral(".saving"), path + QStringLiteral(".bak.saving")}) {
-            QFile file(leftover);
+        const QStringList mine{QStringLiteral("House.ovp.saving"), QStringLiteral("House.ovp.bak.saving"),
+                               QStringLiteral(".House.ovp.swp")};
+        for (const QString& name : mine) {
+            QFile file(dir.filePath(name));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("half a proj");
+            file.write("mine: " + name.toUtf8());
         }
         ASSERT_TRUE(saveProjectFile(path, smallProject(), backups));
-        QStringList expected{QStringLiteral("House.ovp")};
+        ProjectFileData broken = emptyProject();
+        broken.Copies.clear();
+        EXPECT_FALSE(saveProjectFile(path, broken, backups));
+
+        for (const QString& name : mine)
+            EXPECT_EQ(fileBytes(dir.filePath(name)), "mine: " + name.toUtf8()) << "backups " << backups;
+        QStringList expected = mine + QStringList{QStringLiteral("House.ovp")};
         if (backups)
-            expected.prepend(QStringLiteral("House.ovp.bak"));
-        QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
-        files.sort();
+            expected.append(QStringLiteral("House.ovp.bak"));
         expected.sort();
-        EXPECT_EQ(files, expected) << "backups " << backups;
+        EXPECT_EQ(folderEntries(dir.path()), expected) << "backups " << backups;
     }
 }

@@ -3,6 +3,8 @@
 #include "link/monitor/MonitorModel.h"
 #include "link/monitor/MonitorTestProject.h"
 
+#include "support/FileBytes.h"
+#include "support/FolderEntries.h"
 #include "support/SystemWords.h"
 
 #include <QDir>
@@ -64,15 +66,16 @@ TEST(MonitorExport, WritesTheFileWholeOrReportsWhyNot) {
     model.append(lamp.rows({bytes("010203 000000 21 01")}));
     QTemporaryDir dir;
     const QString path = dir.filePath("bus.csv");
-    {
-        QFile old(path);
+    for (const QString& name : {path, path + ".saving"}) {
+        QFile old(name);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("an older and longer export that must be replaced entirely");
     }
     EXPECT_FALSE(MonitorExport::write(model, path));
-    QFile written(path);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), MonitorExport::text(model));
+    EXPECT_EQ(fileBytes(path), MonitorExport::text(model));
+    // A user's own file beside it stays, whatever its name; nothing else is left.
+    EXPECT_EQ(fileBytes(path + ".saving"), "an older and longer export that must be replaced entirely");
+    EXPECT_EQ(folderEntries(dir.path()), QStringList({"bus.csv", "bus.csv.saving"}));
 
     const auto error = MonitorExport::write(model, dir.filePath("missing/bus.csv"));
     ASSERT_TRUE(error);

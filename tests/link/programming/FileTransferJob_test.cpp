@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "support/FileBytes.h"
+#include "support/FolderEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,7 @@ TEST(FileTransferJob, UntitledProjectWritesNothingAndSaysWhy) {
                   QStringList({"Establishing Connection   [FAILED]", "Preparing Data", "Listing Devices"}));
         ASSERT_EQ(errors.count(), 1);
         EXPECT_TRUE(errors.at(0).contains("Save the project"));
-        EXPECT_EQ(QDir(f.tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        EXPECT_EQ(folderEntries(f.tmp.path()), QStringList());
         EXPECT_FALSE(f.p.isModified());
     }
 }

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "support/FileBytes.h"
+#include "support/FolderEntries.h"
 #include "support/SystemWords.h"
 
 #include <gtest/gtest.h>
@@ -104,8 +105,7 @@ TEST(FileTransferOutput, ManualOutputRefusesUnsafeNamesAndRecordsNothing) {
         const auto r = FileTransfer::writeManualOutput(copy, d, out, c.node);
         EXPECT_FALSE(r.ok) << c.protocols.toStdString() << " " << c.node.toStdString();
         EXPECT_FALSE(r.error.isEmpty());
-        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList())
-            << c.protocols.toStdString();
+        EXPECT_EQ(folderEntries(tmp.path()), QStringList()) << c.protocols.toStdString();
         EXPECT_EQ(state(p, d, 9), ByteState::Definition);
         EXPECT_FALSE(p.isModified());
     }

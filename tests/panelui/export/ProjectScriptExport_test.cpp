@@ -1,6 +1,7 @@
 #include "editor/project/Project.h"
 #include "panelui/export/UidExport.h"
 #include "panelui/script/RawScript.h"
+#include "support/FolderEntries.h"
 #include "support/SystemWords.h"
 
 #include <QDir>
@@ -84,5 +85,5 @@ TEST(ProjectScriptExport, WritesTheSameBytesToTheFileAsItMakesThem) {
         EXPECT_EQ(exportUidToFile(project, {UidFormat::Raw, false, 0}, path).error,
                   "Cannot write file \"" + path + "\". " + systemWords(error));
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"home.uid"});
+    EXPECT_EQ(folderEntries(dir.path()), (QStringList{"folder.uid", "home.uid"}));
 }

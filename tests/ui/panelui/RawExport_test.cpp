@@ -5,6 +5,7 @@
 #include "panelui/ui/RawScriptTab.h"
 #include "support/ComboChoice.h"
 #include "support/FileBytes.h"
+#include "support/FolderEntries.h"
 #include "support/SaveDialogAnswer.h"
 #include "workspace/Workspace.h"
 
@@ -170,6 +171,6 @@ TEST_F(RawExportTest, UnexpandedMacrosAreWrittenAndWarnedAbout) {
 TEST_F(RawExportTest, CancelWritesNothing) {
     answerModalOf<CheckedSaveDialog>([](CheckedSaveDialog* d) { d->reject(); });
     QTest::mouseClick(exportBtn, Qt::LeftButton);
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(folderEntries(dir.path()).isEmpty());
     EXPECT_TRUE(prompts.errors.isEmpty() && prompts.warnings.isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "editor/project/Project.h"
 #include "editor/report/ProjectReport.h"
 #include "editor/tree/ObjectCommands.h"
+#include "support/FolderEntries.h"
 #include "support/SaveDialogAnswer.h"
 #include "support/SystemWords.h"
 #include "widgets/CheckedSaveDialog.h"
@@ -75,7 +76,7 @@ TEST_F(ReportLblTest, CtrlRWritesTheReportUnderTheCsvExtension) {
 
     // Cancelling writes nothing.
     clickReport([](CheckedSaveDialog* dialog) { dialog->reject(); });
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"House.csv"}));
+    EXPECT_EQ(folderEntries(dir.path()), QStringList({"House.csv"}));
 }
 
 TEST_F(ReportLblTest, AnExistingFileIsReplacedOnlyAfterYes) {
