@@ -177,16 +177,12 @@ void MonitorLink::handOver() {
 bool MonitorLink::connectMonitor(const QString& host, const QString& keyText, const LinkTimings& timings) {
     if (Connected || Connecting)
         return false;
-    const std::optional<quint32> key = parseAccessKey(keyText);
-    if (!key) {
-        emit errorMessage(accessKeyError());
-        return false;
-    }
+    const quint32 key = readAccessKey(keyText);
     Connecting = true;
     Host = host.trimmed();
     const int generation = ++Generation;
     run(
-        [this, generation, host = Host, key = *key, timings, local = LocalAddress](LinkSession& s) {
+        [this, generation, host = Host, key, timings, local = LocalAddress](LinkSession& s) {
             ConnectResult result;
             if (generation != Generation)
                 return result; // disconnected before it could start
@@ -273,14 +269,10 @@ bool MonitorLink::send(const Bytes& command, const QString& host, const QString&
         run([command](LinkSession& s) { return sendExpectingAccepted(s, command); }, done);
         return true;
     }
-    const std::optional<quint32> key = parseAccessKey(keyText);
-    if (!key) {
-        emit errorMessage(accessKeyError());
-        return false;
-    }
     // A link of its own for this one request: the monitor's address and key stay as they are.
     run(
-        [command, host = host.trimmed(), key = *key, timings, local = LocalAddress](LinkSession&) {
+        [command, host = host.trimmed(), key = readAccessKey(keyText), timings,
+         local = LocalAddress](LinkSession&) {
             LinkSession once(LinkSession::Variant::Monitor, nullptr, timings);
             once.setHost(host);
             once.setLocalAddress(local);

@@ -74,9 +74,9 @@ public:
     bool waitForRequests(int milliseconds);
 
     // --- operations --------------------------------------------------------------
-    // The handshake, then the registration as a monitor listener. False (and
-    // nothing sent) when the key is not one to eight hex digits; the reason
-    // comes through errorMessage.
+    // The handshake, then the registration as a monitor listener, with the
+    // key text read as the link reads it. False (and nothing sent) while
+    // connected or connecting.
     bool connectMonitor(const QString& host, const QString& keyText, const LinkTimings& timings);
     // Disconnected at once; a registered listener is unregistered in the
     // background. Nothing is sent when not connected.
@@ -101,7 +101,6 @@ signals:
     // is the monitor's data, never a key error: nothing more is told.
     void sendFinished(bool accepted);
     void messagesArrived(const std::vector<QByteArray>& batch);
-    void errorMessage(const QString& message);
 
 private:
     class Feed;

@@ -139,12 +139,20 @@ TEST_F(BusMonitorTest, FailsQuietlyWithoutADeviceAndSaysWhyWhenTheDeviceRefuses)
     }
 }
 
-TEST_F(BusMonitorTest, AKeyThatIsNoHexNumberIsReportedAndNothingIsSent) {
-    monitor.ConnectBtnClick(rig.device.toString(), "12G4", rig.timings);
-    EXPECT_FALSE(monitor.link().isConnecting());
-    EXPECT_EQ(messages, QStringList{LinkFrames::accessKeyError()});
-    EXPECT_EQ(hints, QStringList{"Connection failed."});
-    EXPECT_TRUE(rig.sim->requests().empty());
+// A key text that is no hex number, the empty one included, is key 0: the
+// connect goes out with it, and the device's answer decides.
+TEST_F(BusMonitorTest, AKeyThatIsNoHexNumberConnectsWithKeyZero) {
+    for (const char* typed : {"", "XYZ"}) {
+        hints.clear();
+        messages.clear();
+        rig.sim->clearLog();
+        EXPECT_FALSE(connectMonitor(QString::fromLatin1(typed))) << typed;
+        ASSERT_EQ(rig.sim->requests().size(), 1u) << typed;
+        EXPECT_EQ(rig.sim->requests().front().key, 0u) << typed;
+        EXPECT_EQ(rig.sim->requests().front().command, LinkFrames::identifyCommand()) << typed;
+        EXPECT_EQ(hints, (QStringList{"Connecting...", "Connection failed."})) << typed;
+        EXPECT_EQ(messages, QStringList{"Access key is not correct."}) << typed;
+    }
 }
 
 TEST_F(BusMonitorTest, AFailedAliveCheckDisconnectsWithoutUnregistering) {
