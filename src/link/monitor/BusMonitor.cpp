@@ -38,15 +38,10 @@ void BusMonitor::DisconnectMonitor() {
     emit stateChanged();
 }
 
-void BusMonitor::connectEnded(const MonitorLink::Outcome& outcome) {
-    if (outcome.ok) {
+void BusMonitor::connectEnded(bool connected) {
+    if (connected)
         CheckConTim.start();
-        emit hint(ConnectedHint);
-    } else {
-        emit hint(FailedHint);
-        if (!outcome.message.isEmpty())
-            emit errorMessage(outcome.message);
-    }
+    emit hint(connected ? ConnectedHint : FailedHint);
     emit stateChanged();
 }
 

@@ -170,24 +170,14 @@ TEST_F(MonitorFrmTest, ClosingWhileConnectedUnregistersAndShowingAgainStartsDisc
     EXPECT_EQ(find<QPushButton>("ConnectBtn")->text(), "Connect");
 }
 
-TEST_F(MonitorFrmTest, AWrongKeyIsSaidAndTheConnectionFails) {
-    frm->show();
-    typeInto(find<QLineEdit>("KeyEdt"), "0BADF00D");
-    QTest::mouseClick(find<QPushButton>("ConnectBtn"), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !errors.isEmpty(); }));
-    EXPECT_EQ(errors, QStringList{"Access key is not correct."});
-    EXPECT_EQ(hints.last(), "Connection failed.");
-    EXPECT_EQ(frm->windowTitle(), "tvn Monitor");
-    EXPECT_TRUE(find<QPushButton>("ConnectBtn")->isEnabled());
-}
-
 // A key text that is no hex number, the empty one included, goes out as key
-// 0; the monitor takes the device's one-byte refusal as its answer.
+// 0; the device's one-byte refusal is the monitor's answer like any other, so
+// the connect fails with its hint and no box.
 TEST_F(MonitorFrmTest, AKeyThatIsNoHexNumberConnectsWithKeyZero) {
     frm->setErrorPresenter({}); // the boxes a user sees
     frm->show();
     expectSentWithKeyZero(
-        *rig.sim, find<QLineEdit>("KeyEdt"), LinkFrames::identifyCommand(), {"Access key is not correct."},
+        *rig.sim, find<QLineEdit>("KeyEdt"), LinkFrames::identifyCommand(), {},
         [&] {
             hints.clear();
             QTest::mouseClick(find<QPushButton>("ConnectBtn"), Qt::LeftButton);
