@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     const QString typed = QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size));
-    if (parseAccessKey(typed) && typed.trimmed().size() > 8)
-        std::abort(); // one to eight digits, blanks aside
+    if (readAccessKey(typed) != 0 && typed.trimmed().size() > 8)
+        std::abort(); // a key is one to eight digits, blanks aside; anything else is 0
     return 0;
 }

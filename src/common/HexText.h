@@ -3,26 +3,35 @@
 #include <QString>
 #include <QStringView>
 
-// Two hex digits of either case as a number; -1 when the text is not
-// exactly that (blanks, signs and prefixes are not hex).
-inline int hexPairValue(QStringView pair) {
-    if (pair.size() != 2)
-        return -1;
-    int value = 0;
-    for (const QChar c : pair) {
+#include <optional>
+
+// One to `maxDigits` (at most 8) hex digits of either case as a number;
+// nothing when the text is anything else (blanks, signs and prefixes are not hex).
+inline std::optional<quint32> hexNumber(QStringView text, int maxDigits = 8) {
+    if (text.isEmpty() || text.size() > maxDigits || maxDigits > 8)
+        return std::nullopt;
+    quint32 value = 0;
+    for (const QChar c : text) {
         const char16_t u = c.unicode();
-        int digit = -1;
+        quint32 digit = 0;
         if (u >= '0' && u <= '9')
             digit = u - '0';
         else if (u >= 'A' && u <= 'F')
             digit = u - 'A' + 10;
         else if (u >= 'a' && u <= 'f')
             digit = u - 'a' + 10;
-        if (digit < 0)
-            return -1;
-        value = value * 16 + digit;
+        else
+            return std::nullopt;
+        value = value << 4 | digit;
     }
     return value;
+}
+
+// Two hex digits of either case as a number; -1 when the text is not
+// exactly that.
+inline int hexPairValue(QStringView pair) {
+    const std::optional<quint32> value = pair.size() == 2 ? hexNumber(pair, 2) : std::nullopt;
+    return value ? int(*value) : -1;
 }
 
 // Two upper-case hex digits; values outside a byte are clamped to 0 or 255,

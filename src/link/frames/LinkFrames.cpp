@@ -8,22 +8,9 @@
 
 namespace LinkFrames {
 
-std::optional<quint32> parseAccessKey(const QString& text) {
-    const QString key = text.trimmed();
-    if (key.isEmpty() || key.size() > 8)
-        return std::nullopt;
-    quint32 value = 0;
-    for (const QChar c : key) {
-        const int digit = QStringLiteral("0123456789ABCDEF").indexOf(c.toUpper());
-        if (digit < 0)
-            return std::nullopt;
-        value = value << 4 | quint32(digit);
-    }
-    return value;
-}
-
-QString accessKeyError() {
-    return QStringLiteral("The access key must be one to eight hexadecimal digits.");
+quint32 readAccessKey(const QString& text) {
+    // The edit masks what is typed: a blank pasted with the key cannot be seen.
+    return hexNumber(QStringView(text).trimmed()).value_or(0);
 }
 
 Bytes buildRequest(quint32 accessKey, const Bytes& command) {

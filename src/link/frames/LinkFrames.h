@@ -42,10 +42,11 @@ inline constexpr quint8 RegisterJob = 0x00;
 inline constexpr quint8 RegisterMonitor = 0x01;
 
 // --- access key ----------------------------------------------------------
-// One to eight hex digits (either case, surrounding blanks ignored); anything
-// else gives nothing, so that a mistyped key is reported, never sent as 0.
-std::optional<quint32> parseAccessKey(const QString& text);
-QString accessKeyError(); // the message for a key that parseAccessKey refuses
+// The key edit's text as the key the requests carry: its hex digits (either
+// case) as a number, blanks around them aside. Any other text, the empty one
+// included, is key 0; the request still goes out, and the connection device's
+// reply to a wrong key is what the user gets to see.
+quint32 readAccessKey(const QString& text);
 
 // --- request frames ------------------------------------------------------
 // 31 87, the key from its most significant byte, then the command bytes.

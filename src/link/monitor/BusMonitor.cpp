@@ -15,7 +15,6 @@ BusMonitor::BusMonitor(ListenerHub* hub, RowMaker rowMaker, int rowCap, QObject*
         emit stateChanged();
     });
     connect(&Link, &MonitorLink::messagesArrived, this, &BusMonitor::append);
-    connect(&Link, &MonitorLink::errorMessage, this, &BusMonitor::errorMessage);
     connect(&Link, &MonitorLink::addressWorked, this, &BusMonitor::addressWorked);
 }
 
@@ -27,11 +26,8 @@ void BusMonitor::ConnectBtnClick(const QString& host, const QString& keyText, co
 }
 
 void BusMonitor::ConnectMonitor(const QString& host, const QString& keyText, const LinkTimings& timings) {
-    if (!Link.connectMonitor(host, keyText, timings)) {
-        if (!isConnected() && !Link.isConnecting())
-            emit hint(FailedHint);
-        return;
-    }
+    if (!Link.connectMonitor(host, keyText, timings))
+        return; // connected or connecting already
     emit hint(ConnectingHint);
     emit stateChanged();
 }
@@ -42,15 +38,10 @@ void BusMonitor::DisconnectMonitor() {
     emit stateChanged();
 }
 
-void BusMonitor::connectEnded(const MonitorLink::Outcome& outcome) {
-    if (outcome.ok) {
+void BusMonitor::connectEnded(bool connected) {
+    if (connected)
         CheckConTim.start();
-        emit hint(ConnectedHint);
-    } else {
-        emit hint(FailedHint);
-        if (!outcome.message.isEmpty())
-            emit errorMessage(outcome.message);
-    }
+    emit hint(connected ? ConnectedHint : FailedHint);
     emit stateChanged();
 }
 

@@ -61,13 +61,12 @@ signals:
     void hint(const QString& text);
     // Connected, disconnected, or a connect has begun or ended.
     void stateChanged();
-    void errorMessage(const QString& message);
     void addressWorked(const QString& host);
     // Rows were appended; the newest is the last row.
     void rowsAppended();
 
 private:
-    void connectEnded(const MonitorLink::Outcome& outcome);
+    void connectEnded(bool connected);
     void append(const std::vector<QByteArray>& batch);
 
     MonitorModel Model;

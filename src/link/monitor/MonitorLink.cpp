@@ -18,18 +18,6 @@ using namespace LinkFrames;
 
 namespace {
 
-// A one-byte reply that refuses the monitor's connect outright is told to the
-// user, as the programming tools do; the monitor's link otherwise takes it as
-// data.
-QString refusalMessage(const Bytes& response) {
-    if (response.size() != 1)
-        return {};
-    const StatusKind kind = classifyStatus(response[0]);
-    if (kind != StatusKind::KeyRejected && kind != StatusKind::PortLocked)
-        return {};
-    return statusMessage(kind);
-}
-
 bool sendExpectingAccepted(LinkSession& session, const Bytes& command) {
     session.Response.clear();
     return session.TrySendAndRespect(command, Bytes{0x00});
@@ -177,16 +165,12 @@ void MonitorLink::handOver() {
 bool MonitorLink::connectMonitor(const QString& host, const QString& keyText, const LinkTimings& timings) {
     if (Connected || Connecting)
         return false;
-    const std::optional<quint32> key = parseAccessKey(keyText);
-    if (!key) {
-        emit errorMessage(accessKeyError());
-        return false;
-    }
+    const quint32 key = readAccessKey(keyText);
     Connecting = true;
     Host = host.trimmed();
     const int generation = ++Generation;
     run(
-        [this, generation, host = Host, key = *key, timings, local = LocalAddress](LinkSession& s) {
+        [this, generation, host = Host, key, timings, local = LocalAddress](LinkSession& s) {
             ConnectResult result;
             if (generation != Generation)
                 return result; // disconnected before it could start
@@ -194,19 +178,13 @@ bool MonitorLink::connectMonitor(const QString& host, const QString& keyText, co
             s.setHost(host);
             s.setLocalAddress(local);
             s.setAccessKey(key);
-            s.Response.clear();
             const Bytes answer(LinkHandshake::IdentifyAnswer.begin(), LinkHandshake::IdentifyAnswer.end());
-            if (!s.TrySendAndRespect(identifyCommand(), answer)) {
-                result.outcome.message = refusalMessage(s.Response);
+            if (!s.TrySendAndRespect(identifyCommand(), answer))
                 return result;
-            }
             result.identified = true;
-            s.Response.clear();
             const quint8 r = s.TrySend(registerCommand(RegisterMonitor));
             // A grant whose listener cannot run would show nothing: no connection.
-            result.outcome.ok = r == 2 && s.Response[0] == Grant && s.Response[1] != 0 && s.ListenerRunning;
-            if (!result.outcome.ok)
-                result.outcome.message = refusalMessage(s.Response);
+            result.connected = r == 2 && s.Response[0] == Grant && s.Response[1] != 0 && s.ListenerRunning;
             return result;
         },
         [this, generation](ConnectResult result) {
@@ -215,8 +193,8 @@ bool MonitorLink::connectMonitor(const QString& host, const QString& keyText, co
             Connecting = false;
             if (result.identified)
                 emit addressWorked(Host);
-            Connected = result.outcome.ok;
-            emit connectFinished(result.outcome);
+            Connected = result.connected;
+            emit connectFinished(result.connected);
         });
     return true;
 }
@@ -273,14 +251,10 @@ bool MonitorLink::send(const Bytes& command, const QString& host, const QString&
         run([command](LinkSession& s) { return sendExpectingAccepted(s, command); }, done);
         return true;
     }
-    const std::optional<quint32> key = parseAccessKey(keyText);
-    if (!key) {
-        emit errorMessage(accessKeyError());
-        return false;
-    }
     // A link of its own for this one request: the monitor's address and key stay as they are.
     run(
-        [command, host = host.trimmed(), key = *key, timings, local = LocalAddress](LinkSession&) {
+        [command, host = host.trimmed(), key = readAccessKey(keyText), timings,
+         local = LocalAddress](LinkSession&) {
             LinkSession once(LinkSession::Variant::Monitor, nullptr, timings);
             once.setHost(host);
             once.setLocalAddress(local);

@@ -37,14 +37,6 @@ class QThread;
 class MonitorLink : public QObject {
     Q_OBJECT
 public:
-    // The outcome of a connect, as the monitor window reports it.
-    struct Outcome {
-        bool ok = false;
-        // The message a reply that ends the attempt calls for (a key the
-        // connection device refuses, a locked port); empty for the rest.
-        QString message;
-    };
-
     // `hub` may be null: the monitor then registers but receives nothing.
     explicit MonitorLink(ListenerHub* hub, QObject* parent = nullptr);
     ~MonitorLink() override;
@@ -74,9 +66,9 @@ public:
     bool waitForRequests(int milliseconds);
 
     // --- operations --------------------------------------------------------------
-    // The handshake, then the registration as a monitor listener. False (and
-    // nothing sent) when the key is not one to eight hex digits; the reason
-    // comes through errorMessage.
+    // The handshake, then the registration as a monitor listener, with the
+    // key text read as the link reads it. False (and nothing sent) while
+    // connected or connecting.
     bool connectMonitor(const QString& host, const QString& keyText, const LinkTimings& timings);
     // Disconnected at once; a registered listener is unregistered in the
     // background. Nothing is sent when not connected.
@@ -90,7 +82,10 @@ public:
     bool send(const Bytes& command, const QString& host, const QString& keyText, const LinkTimings& timings);
 
 signals:
-    void connectFinished(const MonitorLink::Outcome& outcome);
+    // A connect has ended: `connected` when the handshake and the
+    // registration went through. A one-byte reply (a refused key, a locked
+    // port) is the monitor's data like any other: the connect just fails.
+    void connectFinished(bool connected);
     // The handshake succeeded with this address: it may be kept as the
     // address that worked.
     void addressWorked(const QString& host);
@@ -101,13 +96,12 @@ signals:
     // is the monitor's data, never a key error: nothing more is told.
     void sendFinished(bool accepted);
     void messagesArrived(const std::vector<QByteArray>& batch);
-    void errorMessage(const QString& message);
 
 private:
     class Feed;
     struct ConnectResult {
         bool identified = false;
-        Outcome outcome;
+        bool connected = false;
     };
 
     template <typename Job, typename Done> void run(Job job, Done done);

@@ -154,8 +154,7 @@ bool ProgrammingJob::connectProgrammer() {
         return true;
     }
     Link->setHost(Options.host);
-    if (!Link->setAccessKeyText(Options.accessKey))
-        return false;
+    Link->setAccessKey(LinkFrames::readAccessKey(Options.accessKey));
     if (!Link->EstablishConnection())
         return false;
     const int programmer = Options.programmer;

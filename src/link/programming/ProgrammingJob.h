@@ -36,7 +36,7 @@ struct ProgrammingOptions {
     std::optional<std::vector<bool>> selection;
     QStringList nodeTexts; // per device index: the text of its tree node
     QString host;          // the programmer's address
-    QString accessKey;     // as typed: hex digits
+    QString accessKey;     // the key edit's text, read when the job connects
     LinkTimings timings;
     WriteTimings writeTimings;
     // Compiles every device's event lists into its image and returns why it

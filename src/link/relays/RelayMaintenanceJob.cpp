@@ -67,7 +67,8 @@ void RelayMaintenanceJob::run(LinkSession& link) {
 
 bool RelayMaintenanceJob::connectDevice() {
     Link->setHost(Options.host);
-    if (!Link->setAccessKeyText(Options.accessKey) || !Link->EstablishConnection())
+    Link->setAccessKey(LinkFrames::readAccessKey(Options.accessKey));
+    if (!Link->EstablishConnection())
         return false;
     emit connected(Options.host);
     return true;

@@ -25,7 +25,7 @@ class LinkSession;
 
 struct RelayJobOptions {
     QString host;      // the connection device's address
-    QString accessKey; // as typed: hex digits
+    QString accessKey; // the key edit's text, read when the job connects
     LinkTimings timings;
     WriteTimings writeTimings;
     std::vector<RelayBoards::Board> boards; // taken when the job starts

@@ -58,13 +58,6 @@ std::optional<QHostAddress> LinkSession::hostAddress() {
     return HostAddress;
 }
 
-bool LinkSession::setAccessKeyText(const QString& text) {
-    AccessKey = parseAccessKey(text);
-    if (!AccessKey)
-        emit errorMessage(accessKeyError());
-    return AccessKey.has_value();
-}
-
 void LinkSession::stopListener() {
     if (Hub)
         Hub->deactivate(MyHandle);
@@ -110,11 +103,7 @@ quint8 LinkSession::SendCommand(const Bytes& Buffer, int DataSize) {
     const Bytes command(Buffer.begin(), Buffer.begin() + std::clamp(DataSize, 0, int(Buffer.size())));
     if (!command.empty() && command[0] == Unregister)
         stopListener();
-    if (!AccessKey) {
-        SocketFailed = true;
-        return 0;
-    }
-    const Bytes frame = buildRequest(*AccessKey, command);
+    const Bytes frame = buildRequest(AccessKey, command);
     if (frame.empty()) {
         SocketFailed = true;
         return 0;

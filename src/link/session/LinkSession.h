@@ -48,10 +48,6 @@ public:
     // The local address the requests leave from (and so the listener's
     // address); any address when null.
     void setLocalAddress(const QHostAddress& address) { LocalAddress = address; }
-    // Reads the access key edit's text. A text that is not one to eight hex
-    // digits is reported through errorMessage and leaves no key, so that no
-    // request goes out until a valid one is set.
-    bool setAccessKeyText(const QString& text);
     void setAccessKey(quint32 key) { AccessKey = key; }
     void setTimings(const LinkTimings& timings) { Timings = timings; }
     const LinkTimings& timings() const { return Timings; }
@@ -96,10 +92,10 @@ public:
     // --- link state (worker thread, except StopProg) -----------------------
     std::atomic<bool> StopProg{false};
     bool StopTring = false;    // the current attempts must end (a transport failure)
-    bool SocketFailed = false; // an error that no retry can mend (unknown host, no key)
+    bool SocketFailed = false; // an error that no retry can mend (an unknown host, say)
     Bytes WaitFor;             // awaited listener message without its To bytes
     Bytes Response;            // the data of the last reply
-    std::optional<quint32> AccessKey;
+    quint32 AccessKey = 0;
     quint8 CommandError = 0;
     quint8 ListenerID = 0;
     quint16 EERead = 256; // the relay tool's read-back value; 256 = nothing captured

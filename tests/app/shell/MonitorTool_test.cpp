@@ -7,6 +7,7 @@
 #include "link/monitor/ui/MonitorFrm.h"
 #include "link/monitor/ui/SendFrm.h"
 #include "support/HexBytes.h"
+#include "support/TypeInto.h"
 #include "widgets/GlyphLabel.h"
 #include "workspace/Workspace.h"
 
@@ -88,13 +89,6 @@ TEST(MonitorTool, TheExecuteGlyphSendsTheCommandSelectedInTheTree) {
 
 const QString SimKey = QString::number(ConnectionDeviceSim::DefaultAccessKey, 16).toUpper();
 
-void retype(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
-
 bool anyMonitorWindow() {
     const auto widgets = QApplication::allWidgets();
     return std::any_of(widgets.begin(), widgets.end(),
@@ -134,7 +128,7 @@ struct ExecuteTest : ::testing::Test {
             ASSERT_NE(send, nullptr);
             ASSERT_EQ(send->objectName(), "SendFrm");
             shownAddress = send->findChild<QLineEdit*>(QStringLiteral("IPEdt"))->text();
-            retype(send->findChild<QLineEdit*>(QStringLiteral("DataEdt")), QStringLiteral("01"));
+            typeInto(send->findChild<QLineEdit*>(QStringLiteral("DataEdt")), QStringLiteral("01"));
             QTest::mouseClick(send->findChild<QPushButton*>(QStringLiteral("SendBtn")), Qt::LeftButton);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !rig.sim->requests().empty(); }, 10000));
             send->close();

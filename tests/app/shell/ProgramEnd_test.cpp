@@ -4,6 +4,7 @@
 #include "link/LinkRig.h"
 #include "link/monitor/BusMonitor.h"
 #include "link/monitor/ui/MonitorFrm.h"
+#include "support/TypeInto.h"
 #include "widgets/GlyphLabel.h"
 #include "workspace/Workspace.h"
 
@@ -25,12 +26,6 @@ const QString Key = QString::number(ConnectionDeviceSim::DefaultAccessKey, 16).t
 
 template <typename T> T* find(QWidget* in, const char* name) {
     return in->findChild<T*>(QString::fromLatin1(name));
-}
-
-void typeInto(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
 }
 
 // The user's way to a tool: the Tools glyph, then the item of its menu.

@@ -27,18 +27,32 @@ TEST(LinkFrames, CommandBuilders) {
     EXPECT_TRUE(busCommand({1, 2, 3}, 0x01, Bytes(250, 0)).empty());
 }
 
-TEST(LinkFrames, AccessKeyIsOneToEightHexDigits) {
+// The key edit's text as the key sent: its digits as a number, blanks
+// around them aside; any other text is key 0.
+TEST(LinkFrames, AccessKeyIsTheTextReadAsAHexNumber) {
     const struct {
         const char* text;
-        std::optional<quint32> key;
+        quint32 key;
     } cases[] = {
-        {"1234abcd", 0x1234ABCD}, {"FFFFFFFF", 0xFFFFFFFF}, {"0", 0},
-        {" 7f ", 0x7F},           {"", std::nullopt},       {"123456789", std::nullopt},
-        {"12G4", std::nullopt},   {"0x12", std::nullopt},   {"-1", std::nullopt},
+        {"1234abcd", 0x1234ABCD},
+        {"FFFFFFFF", 0xFFFFFFFF},
+        {"0", 0},
+        {"00000001", 1},
+        {" 7f ", 0x7F},
+        {"\t1F", 0x1F},
+        {"", 0},
+        {"   ", 0},
+        {"XYZ", 0},
+        {"12G4", 0},
+        {"12 34", 0},
+        {"0x12", 0},
+        {"$12", 0},
+        {"-1", 0},
+        {"+1", 0},
+        {"123456789", 0}, // beyond 32 bits: no key the edit can hold
     };
     for (const auto& c : cases)
-        EXPECT_EQ(parseAccessKey(QString::fromLatin1(c.text)), c.key) << c.text;
-    EXPECT_FALSE(accessKeyError().isEmpty());
+        EXPECT_EQ(readAccessKey(QString::fromLatin1(c.text)), c.key) << c.text;
 }
 
 TEST(LinkFrames, RepliesAreClassifiedByByteCount) {

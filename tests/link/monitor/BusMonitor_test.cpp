@@ -35,13 +35,11 @@ struct BusMonitorTest : ::testing::Test {
                            return lamp.rows(batch);
                        }};
     QStringList hints;
-    QStringList messages;
 
     void SetUp() override {
         ASSERT_TRUE(rig.sim);
         monitor.link().setLocalAddress(rig.local);
         QObject::connect(&monitor, &BusMonitor::hint, [this](const QString& h) { hints << h; });
-        QObject::connect(&monitor, &BusMonitor::errorMessage, [this](const QString& m) { messages << m; });
     }
 
     bool connectMonitor(const QString& key = Key) {
@@ -90,27 +88,22 @@ TEST_F(BusMonitorTest, ConnectsAndRegistersAsMonitorListener) {
     EXPECT_EQ(monitor.model().rowCount(), 2); // rows stay until cleared
 }
 
-TEST_F(BusMonitorTest, FailsQuietlyWithoutADeviceAndSaysWhyWhenTheDeviceRefuses) {
+// However the connect fails, the status line says so and nothing more: a
+// refused key or a locked port is a one-byte answer like any other.
+TEST_F(BusMonitorTest, AFailedConnectSaysSoOnTheStatusLineOnly) {
     struct Case {
         const char* what;
         std::function<void(ConnectionDeviceSim&)> fault;
         QString key;
-        QStringList messages;
     };
     const Case cases[] = {
         {"nothing listens",
-         [](ConnectionDeviceSim& s) { s.setFault(ConnectionDeviceSim::Fault::RefusedConnections); },
-         Key,
-         {}},
+         [](ConnectionDeviceSim& s) { s.setFault(ConnectionDeviceSim::Fault::RefusedConnections); }, Key},
         {"the device stays silent",
-         [](ConnectionDeviceSim& s) { s.setFault(ConnectionDeviceSim::Fault::Silent); },
-         Key,
-         {}},
-        {"a wrong key", [](ConnectionDeviceSim&) {}, "ABCD", {"Access key is not correct."}},
+         [](ConnectionDeviceSim& s) { s.setFault(ConnectionDeviceSim::Fault::Silent); }, Key},
+        {"a wrong key", [](ConnectionDeviceSim&) {}, "ABCD"},
         {"the port is locked",
-         [](ConnectionDeviceSim& s) { s.setFault(ConnectionDeviceSim::Fault::PortLocked); },
-         Key,
-         {"Port is locked due to sending 10 wrong access keys."}},
+         [](ConnectionDeviceSim& s) { s.setFault(ConnectionDeviceSim::Fault::PortLocked); }, Key},
         {"the registration is refused",
          [](ConnectionDeviceSim& s) {
              Bytes identified{0x31, 0x87};
@@ -118,8 +111,7 @@ TEST_F(BusMonitorTest, FailsQuietlyWithoutADeviceAndSaysWhyWhenTheDeviceRefuses)
                                LinkHandshake::IdentifyAnswer.end());
              s.queueReplies({identified, {0x31, 0x87, 0xA8, 0x00}});
          },
-         Key,
-         {}},
+         Key},
     };
     for (const Case& c : cases) {
         LinkRig fresh;
@@ -127,24 +119,28 @@ TEST_F(BusMonitorTest, FailsQuietlyWithoutADeviceAndSaysWhyWhenTheDeviceRefuses)
         c.fault(*fresh.sim);
         BusMonitor m(fresh.hub.get(), [this](const std::vector<QByteArray>& b) { return lamp.rows(b); });
         m.link().setLocalAddress(fresh.local);
-        QStringList seenHints, seenMessages;
+        QStringList seenHints;
         QObject::connect(&m, &BusMonitor::hint, [&](const QString& h) { seenHints << h; });
-        QObject::connect(&m, &BusMonitor::errorMessage, [&](const QString& e) { seenMessages << e; });
         m.ConnectBtnClick(fresh.device.toString(), c.key, fresh.timings);
         ASSERT_TRUE(m.link().waitForRequests(10000)) << c.what;
         EXPECT_FALSE(m.isConnected()) << c.what;
         EXPECT_FALSE(m.aliveCheckRunning()) << c.what;
         EXPECT_EQ(seenHints, (QStringList{"Connecting...", "Connection failed."})) << c.what;
-        EXPECT_EQ(seenMessages, c.messages) << c.what;
     }
 }
 
-TEST_F(BusMonitorTest, AKeyThatIsNoHexNumberIsReportedAndNothingIsSent) {
-    monitor.ConnectBtnClick(rig.device.toString(), "12G4", rig.timings);
-    EXPECT_FALSE(monitor.link().isConnecting());
-    EXPECT_EQ(messages, QStringList{LinkFrames::accessKeyError()});
-    EXPECT_EQ(hints, QStringList{"Connection failed."});
-    EXPECT_TRUE(rig.sim->requests().empty());
+// A key text that is no hex number, the empty one included, is key 0: the
+// connect goes out with it, and the device's answer decides.
+TEST_F(BusMonitorTest, AKeyThatIsNoHexNumberConnectsWithKeyZero) {
+    for (const char* typed : {"", "XYZ"}) {
+        hints.clear();
+        rig.sim->clearLog();
+        EXPECT_FALSE(connectMonitor(QString::fromLatin1(typed))) << typed;
+        ASSERT_EQ(rig.sim->requests().size(), 1u) << typed;
+        EXPECT_EQ(rig.sim->requests().front().key, 0u) << typed;
+        EXPECT_EQ(rig.sim->requests().front().command, LinkFrames::identifyCommand()) << typed;
+        EXPECT_EQ(hints, (QStringList{"Connecting...", "Connection failed."})) << typed;
+    }
 }
 
 TEST_F(BusMonitorTest, AFailedAliveCheckDisconnectsWithoutUnregistering) {
@@ -167,7 +163,6 @@ TEST_F(BusMonitorTest, AFailedAliveCheckDisconnectsWithoutUnregistering) {
     monitor.link().waitForRequests(3000);
     for (const Bytes& c : commandsSent(*rig.sim))
         EXPECT_NE(c[0], LinkFrames::Unregister);
-    EXPECT_TRUE(messages.isEmpty());
 
     // Its listener is closed: further bus messages are not shown.
     rig.sim->injectBusMessage(hexBytes("010203 010204 21 01"));
@@ -265,12 +260,11 @@ TEST_F(BusMonitorTest, SendsWithTheGivenAddressAndKeyWhileNotConnected) {
     EXPECT_EQ(monitor.link().host(), "");
 
     // The monitor's link takes the one-byte FC as its data, not as a key
-    // error: the send is not accepted, and nothing is said.
+    // error: the send is not accepted.
     ASSERT_TRUE(monitor.link().send(frame, rig.device.toString(), "1", rig.timings));
     ASSERT_TRUE(monitor.link().waitForRequests(3000));
     EXPECT_EQ(sent, (std::vector<bool>{true, false}));
     EXPECT_EQ(rig.sim->requests().size(), 2u);
-    EXPECT_TRUE(messages.isEmpty());
 }
 
 // A window that takes longer than a frame to show a batch still gets its

@@ -265,10 +265,10 @@ TEST(RelayMaintenanceJob, TheListenerIsGivenBackOnEveryWayOut) {
          {"Establishing Connection   [FAILED]", "Listing Devices"},
          {},
          false},
-        {"a mistyped access key",
+        {"a key that is no hex number goes out as 0, which the device refuses",
          Way::BadKey,
          {"Establishing Connection   [FAILED]", "Listing Devices"},
-         LinkFrames::accessKeyError(),
+         "Access key is not correct.",
          false},
     };
     for (const Case& c : cases) {
@@ -293,10 +293,15 @@ TEST(RelayMaintenanceJob, TheListenerIsGivenBackOnEveryWayOut) {
         EXPECT_EQ(lines, c.lines) << c.what;
         const QStringList messages = f.messages + f.output->messages;
         EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.what;
+        const auto requests = f.rig.sim->requests();
         if (c.registered)
             EXPECT_TRUE(f.unregisteredLast()) << c.what;
+        else if (c.way == Way::BadKey)
+            EXPECT_TRUE(requests.size() == 1 && requests[0].key == 0 &&
+                        requests[0].command == LinkFrames::identifyCommand())
+                << c.what;
         else
-            EXPECT_TRUE(f.rig.sim->requests().empty()) << c.what;
+            EXPECT_TRUE(requests.empty()) << c.what;
         EXPECT_EQ(writesTo(*f.rig.sim, 0), 0) << c.what;
     }
 }

@@ -270,19 +270,6 @@ TEST_F(SessionTest, NamedKeyFaultsOfTheSimulator) {
                                          "Port is locked due to sending 10 wrong access keys."}));
 }
 
-TEST_F(SessionTest, AnInvalidAccessKeySendsNothingAndSaysSo) {
-    for (const char* text : {"", "XYZ", "123456789"}) {
-        out.messages.clear();
-        EXPECT_FALSE(link->setAccessKeyText(QString::fromLatin1(text)));
-        EXPECT_EQ(out.messages, QStringList{accessKeyError()});
-        EXPECT_EQ(link->TrySend({0x03}), 0);
-        EXPECT_FALSE(link->EstablishConnection());
-    }
-    EXPECT_EQ(rig.sim->connectionCount(), 0);
-    EXPECT_TRUE(link->setAccessKeyText("1234abcd"));
-    EXPECT_EQ(link->TrySend({0x03}), 1);
-}
-
 TEST_F(SessionTest, EstablishConnectionRegistersAndStartsTheListener) {
     ASSERT_TRUE(link->EstablishConnection()) << out.log.join('|').toStdString();
     EXPECT_GT(link->ListenerID, 0);

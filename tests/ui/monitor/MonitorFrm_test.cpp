@@ -2,6 +2,7 @@
 
 #include "editor/TreeTestSupport.h"
 #include "editor/tree/ObjectCommands.h"
+#include "link/KeyZeroCheck.h"
 #include "link/LinkRig.h"
 #include "link/frames/LinkFrames.h"
 #include "link/monitor/BusMonitor.h"
@@ -9,6 +10,7 @@
 #include "link/monitor/ui/SendFrm.h"
 #include "support/ModalAnswer.h"
 #include "support/RevealEye.h"
+#include "support/TypeInto.h"
 #include "workspace/Workspace.h"
 
 #include <QAction>
@@ -37,13 +39,6 @@ namespace {
 using monitortest::waitUntil;
 
 const QString Key = QString::number(ConnectionDeviceSim::DefaultAccessKey, 16).toUpper();
-
-void typeInto(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
 
 // A dimmer at 1.1.1 and a relay board at 1.1.2 (whose broadcasts are named),
 // made as the user makes them, and the simulated connection device with bus
@@ -175,15 +170,23 @@ TEST_F(MonitorFrmTest, ClosingWhileConnectedUnregistersAndShowingAgainStartsDisc
     EXPECT_EQ(find<QPushButton>("ConnectBtn")->text(), "Connect");
 }
 
-TEST_F(MonitorFrmTest, AWrongKeyIsSaidAndTheConnectionFails) {
+// A key text that is no hex number, the empty one included, goes out as key
+// 0; the device's one-byte refusal is the monitor's answer like any other, so
+// the connect fails with its hint and no box.
+TEST_F(MonitorFrmTest, AKeyThatIsNoHexNumberConnectsWithKeyZero) {
+    frm->setErrorPresenter({}); // the boxes a user sees
     frm->show();
-    typeInto(find<QLineEdit>("KeyEdt"), "0BADF00D");
-    QTest::mouseClick(find<QPushButton>("ConnectBtn"), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !errors.isEmpty(); }));
-    EXPECT_EQ(errors, QStringList{"Access key is not correct."});
-    EXPECT_EQ(hints.last(), "Connection failed.");
-    EXPECT_EQ(frm->windowTitle(), "tvn Monitor");
-    EXPECT_TRUE(find<QPushButton>("ConnectBtn")->isEnabled());
+    expectSentWithKeyZero(
+        *rig.sim, find<QLineEdit>("KeyEdt"), LinkFrames::identifyCommand(), {},
+        [&] {
+            hints.clear();
+            QTest::mouseClick(find<QPushButton>("ConnectBtn"), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return hints.contains("Connection failed."); }));
+        },
+        [&] {
+            EXPECT_EQ(frm->windowTitle(), "tvn Monitor");
+            EXPECT_EQ(find<QPushButton>("ConnectBtn")->text(), "Connect");
+        });
 }
 
 TEST_F(MonitorFrmTest, TheKeyCanBeShown) {
@@ -353,14 +356,6 @@ TEST_F(MonitorFrmTest, NotConnectedTheDialogSendsToTheAddressSettingWithTheKeyTy
     EXPECT_EQ(rig.sim->requests().front().key, ConnectionDeviceSim::DefaultAccessKey);
     EXPECT_FALSE(frm->monitor().isConnected());
     EXPECT_TRUE(errors.isEmpty());
-
-    // A key that is no hex number is said, and nothing goes out.
-    send.setErrorPresenter([this](const QString& m) { errors << m; });
-    typeInto(key, "12G4");
-    QTest::mouseClick(find<QPushButton>(&send, "SendBtn"), Qt::LeftButton);
-    EXPECT_EQ(errors, QStringList{LinkFrames::accessKeyError()});
-    EXPECT_EQ(frm->monitor().link().pendingRequests(), 0);
-    EXPECT_EQ(rig.sim->requests().size(), 1u);
 }
 
 TEST_F(MonitorFrmTest, SendDialogFromTheCommandPanelIsModalWithThePreparedCommand) {

@@ -2,6 +2,7 @@
 
 #include "editor/TreeTestSupport.h"
 #include "editor/tree/ObjectCommands.h"
+#include "link/KeyZeroCheck.h"
 #include "link/LinkRig.h"
 #include "link/monitor/BusMonitor.h"
 #include "link/monitor/ui/MonitorFrm.h"
@@ -186,6 +187,21 @@ TEST_F(SendFrmTest, AFailedSendShowsNothing) {
     EXPECT_EQ(rig.sim->requests().size(), 1u);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     EXPECT_TRUE(saidHints().isEmpty()) << saidHints().join('|').toStdString();
+}
+
+// A key text that is no hex number, the empty one included, goes out as key
+// 0; the device refuses it, and the dialog shows nothing of it.
+TEST_F(SendFrmTest, AKeyThatIsNoHexNumberIsSentAsZero) {
+    monitor->setErrorPresenter({}); // the boxes a user sees
+    send->setErrorPresenter({});
+    chooseInCombo(command, 0);
+    QLineEdit* key = send->findChild<QLineEdit*>("KeyEdt");
+    EXPECT_EQ(key->text(), SimKey); // the monitor's, which the dialog starts from
+    // clickSend waits for the reply's hand-over, where a box would come from.
+    expectSentWithKeyZero(
+        *rig.sim, key, hexBytes("0A000000 01 0C"), {}, [&] { clickSend(); }, [] {});
+    EXPECT_TRUE(saidHints().isEmpty()) << saidHints().join('|').toStdString();
+    EXPECT_TRUE(send->isVisible());
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "ConnectionDeviceSim.h"
 #include "editor/project/ByteState.h"
 #include "editor/project/Project.h"
+#include "link/KeyZeroCheck.h"
+#include "link/LinkRig.h"
+#include "link/frames/LinkFrames.h"
 #include "link/programming/ui/ProgramFrm.h"
 #include "link/session/ui/TaskListView.h"
 #include "support/RevealEye.h"
@@ -213,4 +216,25 @@ TEST_F(ProgramFrmTest, StopButtonOrClosingEndsARunningJob) {
         EXPECT_EQ(workspace.settings().IP, address); // only an answer updates it
         frm.hide();                                  // the next showing takes the next address
     }
+}
+
+// A key text that is no hex number, the empty one included, goes out as key
+// 0; the connection device refuses it, and its answer is the one box shown.
+TEST_F(ProgramFrmTest, AKeyThatIsNoHexNumberIsSentAsZero) {
+    LinkRig rig;
+    ASSERT_TRUE(rig.sim);
+    workspace.settings().IP = rig.device.toString();
+    frm.show();
+    ASSERT_EQ(choices->currentText(), "External Programmer - tvnt1");
+    expectSentWithKeyZero(
+        *rig.sim, key, LinkFrames::identifyCommand(), {"Access key is not correct."},
+        [&] {
+            QSignalSpy finished(&frm, &TProgramFrm::jobFinished);
+            QTest::mouseClick(start, Qt::LeftButton);
+            ASSERT_TRUE(finished.wait(10000));
+        },
+        [&] {
+            EXPECT_EQ(tasks->item(0)->text(), "Establishing Connection   [FAILED]");
+            EXPECT_EQ(start->text(), "Start Programming...");
+        });
 }

@@ -1,9 +1,11 @@
+#include "link/KeyZeroCheck.h"
 #include "link/LinkRig.h"
 #include "link/RelayTestProject.h"
 #include "support/RevealEye.h"
 
 #include "app/shell/MainFrm.h"
 #include "common/HexText.h"
+#include "link/frames/LinkFrames.h"
 #include "link/relays/ui/RelayMFrm.h"
 #include "link/session/ui/TaskListView.h"
 #include "workspace/Workspace.h"
@@ -278,6 +280,27 @@ TEST_F(RelayMFrmTest, AFailedConnectionLogsOnlyWhatWentOverTheLink) {
         EXPECT_EQ(frm->findChild<QPlainTextEdit*>("LogMem")->toPlainText(), c.log);
         EXPECT_EQ(errors, c.errors);
     }
+}
+
+// A key text that is no hex number, the empty one included, goes out as key
+// 0; the connection device refuses it, and its answer is the one box shown.
+TEST_F(RelayMFrmTest, AKeyThatIsNoHexNumberIsSentAsZero) {
+    ASSERT_TRUE(rig.sim);
+    addDevice(project, sub, "RelayKitA", "Relays 1", 1);
+    frm->setErrorPresenter({}); // the boxes a user sees
+    frm->show();
+    typeInto(edit("IPEdt"), rig.device.toString());
+    expectSentWithKeyZero(
+        *rig.sim, edit("KeyEdt"), LinkFrames::identifyCommand(), {"Access key is not correct."},
+        [&] {
+            QSignalSpy finished(frm.get(), &TRelayMFrm::jobFinished);
+            QTest::mouseClick(start(), Qt::LeftButton);
+            ASSERT_TRUE(finished.wait(10000));
+        },
+        [&] {
+            EXPECT_EQ(lines(), QStringList({"Establishing Connection   [FAILED]", "Listing Devices"}));
+            EXPECT_TRUE(rig.sim->device(0).received.empty());
+        });
 }
 
 TEST_F(SlowBoardTest, ClosingStopsTheJobInTheBackgroundAndShowingAgainStartsNoSecond) {

@@ -16,6 +16,7 @@
 
 #include "../../support/CraftedDefinitions.h"
 #include "support/FakeFilePrompts.h"
+#include "support/ModalWatch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -293,26 +294,6 @@ TEST_F(SelectionPanelTest, TypingFillsTheEditablePartOfAddressAndId) {
     EXPECT_EQ(project.device(d).EEPROM[ImageHeader::Group], 1);
     EXPECT_EQ(project.device(d).EEPROM[ImageHeader::Device], 7);
 }
-
-// Closes and counts every modal window that opens while it lives, so that a
-// box fails the test instead of waiting for a click.
-class ModalWatch {
-public:
-    ModalWatch() {
-        QObject::connect(&Timer, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                ++Seen;
-                modal->close();
-            }
-        });
-        Timer.start(0);
-    }
-    int seen() const { return Seen; }
-
-private:
-    QTimer Timer;
-    int Seen = 0;
-};
 
 // Keys as a user presses them: Shift held for a capital letter.
 void typeAsUser(QWidget* widget, const QString& text) {

@@ -119,7 +119,6 @@ TMonitorFrm::TMonitorFrm(Workspace& workspace, QWidget* parent)
             [this](const QModelIndex&, int first, int last) { fitColumns(first, last); });
     connect(&Monitor, &BusMonitor::stateChanged, this, &TMonitorFrm::showState);
     connect(&Monitor, &BusMonitor::hint, this, &ToolWindow::hint);
-    connect(&Monitor, &BusMonitor::errorMessage, this, [this](const QString& m) { showError(m); });
     // A send dialog opened while this window shows starts from the key typed here.
     connect(KeyEdt, &QLineEdit::textChanged, this, [this](const QString& key) {
         if (isVisible())

@@ -1,7 +1,6 @@
 #include "link/monitor/ui/SendFrm.h"
 
 #include "editor/names/CommandNames.h"
-#include "link/frames/LinkFrames.h"
 #include "link/monitor/BusMonitor.h"
 #include "link/monitor/SendFrame.h"
 #include "widgets/AccessKeyEdit.h"
@@ -115,13 +114,8 @@ void TSendFrm::SendBtnClick() {
     const int index = selectedEntry();
     if (index < 0)
         return;
-    MonitorLink& link = Monitor.link();
-    if (!link.isConnected() && !LinkFrames::parseAccessKey(KeyEdt->text())) {
-        showError(LinkFrames::accessKeyError());
-        return;
-    }
     // What the link makes of the send is not shown: while the monitor is
     // connected, what follows on the bus shows in its grid.
     const Bytes frame = SendFrame::build(CmdLst[size_t(index)], SendFrame::readData(DataEdt->text()));
-    link.send(frame, IPEdt->text(), KeyEdt->text(), workspace().linkTimings());
+    Monitor.link().send(frame, IPEdt->text(), KeyEdt->text(), workspace().linkTimings());
 }
