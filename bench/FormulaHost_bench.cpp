@@ -32,8 +32,8 @@ void BM_FormulaInProcessFloor(benchmark::State& state) {
     FormulaEngine engine(ScriptHost::DefaultTimeLimit);
     int i = 0;
     for (auto _ : state) {
-        const std::optional<QString> value = engine.evaluate(formula(i));
-        if (!value || *value != expected(i)) {
+        const FormulaProtocol::Reply reply = engine.evaluate(formula(i));
+        if (reply.status != FormulaProtocol::Value || reply.value != expected(i)) {
             state.SkipWithError("wrong value in process");
             return;
         }

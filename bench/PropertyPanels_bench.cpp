@@ -81,7 +81,7 @@ int longNameLength() {
 }
 
 QByteArray definitionFor(int count, bool longNames) {
-    return longNames ? CraftedDefinitions::definition({count, {}, longNameLength(), 0})
+    return longNames ? CraftedDefinitions::definition({.properties = count, .nameLength = longNameLength()})
                      : CraftedDefinitions::plain(count);
 }
 

@@ -36,7 +36,7 @@ void FormulaEngine::watch() {
     }
 }
 
-std::optional<QString> FormulaEngine::evaluate(const QString& expression) {
+FormulaProtocol::Reply FormulaEngine::evaluate(const QString& expression) {
     {
         const std::lock_guard lock(Mutex);
         Armed = true;
@@ -62,7 +62,11 @@ std::optional<QString> FormulaEngine::evaluate(const QString& expression) {
     }
     Wake.notify_one();
 
-    if (interrupted || !thrown.isEmpty() || value.isError() || value.isUndefined() || value.isNull())
-        return std::nullopt;
-    return value.toString();
+    // An engine interrupted gives an error whatever the formula was doing,
+    // so a formula without a value at the limit has an unknown one; a value
+    // that was complete when the watchdog fired is the formula's own.
+    const bool noValue = !thrown.isEmpty() || value.isError() || value.isUndefined() || value.isNull();
+    if (noValue)
+        return {interrupted ? FormulaProtocol::Interrupted : FormulaProtocol::NoValue, QString()};
+    return {FormulaProtocol::Value, value.toString()};
 }

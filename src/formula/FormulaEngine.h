@@ -1,12 +1,13 @@
 #pragma once
 
+#include "editor/script/FormulaProtocol.h"
+
 #include <QString>
 
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 class QJSEngine;
@@ -27,10 +28,11 @@ public:
     FormulaEngine(const FormulaEngine&) = delete;
     FormulaEngine& operator=(const FormulaEngine&) = delete;
 
-    // The value of the expression as text; nothing when it cannot be
-    // evaluated (syntax error, exception, time limit) or has no value
-    // (undefined, null).
-    std::optional<QString> evaluate(const QString& expression);
+    // The value of the expression as text; no value when it cannot be
+    // evaluated (syntax error, exception) or has none (undefined, null);
+    // Interrupted when the time limit stopped it, which says nothing about
+    // its value.
+    FormulaProtocol::Reply evaluate(const QString& expression);
 
 private:
     void watch();

@@ -191,16 +191,16 @@ FieldWrite PropertyField::writeNumber(quint32 value) const {
     return w;
 }
 
-QString PropertyField::textFromValue(quint32 value, ScriptHost& host) const {
+FormulaResult PropertyField::shownValue(quint32 value, ScriptHost& host) const {
     // What the engine gives for a whole number of 32 bits is its decimal
     // text; most fields show their value so, and need no round trip.
     if (Texts.GetF == ValueToken)
-        return QString::number(value);
-    return host.RunExpression(substitute(Texts.GetF, QString::number(value)));
+        return {QString::number(value), FormulaCut::None};
+    return host.evaluate(substitute(Texts.GetF, QString::number(value)));
 }
 
-std::optional<quint32> PropertyField::valueFromText(const QString& text, ScriptHost& host,
-                                                    QString* note) const {
+std::optional<quint32> PropertyField::valueFromText(const QString& text, ScriptHost& host, QString* note,
+                                                    FormulaCut* cut) const {
     QString notes;
     QString arg;
     if (const auto i = readInteger(text))
@@ -211,13 +211,15 @@ std::optional<quint32> PropertyField::valueFromText(const QString& text, ScriptH
         arg = QStringLiteral("0");
         notes = QStringLiteral("\"%1\" is not a number; 0 is used.").arg(text);
     }
-    bool cut = false;
-    const auto result = readFormulaNumber(host.RunExpression(substitute(Texts.SetF, arg), &cut));
-    if (cut) {
+    const FormulaResult converted = host.evaluate(substitute(Texts.SetF, arg));
+    if (cut)
+        *cut = converted.cut;
+    if (converted.isCut()) {
         if (note)
             note->clear();
         return std::nullopt;
     }
+    const auto result = readFormulaNumber(converted.text);
     if (!result)
         notes = joinNotes(notes, QStringLiteral("The conversion formula gives no number for it."));
     const qint64 r = result.value_or(0);
@@ -243,10 +245,18 @@ QString PropertyField::rangeText(ScriptHost& host) const {
     else if (Texts.GetF == ValueToken)
         r = RangeChanged ? QStringLiteral("%1-%2").arg(Minimum).arg(Maximum) : Texts.Rang;
     else {
-        const auto shown = [&](quint32 v) {
-            return readFormulaNumber(textFromValue(v, host)).value_or(0);
+        // A bound that a limit kept from its value is unknown: no range
+        // rather than a made-up one.
+        const FormulaResult low = shownValue(Minimum, host);
+        if (low.isCut())
+            return QString();
+        const FormulaResult high = shownValue(Maximum, host);
+        if (high.isCut())
+            return QString();
+        const auto shown = [](const FormulaResult& v) {
+            return readFormulaNumber(v.text).value_or(0);
         };
-        r = QStringLiteral("%1-%2").arg(shown(Minimum)).arg(shown(Maximum));
+        r = QStringLiteral("%1-%2").arg(shown(low)).arg(shown(high));
     }
     return QStringLiteral(" (") + r + QLatin1Char(')');
 }
@@ -301,9 +311,9 @@ std::optional<PropertyValue> PropertyField::decode(const Bytes& image, ScriptHos
 }
 
 std::optional<FieldWrite> PropertyField::encode(const PropertyValue& value, const Bytes& image,
-                                                ScriptHost& host, QString* note, bool* cutShort) const {
-    if (cutShort)
-        *cutShort = false;
+                                                ScriptHost& host, QString* note, FormulaCut* cut) const {
+    if (cut)
+        *cut = FormulaCut::None;
     if (!fits(image))
         return std::nullopt;
     if (note && FieldKind != Kind::Number)
@@ -346,9 +356,7 @@ std::optional<FieldWrite> PropertyField::encode(const PropertyValue& value, cons
         return w;
     }
     case Kind::Number: {
-        const std::optional<quint32> v = valueFromText(value.text, host, note);
-        if (cutShort)
-            *cutShort = !v;
+        const std::optional<quint32> v = valueFromText(value.text, host, note, cut);
         if (!v)
             return std::nullopt;
         return writeNumber(*v);

@@ -2,6 +2,7 @@
 
 #include "common/Bytes.h"
 #include "editor/definitions/PropertyLayout.h"
+#include "editor/script/FormulaResult.h"
 
 #include <QString>
 #include <QStringList>
@@ -101,13 +102,14 @@ public:
 
     // The bytes that storing `value` writes. Other bytes of the image, and of
     // a text field beyond its terminator, are kept. Empty when nothing may be
-    // written: also when SetF was cut short by the formula budget, as the
-    // value to store is then unknown (`cutShort`, when given, says so). A
-    // SetF that cannot be evaluated is not cut short: it gives 0. `note`
-    // (when given) gets validate's text for an edit's text, worked out with
-    // the same formula evaluation.
+    // written: also when a limit of the program ended SetF (its time limit,
+    // the formula budget, the helper's end), as the value to store is then
+    // unknown (`cut`, when given, says which limit). A SetF that fails on its
+    // own (an error, no number) is not cut: it gives 0. `note` (when given)
+    // gets validate's text for an edit's text, worked out with the same
+    // formula evaluation.
     std::optional<FieldWrite> encode(const PropertyValue& value, const Bytes& image, ScriptHost& host,
-                                     QString* note = nullptr, bool* cutShort = nullptr) const;
+                                     QString* note = nullptr, FormulaCut* cut = nullptr) const;
 
     // A note for the user on typed text that is not stored as typed (not a
     // number, outside the range, too long, characters the field cannot
@@ -116,18 +118,21 @@ public:
     QString validate(const QString& text, ScriptHost& host) const;
 
     // The stored number of a number edit for typed text: through SetF,
-    // rounded, clamped to the range. Empty when SetF was cut short by the
-    // formula budget. `note` (when given) gets validate's text.
-    std::optional<quint32> valueFromText(const QString& text, ScriptHost& host,
-                                         QString* note = nullptr) const;
+    // rounded, clamped to the range. Empty when a limit of the program ended
+    // SetF (`cut`, when given, says which). `note` (when given) gets
+    // validate's text.
+    std::optional<quint32> valueFromText(const QString& text, ScriptHost& host, QString* note = nullptr,
+                                         FormulaCut* cut = nullptr) const;
     // The shown text of a stored number: GetF evaluated ("[Value]" alone
-    // shows the number without asking the script host).
-    QString textFromValue(quint32 value, ScriptHost& host) const;
+    // shows the number without asking the script host). Empty also when a
+    // limit ended GetF.
+    QString textFromValue(quint32 value, ScriptHost& host) const { return shownValue(value, host).text; }
 
 private:
     bool fits(const Bytes& image) const;
     quint32 readNumber(const Bytes& image) const;
     FieldWrite writeNumber(quint32 value) const;
+    FormulaResult shownValue(quint32 value, ScriptHost& host) const;
     QString rangeText(ScriptHost& host) const;
     void parseKind(const PropertyLayout& layout, int imageSize);
     void parseRange(const PropertyLayout& layout);

@@ -74,11 +74,11 @@ QByteArray encodeRequest(const QByteArray& utf8) {
     return lengthOf(utf8.size()) + utf8;
 }
 
-QByteArray encodeReply(const std::optional<QString>& value) {
-    const QByteArray utf8 = value ? value->toUtf8() : QByteArray();
-    if (!value || utf8.size() > MaxValueBytes)
+QByteArray encodeReply(const Reply& reply) {
+    const QByteArray utf8 = reply.status == Value ? reply.value.toUtf8() : QByteArray();
+    if (reply.status == Value && utf8.size() > MaxValueBytes)
         return QByteArray(1, NoValue) + lengthOf(0);
-    return QByteArray(1, Value) + lengthOf(utf8.size()) + utf8;
+    return QByteArray(1, reply.status) + lengthOf(utf8.size()) + utf8;
 }
 
 std::optional<QString> readRequest(int fd) {
@@ -91,19 +91,21 @@ std::optional<QString> readRequest(int fd) {
     return QString::fromUtf8(utf8);
 }
 
-std::optional<std::optional<QString>> readReply(int fd, Deadline deadline) {
+std::optional<Reply> readReply(int fd, Deadline deadline) {
     char status = 0;
     if (!readExactly(fd, &status, 1, deadline))
         return std::nullopt;
     const auto length = readLength(fd, deadline);
-    if (!length || *length > MaxValueBytes || (status != Value && status != NoValue))
+    if (!length || *length > MaxValueBytes)
+        return std::nullopt;
+    if (status != Value && status != NoValue && status != Interrupted)
+        return std::nullopt;
+    if (status != Value && *length != 0)
         return std::nullopt;
     QByteArray utf8(qsizetype(*length), Qt::Uninitialized);
     if (!readExactly(fd, utf8.data(), *length, deadline))
         return std::nullopt;
-    if (status == NoValue)
-        return std::optional<QString>();
-    return std::optional<QString>(QString::fromUtf8(utf8));
+    return Reply{Status(status), QString::fromUtf8(utf8)};
 }
 
 } // namespace FormulaProtocol

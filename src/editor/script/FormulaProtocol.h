@@ -3,8 +3,8 @@
 // Between the script host and its formula helper process: the limits the
 // helper runs under, and the bytes they exchange over one local socket.
 // Request: the expression's UTF-8 length (32-bit little-endian) and bytes.
-// Reply: a status byte, then the value's UTF-8 length and bytes. When it has
-// started, the helper sends one ready byte.
+// Reply: a status byte, then the value's UTF-8 length and bytes (none unless
+// the status is Value). When it has started, the helper sends one ready byte.
 #include <QByteArray>
 #include <QString>
 
@@ -29,7 +29,15 @@ inline constexpr qint64 MaxExpressionBytes = 1 << 20;
 inline constexpr qint64 MaxValueBytes = 64 * 1024;
 
 inline constexpr char Ready = 'R';
-enum Status : char { Value = 'V', NoValue = 'N' };
+// Interrupted: the time limit stopped the formula, so whether it has a value
+// is unknown; NoValue: it ended without one (an error, an exception,
+// undefined or null, a value too long to pass).
+enum Status : char { Value = 'V', NoValue = 'N', Interrupted = 'I' };
+
+struct Reply {
+    Status status = NoValue;
+    QString value; // with Value only
+};
 
 using Deadline = std::optional<std::chrono::steady_clock::time_point>;
 
@@ -40,12 +48,12 @@ bool readExactly(int fd, char* out, qint64 n, Deadline deadline = std::nullopt);
 bool writeAll(int fd, const QByteArray& bytes);
 
 QByteArray encodeRequest(const QByteArray& utf8);
-QByteArray encodeReply(const std::optional<QString>& value);
+QByteArray encodeReply(const Reply& reply);
 // A request's expression, or nothing (and the stream is broken) at the end
 // or beyond MaxExpressionBytes.
 std::optional<QString> readRequest(int fd);
-// A reply: the value, or nothing for NoValue; unset when no whole reply came
-// by the deadline.
-std::optional<std::optional<QString>> readReply(int fd, Deadline deadline);
+// A reply; unset when no whole, well-formed reply came by the deadline (the
+// helper ended, or is still at work).
+std::optional<Reply> readReply(int fd, Deadline deadline);
 
 } // namespace FormulaProtocol

@@ -164,34 +164,30 @@ ScriptHost::Readiness ScriptHost::helperReady(std::optional<Clock::time_point> b
     return Readiness::Ready;
 }
 
-QString ScriptHost::RunExpression(const QString& expression, bool* cutShort) {
-    if (cutShort)
-        *cutShort = false;
+FormulaResult ScriptHost::evaluate(const QString& expression) {
     // Nothing to evaluate has no value (fields without a formula): no round
     // trip for it.
     if (expression.trimmed().isEmpty())
-        return QString();
+        return {};
     const QByteArray utf8 = expression.toUtf8();
     if (utf8.size() > FormulaProtocol::MaxExpressionBytes)
-        return QString();
+        return {};
     std::optional<Clock::time_point> budgetEnd;
     if (Budget) {
         if (Clock::now() >= Budget->deadline()) {
-            Budget->markCut();
-            if (cutShort)
-                *cutShort = true;
-            return QString();
+            Budget->noteCut(FormulaCut::Budget);
+            return {QString(), FormulaCut::Budget};
         }
         budgetEnd = Budget->deadline();
     }
     Clock::duration excused{};
-    QString value;
-    bool cut = false;
+    FormulaResult result;
     switch (helperReady(budgetEnd, excused)) {
     case Readiness::Unavailable:
+        result.cut = FormulaCut::Helper;
         break;
     case Readiness::NotYet:
-        cut = true;
+        result.cut = FormulaCut::Budget;
         break;
     case Readiness::Ready: {
         Clock::time_point deadline = Clock::now() + TimeLimit + FormulaProtocol::AnswerGrace;
@@ -200,15 +196,22 @@ QString ScriptHost::RunExpression(const QString& expression, bool* cutShort) {
         const bool budgetFirst = budgetEnd && *budgetEnd < deadline;
         if (budgetFirst)
             deadline = *budgetEnd;
-        std::optional<std::optional<QString>> reply;
+        std::optional<FormulaProtocol::Reply> reply;
         if (FormulaProtocol::writeAll(Channel, FormulaProtocol::encodeRequest(utf8)))
             reply = FormulaProtocol::readReply(Channel, deadline);
         if (reply) {
-            value = reply->value_or(QString());
+            if (reply->status == FormulaProtocol::Interrupted)
+                result.cut = FormulaCut::TimeLimit;
+            else
+                result.text = reply->value;
         } else {
-            // Past the limit or the budget, or out of memory: this helper is
+            // Past the limit or the budget (one long built-in call), or the
+            // helper ended without an answer (out of memory): this helper is
             // done.
-            cut = budgetFirst && Clock::now() >= deadline;
+            if (Clock::now() < deadline)
+                result.cut = FormulaCut::Helper;
+            else
+                result.cut = budgetFirst ? FormulaCut::Budget : FormulaCut::TimeLimit;
             replaceHelper();
         }
         break;
@@ -216,10 +219,7 @@ QString ScriptHost::RunExpression(const QString& expression, bool* cutShort) {
     }
     if (Budget) {
         Budget->excuse(excused);
-        if (cut)
-            Budget->markCut();
+        Budget->noteCut(result.cut);
     }
-    if (cutShort)
-        *cutShort = cut;
-    return value;
+    return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/script/FormulaResult.h"
+
 #include <QString>
 
 #include <chrono>
@@ -19,7 +21,9 @@ class FormulaBudget;
 // round trip; one that has not answered shortly after the time limit is
 // stopped and a new one started, and its formula gives nothing. While a
 // FormulaBudget is open on the host, formulas give nothing once it is spent,
-// and one that runs past it is stopped there.
+// and one that runs past it is stopped there. A formula that a limit ended
+// is told from one that has no value: its value is unknown, and nothing may
+// be stored in its place.
 //
 // Threading: construct, call and destroy on one thread (the GUI thread).
 class ScriptHost {
@@ -33,11 +37,16 @@ public:
     ScriptHost& operator=(const ScriptHost&) = delete;
 
     // The value of the expression as text; empty when it cannot be evaluated
-    // (syntax error, exception, time or memory limit) or has no value
-    // (undefined, null). `cutShort` (when given) tells whether it gave
-    // nothing because the open budget was spent, which says nothing about
-    // the expression itself.
-    QString RunExpression(const QString& expression, bool* cutShort = nullptr);
+    // (syntax error, exception, a limit of the program) or has no value
+    // (undefined, null).
+    QString RunExpression(const QString& expression) { return evaluate(expression).text; }
+    // The same, and which limit ended it when one did: the formula's time
+    // limit, the open budget, or the helper's end (its memory limit) or
+    // absence.
+    FormulaResult evaluate(const QString& expression);
+
+    // How long one formula may run.
+    std::chrono::milliseconds timeLimit() const { return TimeLimit; }
 
     // The time that the formulas of one window action may take in all (a
     // FormulaBudget opened without a time of its own); FormulaBudget::PanelTotal

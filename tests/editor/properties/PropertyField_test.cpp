@@ -384,13 +384,29 @@ TEST(NumberProperty, ShowsTheStoredValueThroughGetF) {
     EXPECT_EQ(broken.decode(imageWith(20, {41}), host())->text, QString());
 }
 
-TEST(NumberProperty, ALoopingFormulaIsCutOffAndCountsAsFailed) {
+// A looping formula is stopped at its time limit: it shows nothing, and as
+// the value it would give is unknown, nothing is stored for it (not 0 raised
+// to the minimum, as for a formula that fails) and no note is made; a range
+// shown through it is left out of the hint.
+TEST(NumberProperty, ALoopingFormulaIsCutOffAndStoresNothing) {
     ScriptHost quick(std::chrono::milliseconds(50));
     const PropertyField f = field("20|1", "while(true){}", "while(true){}", "5-9");
     EXPECT_EQ(f.decode(imageWith(20, {7}), quick)->text, QString());
+    EXPECT_EQ(f.hint(quick), QStringLiteral("Level"));
     PropertyValue v;
     v.text = QStringLiteral("8");
-    EXPECT_EQ(f.encode(v, Bytes(ImageSize), quick)->bytes, Bytes{5});
+    QString note = QStringLiteral("old");
+    FormulaCut cut = FormulaCut::None;
+    EXPECT_FALSE(f.encode(v, Bytes(ImageSize), quick, &note, &cut).has_value());
+    EXPECT_EQ(cut, FormulaCut::TimeLimit);
+    EXPECT_EQ(note, QString());
+    EXPECT_EQ(f.valueFromText(QStringLiteral("8"), quick), std::nullopt);
+
+    // The same field with a SetF that fails stores the minimum, uncut.
+    const PropertyField failing = field("20|1", "while(true){}", "Math.floor(", "5-9");
+    cut = FormulaCut::TimeLimit;
+    EXPECT_EQ(failing.encode(v, Bytes(ImageSize), quick, nullptr, &cut)->bytes, Bytes{5});
+    EXPECT_EQ(cut, FormulaCut::None);
 }
 
 TEST(NumberProperty, HintShowsTheRangeAsTheUserSeesIt) {

@@ -2,6 +2,7 @@
 #include "editor/script/RunExpression.h"
 
 #include "../../support/CraftedDefinitions.h"
+#include "../../support/StandInHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -80,34 +81,82 @@ TEST(FormulaBudget, HostileFormulasEndWithTheBudget) {
     }
 }
 
-// A formula that gives nothing because the budget is spent says so; one that
-// fails on its own (its own time limit, an error) does not, even under a
-// budget, and neither does one without a budget.
-TEST(FormulaBudget, AFormulaCutByTheBudgetIsToldFromOneThatFails) {
+// A formula that a limit ended says which limit it was, and the budget
+// remembers it; one that fails on its own (an error, an exception, no value)
+// is not cut, under a budget or without one. With a generous budget an
+// endless formula always meets its own time limit first (the helper's
+// watchdog, or the host's deadline a little later); with a time limit far
+// beyond the budget, always the budget.
+TEST(FormulaBudget, AFormulaCutByALimitIsToldFromOneThatFails) {
     const QByteArray endless = CraftedDefinitions::hostileFormula(Hostile::Loop);
-    ScriptHost host; // each formula ends at its own limit, far within the budget
+    ScriptHost host; // the default time limit, far within the budget
     ASSERT_EQ(host.RunExpression(QStringLiteral("6*7")), QStringLiteral("42"));
-    bool cut = true;
     {
         const FormulaBudget budget(host, 60s);
-        EXPECT_EQ(host.RunExpression(formula(endless, 1), &cut), QString());
-        EXPECT_FALSE(cut);
-        cut = true;
-        EXPECT_EQ(host.RunExpression(QStringLiteral("Math.floor("), &cut), QString());
-        EXPECT_FALSE(cut);
+        for (const char* failing : {"Math.floor(", "throw 5", "null", "undefined"}) {
+            const FormulaResult r = host.evaluate(QString::fromLatin1(failing));
+            EXPECT_EQ(r.text, QString()) << failing;
+            EXPECT_EQ(r.cut, FormulaCut::None) << failing;
+        }
+        EXPECT_EQ(budget.cut(), FormulaCut::None);
+        const FormulaResult r = host.evaluate(formula(endless, 1));
+        EXPECT_EQ(r.text, QString());
+        EXPECT_EQ(r.cut, FormulaCut::TimeLimit);
+        EXPECT_TRUE(r.isCut());
+        EXPECT_FALSE(budget.cutShort());
+        EXPECT_EQ(budget.cut(), FormulaCut::TimeLimit);
+        EXPECT_EQ(
+            budget.notStoredMessage(QStringLiteral("Odd"), r.cut),
+            "A formula of the Odd definition was stopped at its time limit of 200 ms; the value was not "
+            "stored.");
+        EXPECT_EQ(budget.cutShortMessage(QStringLiteral("Odd")),
+                  "A formula of the Odd definition was stopped at its time limit of 200 ms; its value is not "
+                  "shown.");
+        // The helper lives on after its watchdog stopped a formula.
+        EXPECT_EQ(host.evaluate(QStringLiteral("6*7")).text, QStringLiteral("42"));
     }
-    cut = true;
-    EXPECT_EQ(host.RunExpression(QStringLiteral("6*7"), &cut), QStringLiteral("42"));
-    EXPECT_FALSE(cut);
+    // Without a budget, too.
+    EXPECT_EQ(host.evaluate(formula(endless, 2)).cut, FormulaCut::TimeLimit);
+    EXPECT_EQ(host.evaluate(QStringLiteral("Math.floor(")).cut, FormulaCut::None);
+    const FormulaResult value = host.evaluate(QStringLiteral("6*7"));
+    EXPECT_EQ(value.text, QStringLiteral("42"));
+    EXPECT_FALSE(value.isCut());
 
     ScriptHost patient(30s); // each formula may outlast the budget
     ASSERT_EQ(patient.RunExpression(QStringLiteral("6*7")), QStringLiteral("42"));
     const FormulaBudget budget(patient, 300ms);
-    EXPECT_EQ(patient.RunExpression(formula(endless, 1), &cut), QString());
-    EXPECT_TRUE(cut);
-    cut = false;
-    EXPECT_EQ(patient.RunExpression(QStringLiteral("6*7"), &cut), QString());
-    EXPECT_TRUE(cut);
+    EXPECT_EQ(patient.evaluate(formula(endless, 1)).cut, FormulaCut::Budget);
+    const FormulaResult spent = patient.evaluate(QStringLiteral("6*7"));
+    EXPECT_EQ(spent.text, QString());
+    EXPECT_EQ(spent.cut, FormulaCut::Budget);
+    EXPECT_EQ(budget.cut(), FormulaCut::Budget);
+    EXPECT_EQ(budget.notStoredMessage(QStringLiteral("Odd"), spent.cut),
+              "The Odd definition's formulas were cut short after 300 ms; the value was not stored.");
+}
+
+// A helper that ends without an answer (at its memory limit, or killed) or
+// that cannot run leaves the value unknown as well.
+TEST(FormulaBudget, AFormulaWithoutAnAnswerFromTheHelperIsCut) {
+    QTemporaryDir dir;
+    // Says it is ready, then ends as soon as a request comes, as a helper
+    // that runs out of memory does.
+    ScriptHost ending(ScriptHost::DefaultTimeLimit,
+                      standInHelper(dir, "ending-helper", "printf R\nhead -c 1 >/dev/null\n"));
+    {
+        const FormulaBudget budget(ending, 60s);
+        const FormulaResult r = ending.evaluate(QStringLiteral("1+2"));
+        EXPECT_EQ(r.text, QString());
+        EXPECT_EQ(r.cut, FormulaCut::Helper);
+        EXPECT_EQ(budget.cut(), FormulaCut::Helper);
+        EXPECT_EQ(budget.notStoredMessage(QStringLiteral("Odd"), r.cut),
+                  "A formula of the Odd definition got no answer from the formula helper (out of memory, or "
+                  "the helper cannot run); the value was not stored.");
+    }
+
+    ScriptHost missing(ScriptHost::DefaultTimeLimit, QStringLiteral("/nonexistent/ovira-formula"));
+    const FormulaResult r = missing.evaluate(QStringLiteral("1+2"));
+    EXPECT_EQ(r.text, QString());
+    EXPECT_EQ(r.cut, FormulaCut::Helper);
 }
 
 // An inner budget shares the outer one's time: what it cuts, the outer
@@ -149,12 +198,9 @@ TEST(FormulaBudget, TimeBesideTheFormulasCounts) {
 // seconds to the formula.
 TEST(FormulaBudget, TheFirstHelperStartDoesNotCount) {
     QTemporaryDir dir;
-    const QString slowStart = dir.filePath(QStringLiteral("slow-helper"));
-    QFile script(slowStart);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nsleep 3\nexec '" + ScriptHost::formulaHelperPath().toUtf8() + "' \"$@\"\n");
-    script.close();
-    ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString slowStart = standInHelper(
+        dir, "slow-helper", "sleep 3\nexec '" + ScriptHost::formulaHelperPath().toUtf8() + "' \"$@\"\n");
+    ASSERT_FALSE(slowStart.isEmpty());
 
     ScriptHost host(ScriptHost::DefaultTimeLimit, slowStart);
     const FormulaBudget budget(host, 2s);

@@ -141,15 +141,17 @@ TEST_F(PropertyPanelTest, EditingControlsWritesTheFieldAndMarksTheProject) {
 }
 
 // A device of a type defined in the test, its panel of SubItems entry 0 shown
-// in an active window.
-struct InlineTypePanel : ::testing::Test {
+// in an active window; each formula may run for `LimitMs`.
+template <int LimitMs> struct InlinePanel : ::testing::Test {
     void show(const QByteArray& properties) {
-        ASSERT_TRUE(project.store().LoadDeviceIniFromBytes(
-            "Odd", "[General]\nEEPROMSize=32\nSubItems=Main[O]\n[Properties]\n" + properties));
+        showDefinition("[General]\nEEPROMSize=32\nSubItems=Main[O]\n[Properties]\n" + properties, 32);
+    }
+    void showDefinition(const QByteArray& definition, int imageSize) {
+        ASSERT_TRUE(project.store().LoadDeviceIniFromBytes("Odd", definition));
         auto item = std::make_unique<TDeviceItem>();
         item->DeviceType = "Odd";
-        item->EEPROM.assign(32, 0);
-        device = project.appendDevice(std::move(item), Bytes(32, ByteState::Definition));
+        item->EEPROM.assign(size_t(imageSize), 0);
+        device = project.appendDevice(std::move(item), Bytes(size_t(imageSize), ByteState::Definition));
         stack.resize(400, 300);
         stack.show();
         QApplication::setActiveWindow(&stack);
@@ -157,14 +159,31 @@ struct InlineTypePanel : ::testing::Test {
         ASSERT_TRUE(stack.showDevice(device, 0));
     }
     template <typename T> T* control(const char* name) const { return stack.findChild<T*>(name); }
+    // Types `typed` into the edit as a user does and presses Enter; the
+    // edit's text afterwards.
+    QString store(const char* name, const char* typed) {
+        auto* edit = control<QLineEdit>(name);
+        EXPECT_NE(edit, nullptr) << name;
+        if (!edit)
+            return QString();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        return edit->text();
+    }
 
     Project project;
-    // Each formula may run far longer than an action's budget, so that an
-    // endless one spends the budget whatever the machine's speed.
-    ScriptHost host{std::chrono::seconds(30)};
+    ScriptHost host{std::chrono::milliseconds(LimitMs)};
     PropertyPanelStack stack{project, host};
     int device = -1;
 };
+
+// Each formula may run far longer than an action's budget, so that an
+// endless one spends the budget whatever the machine's speed.
+using InlineTypePanel = InlinePanel<30000>;
+// Each formula has a user's time limit.
+using DefaultLimitPanel = InlinePanel<int(ScriptHost::DefaultTimeLimit.count())>;
 
 // Slightly irregular texts of existing definitions ("0 - 100", "Boolean", a
 // blank after a choice list) keep their properties shown and editable.
@@ -291,17 +310,6 @@ TEST_F(InlineTypePanel, AValueWhoseFormulaWasCutShortIsNotStored) {
     project.device(device).EEPROM[21] = 43;
     ASSERT_TRUE(stack.showDevice(device, 0));
     QSignalSpy status(&stack, &PropertyPanelStack::formulasCutShort);
-    const auto store = [&](const char* name, const char* typed) {
-        auto* edit = control<QLineEdit>(name);
-        EXPECT_NE(edit, nullptr);
-        if (!edit)
-            return QString();
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, typed);
-        QTest::keyClick(edit, Qt::Key_Return);
-        return edit->text();
-    };
 
     EXPECT_EQ(store("DevOddProp1Edt", "7"), "5");
     EXPECT_EQ(project.device(device).EEPROM[21], 5);
@@ -317,6 +325,56 @@ TEST_F(InlineTypePanel, AValueWhoseFormulaWasCutShortIsNotStored) {
     ASSERT_EQ(status.count(), 1);
     EXPECT_EQ(status.first().at(0).toString(),
               "The Odd definition's formulas were cut short after 2000 ms; the value was not stored.");
+}
+
+// With a generous budget, a SetF that never ends meets its own time limit:
+// nothing is stored for it either, and the status line names that limit,
+// not the budget. SetFs that fail on their own (a syntax error, no number,
+// no value, an exception) store 0 raised to the minimum, 100; the fields
+// hold 800 before, and a SetF that works stores what it gives.
+TEST_F(DefaultLimitPanel, AValueWhoseFormulaItsTimeLimitEndedIsNotStored) {
+    host.setActionBudget(std::chrono::seconds(60));
+    const std::vector<QByteArray> setFs = {
+        "while(true){}", CraftedDefinitions::hostileFormula(CraftedDefinitions::Hostile::Loop),
+        "Math.floor(",   "'many'",
+        "undefined",     "(function(){throw new Error('no')})()",
+        "[Value]*2",
+    };
+    constexpr int Endless = 2;
+    showDefinition(CraftedDefinitions::conversions(setFs), 32);
+    Bytes& image = project.device(device).EEPROM;
+    for (size_t i = 0; i < setFs.size(); ++i) {
+        image[9 + 2 * i] = 0x03;
+        image[10 + 2 * i] = 0x20;
+    }
+    ASSERT_TRUE(stack.showDevice(device, 0));
+    QSignalSpy status(&stack, &PropertyPanelStack::formulasCutShort);
+
+    for (size_t i = 0; i < setFs.size(); ++i) {
+        SCOPED_TRACE(setFs[i].toStdString());
+        const int at = 9 + 2 * int(i);
+        const bool endless = i < Endless;
+        const bool works = i + 1 == setFs.size();
+        project.clearModified();
+        status.clear();
+        const QByteArray edit = "DevOddProp" + QByteArray::number(qulonglong(i)) + "Edt";
+        EXPECT_EQ(store(edit.constData(), "250"), endless ? "800" : works ? "500" : "100");
+        EXPECT_EQ((Bytes{image[size_t(at)], image[size_t(at) + 1]}), endless ? (Bytes{0x03, 0x20})
+                                                                     : works ? (Bytes{0x01, 0xF4})
+                                                                             : (Bytes{0x00, 0x64}));
+        for (const int a : {at, at + 1})
+            EXPECT_EQ(project.copies().GetActiveEEByteState(device, a),
+                      endless ? ByteState::Definition : ByteState::UserData);
+        EXPECT_EQ(project.isModified(), !endless);
+        EXPECT_FALSE(stack.isPropertyChanging());
+        if (endless) {
+            ASSERT_EQ(status.count(), 1);
+            EXPECT_EQ(status.first().at(0).toString(), "A formula of the Odd definition was stopped at its "
+                                                       "time limit of 200 ms; the value was not stored.");
+        } else {
+            EXPECT_EQ(status.count(), 0);
+        }
+    }
 }
 
 TEST_F(PropertyPanelTest, ACommitAfterTheDeviceListChangedWritesNothing) {

@@ -134,6 +134,36 @@ protected:
         project.activateCopy(0);
         project.clearModified();
     }
+    // Writes the definition `ini` of `type` (with an icon) into a devices
+    // folder of the test's own and adds a device of it; its index, or -1.
+    int addCraftedDevice(QTemporaryDir& devices, const QString& type, const QByteArray& ini) {
+        QFile file(devices.filePath(type + QStringLiteral(".ini")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(ini) != ini.size())
+            return -1;
+        file.close();
+        QImage icon(16, 16, QImage::Format_ARGB32);
+        icon.fill(Qt::gray);
+        if (!icon.save(devices.filePath(type + QStringLiteral(".png")), "PNG"))
+            return -1;
+        project.store().setDevicesDir(devices.path());
+        return addDevice(type);
+    }
+    // Clicks the device's first sub-item in the tree, in the active window,
+    // as a user selects it; whether its property panel shows.
+    bool clickSubItem(int device) {
+        QApplication::setActiveWindow(&frm);
+        if (!QTest::qWaitForWindowActive(&frm))
+            return false;
+        QTreeView* tree = frm.objectTreePanel()->tree();
+        const QModelIndex sub =
+            frm.objectTreePanel()->model()->indexOf(child(project.device(device).TreeNode, {0}));
+        tree->scrollTo(sub);
+        const QRect row = tree->visualRect(sub);
+        if (row.isEmpty())
+            return false;
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.center());
+        return stack().shownPanel() != nullptr;
+    }
     // A Relay4 at 1.1.1, selected in the active window, ready for typing.
     int selectedRelay4() {
         const int d = addDevice("Relay4");
@@ -637,31 +667,16 @@ TEST_F(SelectionPanelTest, FormulasOfOnePanelShareOneBudget) {
     constexpr int Count = 12; // each endless one takes its 200 ms limit at the least
     workspace.scriptHost().setActionBudget(FormulaBudget::PanelTotal); // a user's, not a test run's
     QTemporaryDir devices;
-    QFile ini(devices.filePath(QStringLiteral("Slow.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(CraftedDefinitions::definition({Count,
-                                              [](int i) {
-                                                  return i == 0 ? QByteArray("[Value]")
-                                                                : CraftedDefinitions::hostileFormula(
-                                                                      CraftedDefinitions::Hostile::Loop);
-                                              },
-                                              0, 0}));
-    ini.close();
-    QImage icon(16, 16, QImage::Format_ARGB32);
-    icon.fill(Qt::gray);
-    ASSERT_TRUE(icon.save(devices.filePath(QStringLiteral("Slow.png")), "PNG"));
-    project.store().setDevicesDir(devices.path());
-    const int d = addDevice(QStringLiteral("Slow"));
+    const auto formula = [](int i) {
+        return i == 0 ? QByteArray("[Value]")
+                      : CraftedDefinitions::hostileFormula(CraftedDefinitions::Hostile::Loop);
+    };
+    const int d =
+        addCraftedDevice(devices, QStringLiteral("Slow"),
+                         CraftedDefinitions::definition({.properties = Count, .formulas = formula}));
     ASSERT_GE(d, 0);
     project.device(d).EEPROM[9] = 5;
-
-    QTreeView* tree = frm.objectTreePanel()->tree();
-    const QModelIndex sub = frm.objectTreePanel()->model()->indexOf(child(project.device(d).TreeNode, {0}));
-    tree->scrollTo(sub);
-    const QRect row = tree->visualRect(sub);
-    ASSERT_FALSE(row.isEmpty());
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.center());
-    ASSERT_NE(stack().shownPanel(), nullptr);
+    ASSERT_TRUE(clickSubItem(d));
 
     const auto value = [this](int i) {
         auto* edit = frm.findChild<QLineEdit*>(QStringLiteral("DevSlowProp%1Edt").arg(i));
@@ -672,6 +687,78 @@ TEST_F(SelectionPanelTest, FormulasOfOnePanelShareOneBudget) {
     EXPECT_TRUE(frm.statusBar()->currentMessage().contains(QLatin1String("cut short")))
         << frm.statusBar()->currentMessage().toStdString();
     EXPECT_TRUE(frm.statusBar()->currentMessage().contains(QLatin1String("Slow")));
+}
+
+// At a user's settings (each formula 200 ms, each window action 400 ms), a
+// value typed into a field whose SetF never ends is not stored: the formula
+// is stopped at its own time limit (or, on a machine too busy to answer in
+// time, at the budget), the image, the byte states and the modified mark
+// stay as they were, the field shows the stored value again and the status
+// line says that the value was not stored and why. A SetF that fails on its
+// own stores 0 raised to the minimum, 100, as before (with a generous budget,
+// so that a busy machine cannot cut it).
+TEST_F(SelectionPanelTest, AValueWhoseConversionALimitEndedIsNotStored) {
+    ScriptHost& host = workspace.scriptHost();
+    ASSERT_EQ(host.timeLimit(), ScriptHost::DefaultTimeLimit);
+    host.setActionBudget(FormulaBudget::PanelTotal); // a user's, not a test run's
+    const std::vector<QByteArray> setFs = {
+        "while(true){}",
+        CraftedDefinitions::hostileFormula(CraftedDefinitions::Hostile::Loop),
+        "Math.floor(",
+        "'no number'",
+    };
+    constexpr size_t Endless = 2;
+    QTemporaryDir devices;
+    const int d =
+        addCraftedDevice(devices, QStringLiteral("Convert"), CraftedDefinitions::conversions(setFs));
+    ASSERT_GE(d, 0);
+    Bytes& image = project.device(d).EEPROM;
+    for (size_t i = 0; i < setFs.size(); ++i) {
+        image[9 + 2 * i] = 0x03; // 800
+        image[10 + 2 * i] = 0x20;
+    }
+    ASSERT_TRUE(clickSubItem(d));
+    const QStringList notStored = {
+        "A formula of the Convert definition was stopped at its time limit of 200 ms; the value was not "
+        "stored.",
+        "The Convert definition's formulas were cut short after 400 ms; the value was not stored."};
+
+    for (size_t i = 0; i < setFs.size(); ++i) {
+        SCOPED_TRACE(setFs[i].toStdString());
+        const bool endless = i < Endless;
+        if (!endless)
+            host.setActionBudget(std::chrono::seconds(60));
+        const int at = 9 + 2 * int(i);
+        const std::vector<quint8> statesBefore = {project.copies().GetActiveEEByteState(d, at),
+                                                  project.copies().GetActiveEEByteState(d, at + 1)};
+        project.clearModified();
+        frm.statusBar()->clearMessage();
+        auto* edit = frm.findChild<QLineEdit*>(QStringLiteral("DevConvertProp%1Edt").arg(i));
+        ASSERT_NE(edit, nullptr);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("250"));
+        QTest::keyClick(edit, Qt::Key_Return);
+
+        const QString message = frm.statusBar()->currentMessage();
+        if (endless) {
+            EXPECT_EQ(bytes(d, at, 2), (Bytes{0x03, 0x20}));
+            EXPECT_EQ((std::vector<quint8>{project.copies().GetActiveEEByteState(d, at),
+                                           project.copies().GetActiveEEByteState(d, at + 1)}),
+                      statesBefore);
+            EXPECT_FALSE(project.isModified());
+            EXPECT_EQ(edit->text(), QStringLiteral("800"));
+            EXPECT_TRUE(notStored.contains(message)) << message.toStdString();
+        } else {
+            EXPECT_EQ(bytes(d, at, 2), (Bytes{0x00, 0x64}));
+            EXPECT_EQ(kind(d, at), ByteState::UserData);
+            EXPECT_EQ(kind(d, at + 1), ByteState::UserData);
+            EXPECT_TRUE(project.isModified());
+            EXPECT_EQ(edit->text(), QStringLiteral("100"));
+            EXPECT_FALSE(message.contains(QLatin1String("not stored"))) << message.toStdString();
+        }
+        EXPECT_FALSE(stack().isPropertyChanging());
+    }
 }
 
 } // namespace

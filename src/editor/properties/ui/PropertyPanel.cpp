@@ -93,16 +93,16 @@ void PropertyPanel::commit(PropertyEditor* editor, bool byEnter) {
     const FormulaBudget budget(Host);
     const PropertyField& field = editor->field();
     QString note;
-    bool cut = false;
+    FormulaCut cut = FormulaCut::None;
     const auto write = field.encode(editor->value(), Proj.device(Device).EEPROM, Host,
                                     editor->isEdit() ? &note : nullptr, &cut);
-    if (cut) {
+    if (cut != FormulaCut::None) {
         // The value to store is unknown: a guess would be written into the
         // device as if the user had chosen it. The image keeps its bytes.
         Filling = true;
         editor->showAgain();
         Filling = false;
-        emit formulasCutShort(budget.notStoredMessage(Table->typeName()));
+        emit formulasCutShort(budget.notStoredMessage(Table->typeName(), cut));
         return;
     }
     if (write) {
@@ -116,7 +116,7 @@ void PropertyPanel::commit(PropertyEditor* editor, bool byEnter) {
         else if (field.kind() == PropertyField::Kind::Number)
             emit describe(QString());
     }
-    if (budget.cutShort())
+    if (budget.cut() != FormulaCut::None)
         emit formulasCutShort(budget.cutShortMessage(Table->typeName()));
 }
 

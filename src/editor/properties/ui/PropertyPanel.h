@@ -55,8 +55,9 @@ signals:
     // Text for the description memo (empty: clear it).
     void describe(const QString& text);
     void propertyChangingChanged(bool changing);
-    // Showing or storing a property ran out of its formula budget (a value
-    // cut short is not stored): the status text.
+    // A limit of the program ended a formula while showing or storing a
+    // property (a value whose conversion it ended is not stored): the
+    // status text.
     void formulasCutShort(const QString& message);
 
 protected:

@@ -28,7 +28,7 @@ void PropertyPanelStack::CreatePropertyControls(const QString& typeName) {
     const FormulaBudget budget(Host);
     buildControls(typeName);
     completeHints(typeName, budget);
-    if (budget.cutShort())
+    if (budget.cut() != FormulaCut::None)
         emit formulasCutShort(budget.cutShortMessage(typeName));
 }
 
@@ -83,7 +83,7 @@ bool PropertyPanelStack::showDevice(int deviceIndex, int subItem) {
         (*panel)->show();
     }
     completeHints(type, budget);
-    if (budget.cutShort())
+    if (budget.cut() != FormulaCut::None)
         emit formulasCutShort(budget.cutShortMessage(type));
     return panel != it->second.panels.end();
 }

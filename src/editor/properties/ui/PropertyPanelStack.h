@@ -53,8 +53,9 @@ signals:
     // Text for the description memo (empty: clear it).
     void describe(const QString& text);
     void propertyChangingChanged(bool changing);
-    // A definition's formulas were cut short by their budget: the text for
-    // the status line.
+    // A limit of the program (the budget, a formula's time limit, the
+    // helper's end) ended some of a definition's formulas: the text for the
+    // status line.
     void formulasCutShort(const QString& message);
 
 private:
