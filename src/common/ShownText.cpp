@@ -12,11 +12,3 @@ QString shownText(QStringView text, qsizetype length) {
 QString shownText(const QString& text, qsizetype length) {
     return text.size() <= length ? text : shownText(QStringView(text), length);
 }
-
-QStringList shownTexts(const QStringList& texts) {
-    QStringList shown;
-    shown.reserve(texts.size());
-    for (const QString& text : texts)
-        shown.append(shownText(text));
-    return shown;
-}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <QStringView>
 
 // How much of a project's text a window shows in a row of a tree or list, a
@@ -12,13 +11,8 @@
 inline constexpr qsizetype ShownTextLength = 256;
 inline constexpr QChar CutMark = QChar(0x2026); // "…"
 
-// Whether `length` characters are more than a window shows.
-constexpr bool isCutWhenShown(qsizetype length) {
-    return length > ShownTextLength;
-}
 // The text as a window shows it: whole up to `length` characters, else its
 // first `length` (a surrogate pair is not split) and the cut mark.
 QString shownText(QStringView text, qsizetype length = ShownTextLength);
 // The same, sharing the string when it is shown whole.
 QString shownText(const QString& text, qsizetype length = ShownTextLength);
-QStringList shownTexts(const QStringList& texts);

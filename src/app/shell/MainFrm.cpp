@@ -12,6 +12,7 @@
 #include "editor/library/ui/AddFrm.h"
 #include "editor/library/ui/LibraryPanel.h"
 #include "editor/project/Project.h"
+#include "editor/project/ProjectTextBounds.h"
 #include "editor/projectfile/ProjectFileNames.h"
 #include "editor/properties/ui/PropertyPanelStack.h"
 #include "editor/report/ProjectReport.h"
@@ -550,7 +551,13 @@ void TMainFrm::QuorselGeneratorMnIClick() {
                                  QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    Proj.setMemo(Proj.memo() + QStringLiteral("\r\nQuorsel RC code is ") + code + QLatin1Char('.'));
+    // An edit of the memo as typing is: within the editor's bound, or not made.
+    const QString memo = Proj.memo() + QStringLiteral("\r\nQuorsel RC code is ") + code + QLatin1Char('.');
+    if (!ProjectMemoBound.holds(memo)) {
+        Prompts.error(memoTooLongMessage());
+        return;
+    }
+    Proj.setMemo(memo);
     MarkAsModified();
     OptionsLblClick();
 }

@@ -9,10 +9,11 @@ class Project;
 // A device whose node is gone gives empty texts, never another node's.
 class TreeNameSource : public NameSource {
 public:
-    // Whole texts, for files and for what the event chains compile; or each
-    // text of a group, subgroup, device or sub-item as a window shows it
-    // (ShownText.h), made from its beginning only, for names that are only
-    // shown. The items under a sub-item, found by name, are whole in both.
+    // Whole texts, for names that are written (files, the bus monitor's
+    // rows); or each text of a group, subgroup, device or sub-item as a
+    // window shows it (ShownText.h), made from its beginning only, for
+    // names that are only shown. The items under a sub-item, found by name,
+    // are whole in both.
     enum class Texts { Whole, Shown };
 
     explicit TreeNameSource(const Project& project, Texts texts = Texts::Whole)

@@ -77,7 +77,7 @@ public:
     void bytesAbove(quint8 highestMark, QByteArray& v) {
         while (window(1)) {
             const quint8* at = Cur;
-            while (at<End&& * at> highestMark)
+            while (at != End && *at > highestMark)
                 ++at;
             v.append(reinterpret_cast<const char*>(Cur), at - Cur);
             Cur = at;

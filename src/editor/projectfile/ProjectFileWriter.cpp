@@ -41,12 +41,12 @@ public:
     void text(QStringView v, char16_t highestMark) {
         const char16_t* at = v.utf16();
         const char16_t* const end = at + v.size();
-        while (at < end) {
+        while (at != end) {
             const char16_t* run = at;
-            while (at<end&& * at> highestMark)
+            while (at != end && *at > highestMark)
                 ++at;
             units(run, at - run);
-            while (at < end && *at <= highestMark)
+            while (at != end && *at <= highestMark)
                 ++at;
         }
     }

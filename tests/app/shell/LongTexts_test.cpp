@@ -10,12 +10,15 @@
 #include "support/FakeFilePrompts.h"
 #include "support/FileBytes.h"
 #include "support/MarkedProject.h"
+#include "support/ModalAnswer.h"
 #include "workspace/Workspace.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -268,4 +271,22 @@ TEST_F(LongTextsTest, ALongTextIsShownCutAndNotEditedWhileAShortOneIs) {
     QTest::keyClicks(memo, "s");
     QTest::mouseClick(child<QPushButton>(options, "OkBtn"), Qt::LeftButton);
     EXPECT_EQ(options->ProjMem, "Notes");
+}
+
+// The Quorsel code goes into the memo as typing would: never past the
+// editor's bound, so a memo too long to edit stays as it was.
+TEST_F(LongTextsTest, NoQuorselCodeJoinsAMemoPastItsBound) {
+    const QString memo = QString(ProjectMemoBound.LineLength + 1, 'm');
+    project.setMemo(memo);
+    QString said;
+    answerModal([&](QWidget* question) {
+        answerModal([&](QWidget* error) {
+            said = qobject_cast<QMessageBox*>(error)->text();
+            error->close();
+        });
+        qobject_cast<QMessageBox*>(question)->button(QMessageBox::Yes)->click();
+    });
+    frm.action("QuorselGeneratorMnI")->trigger();
+    EXPECT_EQ(said, memoTooLongMessage());
+    EXPECT_EQ(project.memo(), memo);
 }
