@@ -98,8 +98,8 @@ void timeSelection(TMainFrm& frm, Project& project, long long t0, long long cpu0
     NodeId longest = NoNode;
     qsizetype length = -1;
     for (const NodeId node : tree.preOrder()) {
-        if (tree.text(node).size() > length) {
-            length = tree.text(node).size();
+        if (tree.textLength(node) > length) {
+            length = tree.textLength(node);
             longest = node;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 // How large a text may grow: in all, in UTF-16 code units with every line
@@ -12,4 +13,10 @@ struct TextBound {
     qsizetype LineLength = 0;
 
     bool holds(QStringView text) const;
+    // The beginning of `text` within the bound, lines joined by LF, for a
+    // window that shows a text past it: whole lines while they fit, a line
+    // past LineLength cut with the cut mark (ShownText.h), and a last line
+    // of the cut mark when lines are left out. It looks only at the text's
+    // first 4 * Length code units, however long the text is.
+    QString cut(QStringView text) const;
 };

@@ -56,15 +56,15 @@ LinkTimings Workspace::linkTimings() const {
 }
 
 QString Workspace::commandToText(quint8 group, quint8 subgroup, quint8 device, quint8 code, bool full) const {
-    return CommandNames(Proj, TreeNames, Names).CommandToText(group, subgroup, device, code, full);
+    return CommandNames(Proj, ShownNames, Names).CommandToText(group, subgroup, device, code, full);
 }
 
 QString Workspace::addressToText(quint8 group, quint8 subgroup, quint8 device) const {
-    return CommandNames(Proj, TreeNames, Names).AddressToText(group, subgroup, device);
+    return CommandNames(Proj, ShownNames, Names).AddressToText(group, subgroup, device);
 }
 
 ChainCompileResult Workspace::compileChains() {
-    ChainCompileResult result = EventsLst2EEPROM(Proj, TreeNames);
+    ChainCompileResult result = EventsLst2EEPROM(Proj, ShownNames);
     if (!result.notFitted.isEmpty() && ChainWarning)
         ChainWarning(result.notFitted);
     return result;

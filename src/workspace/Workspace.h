@@ -81,8 +81,13 @@ public:
     ScriptHost& scriptHost() { return Script; }
 
     // --- names -----------------------------------------------------------
+    // Whole node texts, for what is written (the bus monitor's rows, which
+    // its export writes). Names that windows only show take each node text
+    // as a window shows it (ShownText.h), however long: commandToText,
+    // addressToText and the messages and warning lines of the event chains.
     const NameOptions& nameOptions() const { return Names; }
     const NameSource& nameSource() const { return TreeNames; }
+    const NameSource& shownNameSource() const { return ShownNames; }
     QString commandToText(quint8 group, quint8 subgroup, quint8 device, quint8 code, bool full) const;
     QString addressToText(quint8 group, quint8 subgroup, quint8 device) const;
 
@@ -111,6 +116,7 @@ private:
     AppSettings Settings;
     Project Proj;
     TreeNameSource TreeNames{Proj};
+    TreeNameSource ShownNames{Proj, TreeNameSource::Texts::Shown};
     NameOptions Names;
     ScriptHost Script;
     ChainWarningHook ChainWarning;

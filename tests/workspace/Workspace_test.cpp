@@ -1,3 +1,4 @@
+#include "common/ShownText.h"
 #include "editor/FakeSettingsStore.h"
 #include "editor/TestDevices.h"
 #include "editor/project/ByteState.h"
@@ -13,6 +14,18 @@ int addDevice(Project& p, NodeId node) {
     item->EEPROM.assign(9, 0);
     item->TreeNode = node;
     return p.appendDevice(std::move(item), Bytes(9, ByteState::Definition));
+}
+
+// A lamp at 1.2.3 with one event, "Press", in `group`, subgroup "Hall";
+// -1 when its definition does not load.
+int addLamp(Project& p, const QString& group) {
+    if (!p.store().LoadDeviceIniFromBytes(
+            "Lamp", "[General]\nEEPROMSize=20\n[Events]\nCount=1\nEvnt0Name=Press\nEvnt0CAdr=9\n"))
+        return -1;
+    const int lamp = addTestDevice(p, "Lamp", 1, 2, 3);
+    ObjectTree& tree = p.tree();
+    p.device(lamp).TreeNode = tree.addNode(tree.addNode(tree.addNode(NoNode, group), "Hall"), "Lamp");
+    return lamp;
 }
 
 } // namespace
@@ -63,11 +76,8 @@ TEST(Workspace, SettingsComeFromTheStoreAndShapeNamesAndTimings) {
 TEST(Workspace, ChainWarningIsShownOnlyWhenCommandsAreLeftOut) {
     Workspace workspace;
     Project& p = workspace.project();
-    ASSERT_TRUE(p.store().LoadDeviceIniFromBytes(
-        "Lamp", "[General]\nEEPROMSize=20\n[Events]\nCount=1\nEvnt0Name=Press\nEvnt0CAdr=9\n"));
-    const int lamp = addTestDevice(p, "Lamp", 1, 2, 3);
-    ObjectTree& tree = p.tree();
-    p.device(lamp).TreeNode = tree.addNode(tree.addNode(tree.addNode(NoNode, "House"), "Hall"), "Lamp");
+    const int lamp = addLamp(p, "House");
+    ASSERT_GE(lamp, 0);
     QStringList warned;
     int warnings = 0;
     workspace.setChainWarningHook([&](const QStringList& lines) {
@@ -83,6 +93,26 @@ TEST(Workspace, ChainWarningIsShownOnlyWhenCommandsAreLeftOut) {
     EXPECT_EQ(warnings, 1);
     EXPECT_EQ(warned, QStringList("House::Hall::Lamp::Press>>001F"));
     EXPECT_EQ(workspace.addressToText(0, 0, 0), "All Devices");
+}
+
+// Names that windows show (commands, addresses, the chains' warning lines)
+// take each node text as a window shows it, however long; the names of the
+// bus monitor's rows, which its export writes, take the whole texts.
+TEST(Workspace, ShownNamesCutLongNodeTextsAndWrittenNamesKeepThem) {
+    Workspace workspace;
+    Project& p = workspace.project();
+    const QString house = QString(ShownTextLength * 40, 'h');
+    const int lamp = addLamp(p, house);
+    ASSERT_GE(lamp, 0);
+    const QString shown = shownText(house) + "::Hall::Lamp";
+    EXPECT_EQ(workspace.addressToText(1, 2, 3), shown);
+    p.device(lamp).EventsC = {"-Press", "000001020303", "0101010203041F"};
+    QStringList warned;
+    workspace.setChainWarningHook([&](const QStringList& lines) { warned = lines; });
+    workspace.compileChains();
+    EXPECT_EQ(warned, QStringList(shown + "::Press>>001F"));
+    const CommandNames written(p, workspace.nameSource(), workspace.nameOptions());
+    EXPECT_EQ(written.AddressToText(1, 2, 3), house + "::Hall::Lamp");
 }
 
 TEST(Workspace, SelectionNamesTheDeviceAndTheDevicesBelow) {

@@ -4,6 +4,7 @@
 #include "app/shell/OptionsFrm.h"
 #include "app/shell/QuorselCode.h"
 #include "app/shell/WindowPlacement.h"
+#include "common/ShownText.h"
 #include "editor/chains/ui/CommandPanel.h"
 #include "editor/chains/ui/EventPanel.h"
 #include "editor/chains/ui/LowEEFrm.h"
@@ -386,6 +387,8 @@ void TMainFrm::createSelectionPanel() {
             &ObjectTreePanel::holdSelection);
     connect(Selection->propertyPanels(), &PropertyPanelStack::formulasCutShort, statusBar(),
             [this](const QString& message) { statusBar()->showMessage(message); });
+    connect(Selection, &SelectionPanel::statusNote, statusBar(),
+            [this](const QString& note) { statusBar()->showMessage(note); });
     connect(ObjectsPnl, &ObjectTreePanel::selectionChanged, Selection, &SelectionPanel::ObjectsTreChange);
     connect(ObjectsPnl, &ObjectTreePanel::objectCreated, Selection, &SelectionPanel::focusName);
     connect(ObjectsPnl, &ObjectTreePanel::nodeRightClicked, Selection, &SelectionPanel::ObjectsTreMouseDown);
@@ -519,7 +522,8 @@ void TMainFrm::MarkAsModified() {
 
 void TMainFrm::UpdateMainFormCaption() {
     const auto& copies = Proj.copies();
-    setWindowTitle(projectCaption(Proj.fileName(), copies.count() > 0 ? copies.active().Name : QString()));
+    setWindowTitle(
+        projectCaption(Proj.fileName(), copies.count() > 0 ? shownText(copies.active().Name) : QString()));
     glyph("ModifiedLbl")->setVisible(Proj.isModified());
 }
 
@@ -547,10 +551,13 @@ void TMainFrm::QuorselGeneratorMnIClick() {
                                  QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    if (!Proj.setMemo(Proj.memo() + QStringLiteral("\r\nQuorsel RC code is ") + code + QLatin1Char('.'))) {
+    // An edit of the memo as typing is: within the editor's bound, or not made.
+    const QString memo = Proj.memo() + QStringLiteral("\r\nQuorsel RC code is ") + code + QLatin1Char('.');
+    if (!ProjectMemoBound.holds(memo)) {
         Prompts.error(memoTooLongMessage());
         return;
     }
+    Proj.setMemo(memo);
     MarkAsModified();
     OptionsLblClick();
 }

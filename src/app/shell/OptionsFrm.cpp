@@ -55,8 +55,13 @@ TOptionsFrm::TOptionsFrm(Workspace& workspace, QWidget* parent)
 }
 
 void TOptionsFrm::showEvent(QShowEvent* event) {
-    MemoMem->setPlainText(QString(ProjMem).replace(Crlf, Lf));
+    // A memo past the editor's bound (read from a file) is shown as far as
+    // the editor shows at once, and not edited: an edit would drop the rest.
+    const bool whole = ProjectMemoBound.holds(ProjMem);
+    MemoMem->setReadOnly(!whole);
+    MemoMem->setPlainText(whole ? QString(ProjMem).replace(Crlf, Lf) : ProjectMemoBound.cut(ProjMem));
     ToolWindow::showEvent(event);
+    noteOn(MemoMem, whole ? QString() : tooLongToEditNote(QStringLiteral("The memo"), ProjMem.size()));
 }
 
 void TOptionsFrm::hideEvent(QHideEvent* event) {
@@ -66,6 +71,7 @@ void TOptionsFrm::hideEvent(QHideEvent* event) {
 }
 
 void TOptionsFrm::OkBtnClick() {
-    ProjMem = MemoMem->toPlainText().replace(Lf, Crlf);
+    if (!MemoMem->isReadOnly())
+        ProjMem = MemoMem->toPlainText().replace(Lf, Crlf);
     accept();
 }

@@ -1,5 +1,6 @@
 #include "editor/definitions/DefinitionStore.h"
 
+#include "common/ShownText.h"
 #include "editor/definitions/DefinitionText.h"
 #include "editor/definitions/IniInteger.h"
 
@@ -32,9 +33,15 @@ bool DefinitionStore::refuse(const QString& reason) {
 }
 
 bool DefinitionStore::admits(const QString& typeName) {
+    // A name that cannot name a definition file names no definition.
+    if (typeName.size() > TypeNameBound)
+        return refuse(QStringLiteral("The type name is %1 characters long; a definition's file name holds "
+                                     "at most %2.")
+                          .arg(typeName.size())
+                          .arg(TypeNameBound));
     if (!isValidTypeName(typeName))
-        return refuse(
-            QStringLiteral("The type name \"%1\" is not made of letters, digits and \"_\".").arg(typeName));
+        return refuse(QStringLiteral("The type name \"%1\" is not made of letters, digits and \"_\".")
+                          .arg(shownText(typeName)));
     if (DevIniNames.size() >= MaxSlots)
         return refuse(
             QStringLiteral("No more than %1 device types can be loaded in one project.").arg(MaxSlots));

@@ -34,7 +34,8 @@ public:
 
     // True at once when loaded; else reads DevicesDir/name.ini into the next
     // slot. False (nothing stored) for a missing or unreadable file, a name
-    // that is not letters, digits and "_", a full store, an `EEPROMSize`
+    // that is not letters, digits and "_" or is longer than a definition's
+    // file name can be (TypeNameBound), a full store, an `EEPROMSize`
     // outside 9..65536, or a `Count` beyond its section's bound.
     bool LoadDeviceIni(const QString& typeName);
     // Loads from text already in memory (downloads, tests); same rules.

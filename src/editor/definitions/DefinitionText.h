@@ -40,3 +40,6 @@ std::optional<QStringView> scanDefinitionText(QStringView text, QStringView sect
 // A device type name is joined into file names and widget names: letters,
 // digits and "_" only, and not empty.
 bool isValidTypeName(const QString& name);
+// The longest type name that names a definition's files (TYPE.ini,
+// TYPE.png) on a file system of 255-byte names.
+inline constexpr qsizetype TypeNameBound = 255 - 4;

@@ -10,23 +10,31 @@ NodeId TreeNameSource::deviceNode(int device) const {
     return Proj.tree().contains(node) ? node : NoNode;
 }
 
-QStringList TreeNameSource::childTexts(NodeId node) const {
+QString TreeNameSource::textOf(NodeId node, Texts kind) const {
+    return kind == Texts::Shown ? Proj.tree().shownText(node) : Proj.tree().text(node);
+}
+
+QString TreeNameSource::textOf(NodeId node) const {
+    return textOf(node, Kind);
+}
+
+QStringList TreeNameSource::childTexts(NodeId node, Texts kind) const {
     QStringList texts;
     if (node == NoNode)
         return texts;
     for (const NodeId child : Proj.tree().children(node))
-        texts.append(Proj.tree().text(child));
+        texts.append(textOf(child, kind));
     return texts;
 }
 
 QString TreeNameSource::deviceText(int device) const {
     const NodeId node = deviceNode(device);
-    return node == NoNode ? QString() : Proj.tree().text(node);
+    return node == NoNode ? QString() : textOf(node);
 }
 
 QString TreeNameSource::subgroupText(int device) const {
     const NodeId node = deviceNode(device);
-    return node == NoNode ? QString() : Proj.tree().text(Proj.tree().parent(node));
+    return node == NoNode ? QString() : textOf(Proj.tree().parent(node));
 }
 
 QString TreeNameSource::groupText(int device) const {
@@ -34,16 +42,17 @@ QString TreeNameSource::groupText(int device) const {
     if (node == NoNode)
         return QString();
     const ObjectTree& tree = Proj.tree();
-    return tree.text(tree.parent(tree.parent(node)));
+    return textOf(tree.parent(tree.parent(node)));
 }
 
 QStringList TreeNameSource::subItemTexts(int device) const {
-    return childTexts(deviceNode(device));
+    return childTexts(deviceNode(device), Kind);
 }
 
 QStringList TreeNameSource::subItemChildTexts(int device, int subItem) const {
     const NodeId node = deviceNode(device);
     if (node == NoNode)
         return {};
-    return childTexts(Proj.tree().child(node, subItem));
+    // Items are found by these texts, which their definition gives: whole.
+    return childTexts(Proj.tree().child(node, subItem), Texts::Whole);
 }

@@ -9,8 +9,16 @@ class Project;
 // A device whose node is gone gives empty texts, never another node's.
 class TreeNameSource : public NameSource {
 public:
-    explicit TreeNameSource(const Project& project)
-        : Proj(project) {}
+    // Whole texts, for names that are written (files, the bus monitor's
+    // rows); or each text of a group, subgroup, device or sub-item as a
+    // window shows it (ShownText.h), made from its beginning only, for
+    // names that are only shown. The items under a sub-item, found by name,
+    // are whole in both.
+    enum class Texts { Whole, Shown };
+
+    explicit TreeNameSource(const Project& project, Texts texts = Texts::Whole)
+        : Proj(project)
+        , Kind(texts) {}
 
     QString deviceText(int device) const override;
     QString subgroupText(int device) const override;
@@ -20,7 +28,10 @@ public:
 
 private:
     NodeId deviceNode(int device) const;
-    QStringList childTexts(NodeId node) const;
+    QStringList childTexts(NodeId node, Texts kind) const;
+    QString textOf(NodeId node, Texts kind) const;
+    QString textOf(NodeId node) const;
 
     const Project& Proj;
+    Texts Kind;
 };

@@ -2,7 +2,6 @@
 
 #include "common/HexText.h"
 #include "editor/project/ByteState.h"
-#include "editor/project/ProjectTextBounds.h"
 
 #include <QDebug>
 
@@ -223,7 +222,7 @@ int Project::deleteCopy(int index) {
 
 bool Project::renameCopy(int index, const QString& name) {
     touch();
-    if (index < 0 || index >= Copies.count() || name.size() > CopyNameBound)
+    if (index < 0 || index >= Copies.count())
         return false;
     Copies.rename(index, name);
     MarkAsModified();
@@ -279,15 +278,12 @@ void Project::setFileName(const QString& fileName) {
     ProjectFileName = fileName;
 }
 
-bool Project::setMemo(const QString& text) {
+void Project::setMemo(const QString& text) {
     touch();
-    if (!ProjectMemoBound.holds(text))
-        return false;
     if (ProjMem != text) {
         ProjMem = text;
         emit memoChanged();
     }
-    return true;
 }
 
 void Project::setRawUiScript(const QString& text) {

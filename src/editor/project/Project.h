@@ -118,7 +118,8 @@ public:
     // the last) is activated first. Returns the index to select afterwards,
     // or -1 when the copy cannot go (it is the only one, or out of range).
     int deleteCopy(int index);
-    // False, and nothing changes, for a name past its bound (CopyNameBound).
+    // Any name, however long: the copies edit stops typing at its bound,
+    // but a name read from a file is kept whole.
     bool renameCopy(int index, const QString& name);
     // Bytes 2-5 of the device ID in the active copy and the image.
     void setActiveDeviceId(int device, const std::array<quint8, 4>& bytes);
@@ -187,13 +188,13 @@ public:
         return ProjectFileName;
     }
     void setFileName(const QString& fileName);
-    // The project memo, edited in the project options. setMemo is false, and
-    // nothing changes, for a memo past its bound (ProjectMemoBound).
+    // The project memo, edited in the project options; any text, however
+    // long (the options' editor stops typing at its bound).
     QString memo() const {
         touch();
         return ProjMem;
     }
-    bool setMemo(const QString& text);
+    void setMemo(const QString& text);
     // The user-interface maker's raw script.
     QString rawUiScript() const {
         touch();

@@ -25,3 +25,9 @@ QString tooLongMessage(const QString& what, qsizetype length) {
 QString memoTooLongMessage() {
     return tooLongMessage(QStringLiteral("The memo"), ProjectMemoBound);
 }
+
+QString tooLongToEditNote(const QString& what, qsizetype length) {
+    return QStringLiteral("%1 is too long to edit here (%2 characters): only its beginning is shown, and it "
+                          "is kept whole.")
+        .arg(what, count(length));
+}

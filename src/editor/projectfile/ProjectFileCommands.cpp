@@ -114,7 +114,8 @@ bool ProjectFileCommands::SaveProject(bool saveAs) {
         // The images take the event lists first; a list that cannot be
         // compiled fails the save like a write error, with nothing changed.
         const ChainCompileResult compiled =
-            compileEvents ? compileEvents() : EventsLst2EEPROM(Proj, TreeNameSource(Proj));
+            compileEvents ? compileEvents()
+                          : EventsLst2EEPROM(Proj, TreeNameSource(Proj, TreeNameSource::Texts::Shown));
         if (compiled.ok()) {
             const std::vector<ProjectTreeRecord> tree = collectTreeRecords(Proj);
             saved = saveProjectTo(Proj, Settings, name,

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -53,31 +54,57 @@ public:
         copyOut(v.data(), n);
         return Ok;
     }
-    // Bytes up to the end mark, which is consumed; a name of more than
-    // `maxLength` bytes fails the read.
-    QByteArray name(qsizetype maxLength) {
+    // Bytes up to the end mark, which is consumed: the whole name.
+    QByteArray name() {
         QByteArray v;
-        for (quint8 b = u8(); Ok && b != ProjectFileFormat::NameEnd; b = u8()) {
-            if (v.size() >= maxLength) {
-                Ok = false;
-                break;
-            }
-            v.append(char(b));
-        }
+        bytesAbove(ProjectFileFormat::NameEnd, v);
+        u8();
         return v;
     }
-    // UTF-16 code units up to the end mark, which is consumed; a text of
-    // more than `maxLength` units fails the read.
+    // UTF-16 code units up to the end mark, which is consumed: the whole
+    // text, however long (the file's size bounds it).
+    QString text() { return text(-1); }
+    // The same, but a text of more than `maxLength` units fails the read.
     QString text(qsizetype maxLength) {
         QString v;
-        for (quint16 c = u16(); Ok && c != ProjectFileFormat::TextEnd; c = u16()) {
-            if (v.size() >= maxLength) {
-                Ok = false;
-                break;
-            }
-            v.append(QChar(c));
-        }
+        unitsAbove(ProjectFileFormat::TextEnd, v, maxLength);
+        if (u16() != ProjectFileFormat::TextEnd)
+            Ok = false;
         return v;
+    }
+    // Appends the bytes that follow while each is above `highestMark`; the
+    // first that is not stays unread.
+    void bytesAbove(quint8 highestMark, QByteArray& v) {
+        while (window(1)) {
+            const quint8* at = Cur;
+            while (at != End && *at > highestMark)
+                ++at;
+            v.append(reinterpret_cast<const char*>(Cur), at - Cur);
+            Cur = at;
+            if (at < End)
+                return;
+        }
+    }
+    // Appends the code units that follow while each is above `highestMark`,
+    // at most `maxLength` of them in `v` when that is not negative; the
+    // first that is not stays unread.
+    void unitsAbove(quint16 highestMark, QString& v, qsizetype maxLength = -1) {
+        while (window(2)) {
+            qint64 units = (End - Cur) / 2;
+            if (maxLength >= 0)
+                units = std::min<qint64>(units, maxLength - v.size());
+            qint64 n = 0;
+            while (n < units && qFromLittleEndian<quint16>(Cur + 2 * n) > highestMark)
+                ++n;
+            const qsizetype old = v.size();
+            if (v.capacity() < old + n)
+                v.reserve(std::max<qsizetype>(old + n, 2 * v.capacity()));
+            v.resize(old + n);
+            qFromLittleEndian<quint16>(Cur, n, v.data() + old);
+            Cur += 2 * n;
+            if (n < units || n == 0)
+                return;
+        }
     }
 
 private:
@@ -89,6 +116,17 @@ private:
         const T v = qFromLittleEndian<T>(Cur);
         Cur += sizeof(T);
         return v;
+    }
+
+    // At least n (one or two) bytes stand in the window; false, with
+    // nothing failed, when the file holds fewer (the read after fails).
+    bool window(qint64 n) {
+        if (Ok && End - Cur >= n)
+            return true;
+        if (!Ok || remaining() < n)
+            return false;
+        refill();
+        return Ok;
     }
 
     // At least n (a few) bytes stand in the window.
@@ -151,13 +189,13 @@ QString keptText(const QString& text, QSet<QString>& kept) {
 
 bool readLibrary(ByteReader& r, ProjectFileData& data, const ProjectFileHooks& hooks) {
     QByteArray name;
-    for (quint8 b = r.u8(); r.ok() && b != ProjectFileFormat::LibraryEnd; b = r.u8()) {
-        if (b != ProjectFileFormat::NameEnd) {
-            if (name.size() >= TypeNameBound)
-                return false;
-            name.append(char(b));
-            continue;
-        }
+    for (;;) {
+        r.bytesAbove(ProjectFileFormat::LibraryEnd, name);
+        const quint8 b = r.u8();
+        if (!r.ok() || b == ProjectFileFormat::LibraryEnd)
+            break;
+        // A name that cannot name a definition file is a definition that
+        // cannot be loaded, which the hook tells; the reading goes on.
         const QString type = ProjectFileFormat::decodeName(name);
         if (!data.Library.contains(type, Qt::CaseInsensitive)) {
             // More types than the store can hold never came from a save.
@@ -181,7 +219,7 @@ bool readDevices(ByteReader& r, ProjectFileData& data, const ProjectFileHooks& h
     QSet<QString> types;
     for (qint32 i = 0; i < count; ++i) {
         ProjectFileDevice device;
-        device.DeviceType = keptText(ProjectFileFormat::decodeName(r.name(TypeNameBound)), types);
+        device.DeviceType = keptText(ProjectFileFormat::decodeName(r.name()), types);
         const DeviceShape shape = hooks.shapeOf ? hooks.shapeOf(device.DeviceType) : DeviceShape{};
         // Without its definition a device has no usable image, and every
         // later byte of the file would be misplaced.
@@ -205,31 +243,40 @@ bool readTree(ByteReader& r, ProjectFileData& data) {
     int level = 0;
     QString text;
     QSet<QString> kept;
-    for (quint16 c = r.u16(); r.ok() && c != TreeEnd; c = r.u16()) {
+    for (;;) {
+        // A level mark counts wherever it stands; the other code units above
+        // the marks are the text, however long.
+        r.unitsAbove(LevelMark, text);
+        const quint16 c = r.u16();
+        if (!r.ok() || c == TreeEnd)
+            break;
         if (data.Tree.size() >= std::size_t(MaxTreeRecords))
             return false;
         if (c == LevelMark) {
             if (++level > ProjectFileData::MaxTreeLevel)
                 return false;
-        } else if (c != TextEnd) {
-            if (text.size() >= NodeTextBound)
-                return false;
-            text.append(QChar(c));
-        } else {
-            ProjectTreeRecord node;
-            node.Level = qint8(level);
-            node.Text = keptText(text, kept);
-            const quint16 w = r.u16();
-            const quint8 b = r.u8();
-            if (level == 2)
-                node.DeviceIndex = w;
-            else
-                node.IconCode = w;
-            node.Address = level <= 2 ? b : 0;
-            data.Tree.push_back(std::move(node));
-            level = 0;
-            text.resize(0); // its room serves the next text
+            continue;
         }
+        ProjectTreeRecord node;
+        node.Level = qint8(level);
+        if (text.size() <= NodeTextBound) {
+            node.Text = keptText(text, kept);
+            text.resize(0); // its room serves the next text
+        } else {
+            // Equal texts are the short names a definition gives; a long
+            // one is taken as it is, room and all, not copied and hashed.
+            data.TreeTexts.add(text);
+            node.Text = std::exchange(text, QString());
+        }
+        const quint16 w = r.u16();
+        const quint8 b = r.u8();
+        if (level == 2)
+            node.DeviceIndex = w;
+        else
+            node.IconCode = w;
+        node.Address = level <= 2 ? b : 0;
+        data.Tree.push_back(std::move(node));
+        level = 0;
     }
     for (const QString& text : std::as_const(kept))
         data.TreeTexts.add(text);
@@ -250,7 +297,7 @@ bool readCopies(ByteReader& r, ProjectFileData& data) {
     Bytes states;
     for (qint32 c = 0; c < count; ++c) {
         TProjectCopy copy;
-        copy.Name = r.text(CopyNameBound);
+        copy.Name = r.text();
         copy.Devices.reserve(data.Devices.size());
         for (const ProjectFileDevice& device : data.Devices) {
             TCopyDevice entry;
@@ -334,10 +381,10 @@ ProjectFileReadResult decode(ByteReader& r, const ProjectFileHooks& hooks) {
     ProjectFileData data;
     if (!readLibrary(r, data, hooks) || !readDevices(r, data, hooks) || !readTree(r, data))
         return result;
-    // Each text is held to its bound as it is read, so that a huge one is
-    // never whole in memory; then the memo's and the script's lines.
-    data.ProjMem = r.text(ProjectMemoBound.Length);
-    if (!r.ok() || !ProjectMemoBound.holds(data.ProjMem))
+    // The memo is read whole, however long; the raw script is held to its
+    // bound as it is read, so that a huge one is never whole in memory.
+    data.ProjMem = r.text();
+    if (!r.ok())
         return result;
     data.RawScript = r.text(RawUiScriptBound.Length);
     if (!r.ok() || !RawUiScriptBound.holds(data.RawScript) || !readCopies(r, data))

@@ -21,7 +21,8 @@ struct ProjectFileReadResult {
 
 // Decodes and checks a whole project file before anything uses it: every
 // count, size, device index, tree level, same-as entry, the active copy, and
-// the length of every text (ProjectTextBounds.h).
+// the raw script's length (ProjectTextBounds.h). Every other text is read
+// whole, however long: the file's size bounds it.
 ProjectFileReadResult decodeProjectFile(const QByteArray& bytes, const ProjectFileHooks& hooks);
 ProjectFileReadResult readProjectFile(const QString& path, const ProjectFileHooks& hooks);
 

@@ -1,6 +1,7 @@
 #include "editor/projectfile/ProjectFileWriter.h"
 
 #include "common/FileReplace.h"
+#include "editor/definitions/DefinitionText.h"
 #include "editor/project/ProjectTextBounds.h"
 #include "editor/projectfile/ProjectFileReader.h"
 
@@ -35,19 +36,18 @@ public:
         spill();
     }
     void reserve(qsizetype n) { Out.reserve(n); }
-    // A text of UTF-16 code units without its end mark. Code units up to
-    // `highestMark` would read as marks, so they are left out; so is what
-    // follows the first `maxLength` units, and a half of a pair cut there.
-    void text(const QString& v, char16_t highestMark, qsizetype maxLength = -1) {
-        qsizetype left = maxLength < 0 ? v.size() : maxLength;
-        for (qsizetype i = 0; i < v.size() && left > 0; ++i) {
-            const QChar c = v[i];
-            if (c.unicode() <= highestMark)
-                continue;
-            if (left == 1 && c.isHighSurrogate() && i + 1 < v.size())
-                break;
-            u16(c.unicode());
-            --left;
+    // A text of UTF-16 code units without its end mark, whole. Code units
+    // up to `highestMark` would read as marks, so they are left out.
+    void text(QStringView v, char16_t highestMark) {
+        const char16_t* at = v.utf16();
+        const char16_t* const end = at + v.size();
+        while (at != end) {
+            const char16_t* run = at;
+            while (at != end && *at > highestMark)
+                ++at;
+            units(run, at - run);
+            while (at != end && *at <= highestMark)
+                ++at;
         }
     }
     // Whatever is still held goes to the device.
@@ -61,6 +61,18 @@ public:
 private:
     static constexpr qsizetype Block = 64 * 1024;
 
+    // In blocks, so that a long text never waits whole in the buffer.
+    void units(const char16_t* v, qsizetype n) {
+        while (n > 0) {
+            const qsizetype part = std::min(n, Block / 2);
+            const qsizetype old = Out.size();
+            Out.resize(old + 2 * part);
+            qToLittleEndian<quint16>(v, part, Out.data() + old);
+            v += part;
+            n -= part;
+            spill();
+        }
+    }
     template <typename T> void number(T v) {
         char b[sizeof(T)];
         qToLittleEndian(v, b);
@@ -103,8 +115,7 @@ bool withinLimits(const ProjectFileView& data) {
            std::ranges::none_of(data.Library, longerThan(TypeNameBound)) &&
            std::ranges::none_of(data.Devices, longerThan(TypeNameBound),
                                 &ProjectFileDeviceView::DeviceType) &&
-           std::ranges::none_of(data.Copies, longerThan(CopyNameBound), &TProjectCopy::Name) &&
-           ProjectMemoBound.holds(data.ProjMem) && RawUiScriptBound.holds(data.RawScript);
+           RawUiScriptBound.holds(data.RawScript);
 }
 
 // The copies must describe exactly the devices that are written, or the
@@ -157,9 +168,7 @@ bool encode(const ProjectFileView& data, ByteWriter& w) {
     for (const ProjectTreeRecord& node : data.Tree) {
         for (int i = 0; i < node.Level; ++i)
             w.u16(LevelMark);
-        // Only a definition names a node past the bound (the name edit
-        // stops there): the file keeps as much of the name as it may hold.
-        w.text(node.Text, LevelMark, NodeTextBound);
+        w.text(node.Text, LevelMark);
         w.u16(TextEnd);
         w.u16(node.Level == 2 ? quint16(node.DeviceIndex) : node.IconCode);
         w.u8(node.Level <= 2 ? node.Address : 0);

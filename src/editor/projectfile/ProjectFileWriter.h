@@ -7,10 +7,11 @@
 // Encodes a project into the bytes of a project file. Nothing is encoded that
 // the reader could not read back: a copy whose entries do not match the
 // devices, a device node without a device, an active copy outside the list,
-// more of anything than a file may hold, a text past its bound
-// (ProjectTextBounds.h) or a type name with a mark byte gives no bytes.
-// Code units that the file uses as marks are left out of the texts, and a
-// node text (only a definition makes one past its bound) is cut to its bound.
+// more of anything than a file may hold, a raw script past its bound
+// (ProjectTextBounds.h), a type name longer than a definition's file name
+// can be or one with a mark byte gives no bytes. Code units that the file
+// uses as marks are left out of the texts; every other text is written
+// whole, however long.
 std::optional<QByteArray> encodeProjectFile(const ProjectFileView& project);
 std::optional<QByteArray> encodeProjectFile(const ProjectFileData& data);
 

@@ -2,6 +2,7 @@
 
 #include "common/HexText.h"
 #include "editor/project/Project.h"
+#include "editor/project/ProjectTextBounds.h"
 #include "editor/selection/SelectionText.h"
 
 #include <vector>
@@ -17,7 +18,10 @@ NodeId deviceNodeOf(const ObjectTree& tree, NodeId node) {
 
 void fillGeneral(const Project& project, SelectionView& v) {
     const ObjectTree& tree = project.tree();
-    const SelectionText::NodeName split = SelectionText::splitNodeName(tree.text(v.node));
+    // A text past the name edit's bound is only shown, cut: its beginning,
+    // one character past the bound, makes a name that the edit cannot take,
+    // without a copy of the whole text.
+    const SelectionText::NodeName split = SelectionText::splitNodeName(tree.text(v.node, NodeTextBound + 1));
     v.name = split.name;
     v.placeholder = split.tag;
     v.iconEnabled = v.level != 2;

@@ -24,8 +24,11 @@ struct SelectionView {
 
     // --- general panel -------------------------------------------------
     bool general = false;
-    QString name;        // the node text without its tag
-    QString placeholder; // the tag ("<Input 1>"), empty when none
+    // The node text without its tag, and the tag ("<Input 1>", empty when
+    // none); of a text past the name edit's bound (NodeTextBound), only what
+    // its beginning holds.
+    QString name;
+    QString placeholder;
     bool iconEnabled = false;
     bool addressShown = false;
     QString addressPrefix; // the parents' addresses, "1.20."

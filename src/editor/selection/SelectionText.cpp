@@ -33,6 +33,10 @@ int nameLengthLimit(const QString& tag, qsizetype ownLimit) {
     return int(std::clamp<qsizetype>(std::min(ownLimit, room), 0, NodeTextBound));
 }
 
+bool isEditableName(const QString& name, const QString& tag) {
+    return name.size() + (tag.isEmpty() ? 0 : tag.size() + 1) <= NodeTextBound;
+}
+
 QString addressPrefix(const std::vector<int>& parentAddresses) {
     QString prefix;
     for (const int address : parentAddresses)

@@ -25,6 +25,9 @@ QString joinNodeName(const QString& typedName, const QString& tag);
 // field), and no more than keeps the node text joined with `tag` within
 // its bound.
 int nameLengthLimit(const QString& tag, qsizetype ownLimit);
+// Whether the name edit can edit `name` beside `tag`: their node text is
+// within its bound. A longer one (read from a file) is only shown.
+bool isEditableName(const QString& name, const QString& tag);
 
 // The fixed part of the address edit: each parent's address in decimal
 // followed by "." ("1.20." for a device in group 1, subgroup 20).

@@ -39,15 +39,24 @@ bool NodeTexts::equals(Id id, QStringView text) const {
 }
 
 QString NodeTexts::text(Id id) const {
-    if (id >= Spans.size() || Spans[id].size == 0)
+    return text(id, length(id));
+}
+
+QString NodeTexts::text(Id id, qsizetype count) const {
+    count = std::min(count, length(id));
+    if (count <= 0)
         return {};
     const Span& span = Spans[id];
     const char* at = reinterpret_cast<const char*>(Store.data()) + span.at;
     if (!span.wide)
-        return QString::fromLatin1(at, qsizetype(span.size));
-    QString out(qsizetype(span.size), Qt::Uninitialized);
-    std::memcpy(out.data(), at, bytesOf(span));
+        return QString::fromLatin1(at, count);
+    QString out(count, Qt::Uninitialized);
+    std::memcpy(out.data(), at, std::size_t(count) * 2);
     return out;
+}
+
+qsizetype NodeTexts::length(Id id) const {
+    return id < Spans.size() ? qsizetype(Spans[id].size) : 0;
 }
 
 std::size_t NodeTexts::home(QStringView text) const {

@@ -49,6 +49,10 @@ public:
     void reserve(const Room& more);
     // A copy; the empty text is a null string.
     QString text(Id id) const;
+    // A copy of the first `count` characters at most: a window shows the
+    // beginning of a long text without copying all of it.
+    QString text(Id id, qsizetype count) const;
+    qsizetype length(Id id) const;
     bool equals(Id id, QStringView text) const;
     // The number of different texts held, the empty one aside.
     int count() const { return int(Held); }

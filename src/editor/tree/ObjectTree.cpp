@@ -1,6 +1,7 @@
 #include "editor/tree/ObjectTree.h"
 
 #include "common/HexText.h"
+#include "common/ShownText.h"
 #include "editor/tree/TreeImages.h"
 
 #include <QStringList>
@@ -208,6 +209,21 @@ NodeId ObjectTree::nextSibling(NodeId node) const {
 QString ObjectTree::text(NodeId node) const {
     const Node* n = find(node);
     return n ? Texts.text(n->text) : QString();
+}
+
+QString ObjectTree::text(NodeId node, qsizetype maxLength) const {
+    const Node* n = find(node);
+    return n ? Texts.text(n->text, maxLength) : QString();
+}
+
+qsizetype ObjectTree::textLength(NodeId node) const {
+    const Node* n = find(node);
+    return n ? Texts.length(n->text) : 0;
+}
+
+QString ObjectTree::shownText(NodeId node) const {
+    // One character past what is shown tells the cut.
+    return ::shownText(text(node, ShownTextLength + 1));
 }
 
 void ObjectTree::setText(NodeId node, const QString& text) {

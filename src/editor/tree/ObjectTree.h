@@ -90,6 +90,12 @@ public:
     NodeId nextSibling(NodeId node) const;
 
     QString text(NodeId node) const;
+    // The first `maxLength` characters at most, without copying the rest.
+    QString text(NodeId node, qsizetype maxLength) const;
+    qsizetype textLength(NodeId node) const;
+    // The text as a window shows it (ShownText.h), made from its beginning
+    // only.
+    QString shownText(NodeId node) const;
     void setText(NodeId node, const QString& text);
     int image(NodeId node) const;
     void setImage(NodeId node, int image);

@@ -55,7 +55,9 @@ QVariant ObjectTreeModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return Proj.tree().text(node);
+        // Rows of one height show the beginning of a long name: the view
+        // lays out any number of them at once.
+        return Proj.tree().shownText(node);
     case Qt::DecorationRole: {
         const int image = Proj.tree().image(node);
         return image < 0 ? QVariant() : QVariant(Proj.images().image(image));

@@ -1,5 +1,6 @@
 #include "link/monitor/MonitorModel.h"
 
+#include "common/ShownText.h"
 #include "link/monitor/BusMessageText.h"
 
 #include <algorithm>
@@ -89,7 +90,8 @@ int MonitorModel::columnCount(const QModelIndex& parent) const {
 QVariant MonitorModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
         return {};
-    return cell(index.row(), index.column());
+    // The export writes the whole names; the grid shows their beginnings.
+    return shownText(cell(index.row(), index.column()));
 }
 
 QVariant MonitorModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,5 +1,7 @@
 #include "link/session/TaskList.h"
 
+#include "common/ShownText.h"
+
 int TaskList::add(const QString& text) {
     Lines.push_back({text, TaskState::Pending, {}});
     return size() - 1;
@@ -15,14 +17,17 @@ bool TaskList::mark(int index, bool done, const QString& note) {
 }
 
 QString TaskList::displayText(const Line& line) {
+    // A line names a device by its node's text, however long: its beginning
+    // is shown, and the outcome after it.
+    const QString text = shownText(line.text);
     switch (line.state) {
     case TaskState::Done:
-        return line.note.isEmpty() ? line.text + QStringLiteral("   [DONE]")
-                                   : line.text + QStringLiteral("   [DONE]   ") + line.note;
+        return line.note.isEmpty() ? text + QStringLiteral("   [DONE]")
+                                   : text + QStringLiteral("   [DONE]   ") + line.note;
     case TaskState::Failed:
-        return line.text + QStringLiteral("   [FAILED]");
+        return text + QStringLiteral("   [FAILED]");
     case TaskState::Pending:
         break;
     }
-    return line.text;
+    return text;
 }

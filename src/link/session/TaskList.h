@@ -26,8 +26,9 @@ public:
     int size() const { return int(Lines.size()); }
     const Line& line(int index) const { return Lines[size_t(index)]; }
     TaskState state(int index) const { return Lines[size_t(index)].state; }
-    // The line as shown: its text and, once it ended, "   [DONE]" (and
-    // "   " and its note, when it has one) or "   [FAILED]".
+    // The line as shown: its text (its beginning, ShownText.h) and, once it
+    // ended, "   [DONE]" (and "   " and its note, when it has one) or
+    // "   [FAILED]".
     QString displayText(int index) const { return displayText(line(index)); }
     static QString displayText(const Line& line);
 

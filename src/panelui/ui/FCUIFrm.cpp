@@ -77,7 +77,7 @@ void TFCUIFrm::showEvent(QShowEvent* event) {
 }
 
 void TFCUIFrm::FormShow() {
-    Maker.rebuildDeviceChoices(workspace().nameSource(), workspace().nameOptions());
+    Maker.rebuildDeviceChoices(workspace().shownNameSource(), workspace().nameOptions());
     const DeviceChoiceList& list = Maker.deviceChoices();
     Choices->setStringList(list.texts());
     emit deviceChoicesChanged();

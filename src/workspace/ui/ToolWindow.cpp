@@ -25,6 +25,26 @@ void ToolWindow::hintOnHover(QWidget* control, const QString& longText) {
         emit hint(longText);
 }
 
+void ToolWindow::noteOn(QWidget* control, const QString& note) {
+    const bool changed = control->statusTip() != note;
+    control->setStatusTip(note);
+    if (!Noted.contains(control)) {
+        Noted.append(control);
+        control->installEventFilter(this);
+    }
+    if (changed)
+        emit hint(note);
+}
+
+bool ToolWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && Noted.contains(watched)) {
+        const QString note = static_cast<QWidget*>(watched)->statusTip();
+        if (!note.isEmpty())
+            emit hint(note);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void ToolWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // A dialog (the programming dialog) stays where Qt puts it, over its owner.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -32,6 +33,10 @@ public:
     // While the mouse is over `control`, its long text is the hint; leaving
     // it empties the hint. Called again, it changes the text.
     void hintOnHover(QWidget* control, const QString& longText);
+    // A note about `control` (it is read-only, say) for the status line: it
+    // is the hint now, while the mouse is over the control and whenever the
+    // control takes the focus. An empty note takes it back.
+    void noteOn(QWidget* control, const QString& note);
 
     using ErrorPresenter = std::function<void(const QString&)>;
     // How this window shows a message for the user (a message box unless replaced).
@@ -49,6 +54,7 @@ protected:
     // The title of the window's error boxes ("Ovira" unless it says otherwise).
     void setErrorTitle(const QString& title) { ErrorTitle = title; }
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -56,6 +62,7 @@ private:
     Workspace& Space;
     ErrorPresenter ShowError;
     QString ErrorTitle = QStringLiteral("Ovira");
+    QList<QObject*> Noted; // controls that have had a note
     bool Placed = false;
     bool Hinting = false; // the last hint this tool gave was not empty
 };

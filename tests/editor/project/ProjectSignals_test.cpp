@@ -85,14 +85,14 @@ TEST(ProjectSignals, MemoScriptAndCopies) {
     EXPECT_EQ(memo.size(), 2);
     EXPECT_EQ(script.size(), 2);
 
-    // Past its bound, a memo or a copy's name is not taken (as the Quorsel
-    // code added to a full memo would be), and nothing is told.
-    EXPECT_FALSE(p.setMemo(QString(ProjectMemoBound.LineLength + 1, 'm')));
-    EXPECT_FALSE(p.renameCopy(0, QString(CopyNameBound + 1, 'c')));
-    EXPECT_TRUE(p.renameCopy(0, QString(CopyNameBound, 'c')));
-    EXPECT_EQ(p.memo(), "");
-    EXPECT_EQ(p.copies().copies()[0].Name.size(), CopyNameBound);
-    EXPECT_EQ(memo.size(), 2);
+    // Past the editors' bounds, a memo or a copy's name is taken whole, as
+    // a file brings it (the editors stop typing at their bounds).
+    const QString longMemo(ProjectMemoBound.Length + 1, 'm');
+    p.setMemo(longMemo);
+    EXPECT_TRUE(p.renameCopy(0, QString(CopyNameBound + 1, 'c')));
+    EXPECT_EQ(p.memo(), longMemo);
+    EXPECT_EQ(p.copies().copies()[0].Name.size(), CopyNameBound + 1);
+    EXPECT_EQ(memo.size(), 3);
     EXPECT_EQ(copies.size(), 4);
 }
 

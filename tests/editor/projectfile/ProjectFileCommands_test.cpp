@@ -1,13 +1,15 @@
 #include "editor/projectfile/ProjectFileCommands.h"
 
+#include "editor/common/EditorMessages.h"
+#include "editor/definitions/DefinitionText.h"
 #include "editor/project/Project.h"
-#include "editor/project/ProjectTextBounds.h"
 #include "editor/projectfile/ProjectFileData.h"
 #include "editor/settings/AppSettings.h"
 #include "editor/tree/ObjectCommands.h"
 #include "support/FakeFilePrompts.h"
 #include "support/FileBytes.h"
 #include "support/GeneratedProject.h"
+#include "support/MarkedProject.h"
 
 #include <QDir>
 #include <QFile>
@@ -258,101 +260,60 @@ TEST_F(ProjectFileCommandsTest, FailedOpenLeavesACleanNewProject) {
     }
 }
 
-namespace {
-
-QByteArray utf16(const QString& text) {
-    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-}
-
-// Lines of `lineLength` characters joined by CR LF, `length` code units in
-// all: the last line holds what is left.
-QString linesOf(qsizetype length, qsizetype lineLength) {
-    const QString line = QString(lineLength, 'w') + "\r\n";
-    const QString lines = line.repeated(length / line.size());
-    return lines + QString(length - lines.size(), 'x');
-}
-
-} // namespace
-
-// Every text of a project file has its bound: a file with a text right at
-// it opens with the text as it was stored, and a file with a text one past
-// it is refused whole, as a file that cannot be read.
-TEST_F(ProjectFileCommandsTest, EachTextOpensUpToItsBound) {
-    // Type names name definition files: each of these types is Relay4's
-    // definition under another name.
-    const QString longType(TypeNameBound, 'T');
-    QTemporaryDir devices;
-    for (const QString& type : {QStringLiteral("Marker"), QStringLiteral("Spare"), longType}) {
-        for (const char* extension : {".ini", ".png"})
-            ASSERT_TRUE(QFile::copy(OVIRA_SAMPLES "/devices/Relay4" + QString(extension),
-                                    devices.filePath(type + extension)));
-    }
-    // Every text of the file stands as a marker, which each case replaces
-    // in the file's bytes.
-    const QString file = path("Markers.ovp");
-    {
-        Session s;
-        s.project.store().setDevicesDir(devices.path() + '/');
-        ObjectCommands commands(s.project, s.prompts);
-        ASSERT_TRUE(commands.addToLibrary("Marker"));
-        ASSERT_TRUE(commands.addToLibrary("Spare")); // a library type that no device uses
-        ObjectTree& tree = s.project.tree();
-        const NodeId group = commands.newGroup();
-        tree.setText(group, "@@group@@");
-        const NodeId subgroup = commands.newSubgroup(group);
-        const int device = commands.use(s.project.library().indexOf("Marker"), subgroup);
-        ASSERT_GE(device, 0);
-        const NodeId deviceNode = s.project.device(device).TreeNode;
-        tree.setText(deviceNode, "@@device@@");
-        tree.setText(tree.children(deviceNode).front(), "@@subitem@@");
-        s.project.setMemo("@@memo@@");
-        s.project.renameCopy(0, "@@copy@@");
-        s.prompts.saveFile = file;
-        ASSERT_TRUE(s.commands.SaveProject(false));
-    }
-    const QByteArray marked = fileBytes(file);
-
-    const TextBound& memo = ProjectMemoBound;
+// A type name that cannot name a definition file, longer than a file name
+// can be or with a character that no definition's name holds, is a
+// definition that cannot be loaded: "Device loading failed." and the
+// reading goes on, the library without the type. Devices of that type read
+// with the sizes of a missing definition, which shifts the rest of the file:
+// the open fails.
+TEST_F(ProjectFileCommandsTest, ATypeNameThatNamesNoFileIsADefinitionThatCannotBeLoaded) {
+    MarkedProject marked;
+    ASSERT_TRUE(marked.ok);
+    const QString longest(TypeNameBound, 'T');
+    ASSERT_TRUE(marked.addType(longest));
+    // A definition file that a name with a folder in it would reach.
+    ASSERT_TRUE(QDir(marked.devicesDir()).mkdir("Sub"));
+    ASSERT_TRUE(marked.addType("Sub/Relay"));
+    const QString tooLong =
+        "The type name is %1 characters long; a definition's file name holds at most 251.";
+    const QString notPlain = "The type name \"%1\" is not made of letters, digits and \"_\".";
     const struct {
         const char* what;
-        QString marker;
-        QString atBound;
-        QString pastBound;
-        bool eightBit = false;
+        QString type;
+        QString reason; // empty: the type loads
     } cases[] = {
-        {"group name", "@@group@@", QString(NodeTextBound, 'g'), QString(NodeTextBound + 1, 'g')},
-        {"device name", "@@device@@", QString(NodeTextBound, 'd'), QString(NodeTextBound + 1, 'd')},
-        {"sub-item name", "@@subitem@@", QString(NodeTextBound, 's'), QString(NodeTextBound + 1, 's')},
-        {"copy name", "@@copy@@", QString(CopyNameBound, 'c'), QString(CopyNameBound + 1, 'c')},
-        {"memo length", "@@memo@@", linesOf(memo.Length, 100), linesOf(memo.Length + 1, 100)},
-        {"memo lines", "@@memo@@", QString("m\r\n").repeated(memo.Lines),
-         QString("m\r\n").repeated(memo.Lines) + "m"},
-        {"memo line length", "@@memo@@", "a\r\n" + QString(memo.LineLength, 'l') + "\r\nb",
-         "a\r\n" + QString(memo.LineLength + 1, 'l') + "\r\nb"},
-        {"library type name", "Spare", longType, QString(TypeNameBound + 1, 'T'), true},
+        {"the longest name", longest, {}},
+        {"one character longer", QString(TypeNameBound + 1, 'T'), tooLong.arg(TypeNameBound + 1)},
+        {"far longer", QString(100'000, 'T'), tooLong.arg(100'000)},
+        {"a folder in the name", "Sub/Relay", notPlain.arg("Sub/Relay")},
+        {"a name that leaves the folder", "../Relay", notPlain.arg("../Relay")},
     };
+    const QString file = path("Types.ovp");
     for (const auto& c : cases) {
-        const auto withText = [&](const QString& text) {
-            const QByteArray from = c.eightBit ? c.marker.toLatin1() : utf16(c.marker);
-            const QByteArray to = c.eightBit ? text.toLatin1() : utf16(text);
-            EXPECT_EQ(marked.count(from), 1) << c.what;
-            return QByteArray(marked).replace(from, to);
-        };
-        const QString bad = path("Bound.ovp");
-        writeFile(bad, withText(c.atBound));
+        const QString failed = EditorMessages::DeviceLoadingFailed + '\n' + c.reason;
+        // In the library only.
+        writeFile(file, marked.with("Spare", c.type, true));
         Session s;
-        s.project.store().setDevicesDir(devices.path() + '/');
-        ASSERT_TRUE(s.commands.openFile(bad)) << c.what << ": " << s.prompts.errors.join('\n').toStdString();
-        EXPECT_TRUE(s.prompts.errors.isEmpty()) << c.what;
-        EXPECT_TRUE(describe(s.project).join('\n').contains(c.atBound)) << c.what;
+        s.project.store().setDevicesDir(marked.devicesDir());
+        ASSERT_TRUE(s.commands.openFile(file)) << c.what;
+        EXPECT_EQ(s.prompts.errors, c.reason.isEmpty() ? QStringList() : QStringList{failed}) << c.what;
+        EXPECT_EQ(s.project.library().indexOf(c.type) >= 0, c.reason.isEmpty()) << c.what;
+        EXPECT_EQ(s.project.deviceCount(), 1) << c.what;
+        EXPECT_EQ(s.project.copies().copies()[0].Name, MarkedProject::Copy) << c.what;
 
-        writeFile(bad, withText(c.pastBound));
-        Session past;
-        past.project.store().setDevicesDir(devices.path() + '/');
-        past.settings.RecentList = {path("Other.ovp")};
-        EXPECT_FALSE(past.commands.openFile(bad)) << c.what;
-        EXPECT_EQ(past.prompts.errors, QStringList{ProjectFileText::CouldNotOpen}) << c.what;
-        expectCleanNewProject(past, {path("Other.ovp")}, c.what);
+        // The type of the device too.
+        writeFile(file, marked.with("Marker", c.type, true));
+        Session device;
+        device.project.store().setDevicesDir(marked.devicesDir());
+        device.settings.RecentList = {path("Other.ovp")};
+        if (c.reason.isEmpty()) {
+            EXPECT_TRUE(device.commands.openFile(file)) << c.what;
+            EXPECT_EQ(device.project.device(0).DeviceType, c.type) << c.what;
+            continue;
+        }
+        EXPECT_FALSE(device.commands.openFile(file)) << c.what;
+        EXPECT_EQ(device.prompts.errors, QStringList({failed, ProjectFileText::CouldNotOpen})) << c.what;
+        expectCleanNewProject(device, {path("Other.ovp")}, c.what);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "editor/definitions/DefinitionText.h"
 #include "editor/project/ProjectTextBounds.h"
 #include "editor/projectfile/ProjectFileReader.h"
 #include "editor/projectfile/ProjectFileWriter.h"
@@ -327,23 +328,57 @@ TEST(ProjectFile, TheRawScriptIsReadUpToItsBound) {
     }
 }
 
-// Only a definition names a node past its bound (the editors stop there):
-// the file keeps as much of the name as it may hold, no half of a pair.
-TEST(ProjectFile, MarksCannotEnterTheTextsAndNodeTextsStopAtTheirBound) {
+// Code units that the file takes as marks cannot be stored; every other is
+// written, whatever the length of its text, the halves of a pair included.
+TEST(ProjectFile, MarksCannotEnterTheTextsAndEveryOtherUnitIsWritten) {
     ProjectFileData d = smallProject();
     d.Tree[0].Text = QStringLiteral("A\u0001B\u0002C");
-    d.Tree[3].Text = QString(NodeTextBound + 5, QLatin1Char('e'));
+    d.Tree[3].Text = QString(NodeTextBound * 3 + 5, QLatin1Char('e'));
     d.Tree[4].Text = QString(NodeTextBound - 1, QLatin1Char('p')) + QStringLiteral("\U0001F600");
-    d.ProjMem = QString(QChar(0)) + QStringLiteral("memo");
+    d.ProjMem = QString(QChar(0)) + QStringLiteral("memo\u0001\u0002");
     d.Copies[1].Name = QStringLiteral("x") + QChar(0);
     Definitions defs;
     const auto read = decodeProjectFile(*encodeProjectFile(d), defs.hooks());
     ASSERT_EQ(read.status, Status::Ok);
     EXPECT_EQ(read.data.Tree[0].Text, QStringLiteral("ABC"));
-    EXPECT_EQ(read.data.Tree[3].Text, QString(NodeTextBound, QLatin1Char('e')));
-    EXPECT_EQ(read.data.Tree[4].Text, QString(NodeTextBound - 1, QLatin1Char('p')));
-    EXPECT_EQ(read.data.ProjMem, QStringLiteral("memo"));
+    EXPECT_EQ(read.data.Tree[3].Text, d.Tree[3].Text);
+    EXPECT_EQ(read.data.Tree[4].Text, d.Tree[4].Text);
+    EXPECT_EQ(read.data.ProjMem, QStringLiteral("memo\u0001\u0002"));
     EXPECT_EQ(read.data.Copies[1].Name, QStringLiteral("x"));
+}
+
+// Texts of any length are read whole from a file, which is read in blocks:
+// each text here runs over several of them, starting at an even and at an
+// odd place of the file.
+TEST(ProjectFile, LongTextsAreReadWholeFromAFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Long.ovp"));
+    const auto text = [](qsizetype length, char16_t first) {
+        QString s(length, Qt::Uninitialized);
+        for (qsizetype i = 0; i < length; ++i)
+            s[i] = QChar(char16_t(first + i % 40));
+        return s;
+    };
+    for (const QString& type : {QStringLiteral("Dimmer"), QStringLiteral("Dimmer7")}) {
+        ProjectFileData d = smallProject();
+        // The library's and the devices' names are one byte a character:
+        // the other type shifts every later text by one byte.
+        d.Library[0] = type;
+        d.Devices[0].DeviceType = type;
+        d.Tree[0].Text = text(300'000, u'g');
+        d.Tree[2].Text = text(70'000, u'\u0101');
+        d.Tree[3].Text = text(100'000, u'e');
+        d.ProjMem = text(500'000, u'\u4e00') + QStringLiteral("\r\n") + text(131'073, u'm');
+        d.Copies[0].Name = text(200'001, u'c');
+        ASSERT_TRUE(saveProjectFile(path, d, false)) << type.toStdString();
+        Definitions defs;
+        defs.shapes.insert(QStringLiteral("Dimmer7"), {10, 2});
+        const auto read = readProjectFile(path, defs.hooks());
+        ASSERT_EQ(read.status, Status::Ok) << type.toStdString();
+        const std::vector<ProjectTreeRecord> tree(read.data.Tree.begin(), read.data.Tree.end());
+        expectSame(read.data, d);
+        EXPECT_EQ(encodeProjectFile(ProjectFileView::of(read.data, tree)), encodeProjectFile(d));
+    }
 }
 
 TEST(ProjectFile, WriterRefusesWhatCannotBeReadBack) {
@@ -394,14 +429,6 @@ TEST(ProjectFile, WriterRefusesWhatCannotBeReadBack) {
         {"a raw script past its bound",
          [](ProjectFileData& d) {
              d.RawScript = QString(RawUiScriptBound.LineLength + 1, QLatin1Char('x'));
-         }},
-        {"a memo past its bound",
-         [](ProjectFileData& d) {
-             d.ProjMem = QString(ProjectMemoBound.LineLength + 1, QLatin1Char('m'));
-         }},
-        {"a copy's name past its bound",
-         [](ProjectFileData& d) {
-             d.Copies[1].Name = QString(CopyNameBound + 1, QLatin1Char('c'));
          }},
         {"a library type's name past its bound",
          [](ProjectFileData& d) {

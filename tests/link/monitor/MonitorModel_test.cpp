@@ -1,5 +1,6 @@
 #include "link/monitor/MonitorModel.h"
 
+#include "common/ShownText.h"
 #include "link/monitor/MonitorTestProject.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,19 @@ TEST(MonitorModel, EveryColumnOfEachKindOfMessage) {
                   cases[r].cells[MonitorModel::Name]);
     }
     EXPECT_EQ(model.fullLine(4).size(), 17);
+}
+
+// The grid shows a long device name's beginning; the cells, which the
+// export writes, keep it whole.
+TEST(MonitorModel, TheGridShowsALongNameCutAndTheExportWhole) {
+    LampProject lamp;
+    const QString house = QString(ShownTextLength * 10, 'h');
+    lamp.names.devices[lamp.lamp].group = house;
+    MonitorModel model;
+    model.append(lamp.rows({bytes("010203 000000 21 01")}));
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.cell(0, MonitorModel::To), house + "::Hall::Lamp");
+    EXPECT_EQ(model.data(model.index(0, MonitorModel::To)).toString(), shownText(house + "::Hall::Lamp"));
 }
 
 TEST(MonitorModel, HeadersAndShortMessages) {

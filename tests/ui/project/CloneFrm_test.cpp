@@ -3,7 +3,7 @@
 #include "workspace/Workspace.h"
 
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ struct CloneFrmTest : ::testing::Test {
     Workspace workspace;
     Project project;
     TCloneFrm frm{workspace, project};
-    QListWidget* list = frm.findChild<QListWidget*>("CopiesLst");
+    QListView* list = frm.findChild<QListView*>("CopiesLst");
     QLineEdit* name = frm.findChild<QLineEdit*>("CopyNameEdt");
     QPushButton* clone = frm.findChild<QPushButton*>("CopyBtn");
     QPushButton* del = frm.findChild<QPushButton*>("DeleteBtn");
@@ -22,8 +22,8 @@ struct CloneFrmTest : ::testing::Test {
 
     QStringList lines() const {
         QStringList out;
-        for (int i = 0; i < list->count(); ++i)
-            out << list->item(i)->text();
+        for (int i = 0; i < list->model()->rowCount(); ++i)
+            out << list->model()->index(i, 0).data().toString();
         return out;
     }
 };
@@ -56,7 +56,7 @@ TEST_F(CloneFrmTest, TheLastCopyStays) {
     QStringList shown;
     frm.setErrorPresenter([&](const QString& message) { shown << message; });
     frm.show();
-    list->setCurrentRow(0);
+    list->setCurrentIndex(list->model()->index(0, 0));
     del->click();
     EXPECT_EQ(shown, QStringList{"At least one item is required."});
     EXPECT_EQ(project.copies().count(), 1);
@@ -66,7 +66,7 @@ TEST_F(CloneFrmTest, TheLastCopyStays) {
 TEST_F(CloneFrmTest, DeleteWithNothingSelectedDoesNothing) {
     frm.show();
     clone->click();
-    list->setCurrentRow(-1);
+    list->setCurrentIndex({});
     del->click(); // would ask a question if anything were selected
     EXPECT_EQ(project.copies().count(), 2);
 }

@@ -228,13 +228,14 @@ TEST_F(WindowTableTest, StatusTipsAreHintsAndErrorsGoThroughOnePresenter) {
 // reaches the status line while the dialog runs, and goes when it closes.
 TEST_F(WindowTableTest, TheDialogsGiveHintsThroughTheBase) {
     TOptionsFrm* options = main.window(&WindowTable::options);
-    auto* memo = options->findChild<QWidget*>(QStringLiteral("MemoMem"));
-    ASSERT_NE(memo, nullptr);
-    memo->setStatusTip(QStringLiteral("Notes of the project."));
+    // The memo's own status tip is the note on a memo too long to edit.
+    auto* ok = options->findChild<QWidget*>(QStringLiteral("OkBtn"));
+    ASSERT_NE(ok, nullptr);
+    ok->setStatusTip(QStringLiteral("Notes of the project."));
     QString whileOpen;
     QTimer::singleShot(0, [&] {
-        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), memo->mapToGlobal(QPointF(2, 2)));
-        QApplication::sendEvent(memo, &enter);
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), ok->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(ok, &enter);
         whileOpen = main.statusBar()->currentMessage();
         options->reject();
     });

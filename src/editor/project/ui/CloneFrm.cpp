@@ -1,24 +1,23 @@
 #include "editor/project/ui/CloneFrm.h"
 
+#include "common/ShownText.h"
+#include "editor/project/CopiesListModel.h"
 #include "editor/project/Project.h"
 #include "editor/project/ProjectTextBounds.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-const QString ActiveMark = QStringLiteral(" - [ACTIVE]");
-}
-
 TCloneFrm::TCloneFrm(Workspace& workspace, Project& project, QWidget* parent)
     : ToolWindow(workspace, parent)
     , Proj(project)
-    , CopiesLst(new QListWidget(this))
+    , Copies(new CopiesListModel(project, this))
+    , CopiesLst(new QListView(this))
     , CopyNameEdt(new QLineEdit(this))
     , CopyBtn(new QPushButton(QStringLiteral("Clone"), this))
     , DeleteBtn(new QPushButton(QStringLiteral("Delete"), this))
@@ -30,9 +29,15 @@ TCloneFrm::TCloneFrm(Workspace& workspace, Project& project, QWidget* parent)
     setWindowFlags(Qt::Dialog);
     CopiesLst->setObjectName(QStringLiteral("CopiesLst"));
     CopiesLst->setToolTip(QStringLiteral("Click to select an item, double click to activate it."));
+    CopiesLst->setModel(Copies);
+    CopiesLst->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows of one height, each a name's beginning: the list lays out any
+    // number of copies at once, however long their names. A line too wide
+    // for the list keeps its end, the active copy's mark.
+    CopiesLst->setUniformItemSizes(true);
+    CopiesLst->setTextElideMode(Qt::ElideMiddle);
     CopyNameEdt->setObjectName(QStringLiteral("CopyNameEdt"));
     CopyNameEdt->setToolTip(QStringLiteral("Type the name of selected item here."));
-    CopyNameEdt->setMaxLength(int(CopyNameBound));
     CopyBtn->setObjectName(QStringLiteral("CopyBtn"));
     CopyBtn->setToolTip(QStringLiteral("Creates a new copy."));
     DeleteBtn->setObjectName(QStringLiteral("DeleteBtn"));
@@ -53,8 +58,9 @@ TCloneFrm::TCloneFrm(Workspace& workspace, Project& project, QWidget* parent)
     layout->addLayout(buttons);
     setFixedSize(360, 300);
 
-    connect(CopiesLst, &QListWidget::currentRowChanged, this, [this] { CopiesLstClick(); });
-    connect(CopiesLst, &QListWidget::itemDoubleClicked, this, [this] { ActivateBtnClick(); });
+    connect(CopiesLst->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { CopiesLstClick(); });
+    connect(CopiesLst, &QListView::doubleClicked, this, [this] { ActivateBtnClick(); });
     connect(CopyNameEdt, &QLineEdit::textChanged, this, &TCloneFrm::CopyNameEdtChange);
     connect(CopyBtn, &QPushButton::clicked, this, &TCloneFrm::CopyBtnClick);
     connect(DeleteBtn, &QPushButton::clicked, this, &TCloneFrm::DeleteBtnClick);
@@ -62,20 +68,22 @@ TCloneFrm::TCloneFrm(Workspace& workspace, Project& project, QWidget* parent)
     refreshList();
 }
 
-QString TCloneFrm::lineFor(int index) const {
-    const QString& name = Proj.copies().copies()[index].Name;
-    return index == Proj.copies().activeCopy() ? name + ActiveMark : name;
+void TCloneFrm::refreshList() {
+    const QSignalBlocker block(CopiesLst->selectionModel());
+    Copies->refresh();
 }
 
-void TCloneFrm::refreshList() {
-    const QSignalBlocker block(CopiesLst);
-    CopiesLst->clear();
-    for (int i = 0; i < Proj.copies().count(); ++i)
-        CopiesLst->addItem(lineFor(i));
+int TCloneFrm::currentRow() const {
+    return CopiesLst->currentIndex().row();
+}
+
+void TCloneFrm::setCurrentRow(int row) {
+    CopiesLst->setCurrentIndex(Copies->index(row));
 }
 
 void TCloneFrm::selectRow(int row) {
-    CopiesLst->setCurrentRow(row);
+    const QSignalBlocker block(CopiesLst->selectionModel());
+    setCurrentRow(row);
     CopiesLstClick();
 }
 
@@ -86,24 +94,35 @@ void TCloneFrm::showEvent(QShowEvent* event) {
 }
 
 void TCloneFrm::CopiesLstClick() {
-    const int row = CopiesLst->currentRow();
+    const int row = currentRow();
+    const QString name = row >= 0 ? Proj.copies().copies()[row].Name : QString();
+    // A name past the edit's bound (read from a file) is shown cut and not
+    // edited: an edit would drop the part not shown.
+    const bool editable = name.size() <= CopyNameBound;
+    const QString note =
+        editable ? QString() : tooLongToEditNote(QStringLiteral("The copy's name"), name.size());
     ItemChanging = true;
-    CopyNameEdt->setText(row >= 0 ? Proj.copies().copies()[row].Name : QString());
+    CopyNameEdt->setReadOnly(!editable);
+    CopyNameEdt->setMaxLength(editable ? int(CopyNameBound) : int(ShownTextLength + 1));
+    CopyNameEdt->setText(editable ? name : shownText(name));
+    if (!editable)
+        CopyNameEdt->setCursorPosition(0); // the beginning is what is shown
     ItemChanging = false;
+    noteOn(CopyNameEdt, note);
 }
 
 void TCloneFrm::CopyNameEdtChange(const QString& text) {
-    const int row = CopiesLst->currentRow();
+    const int row = currentRow();
     if (ItemChanging || row < 0)
         return;
     Proj.renameCopy(row, text);
-    CopiesLst->item(row)->setText(lineFor(row));
+    Copies->nameChanged(row);
     emit copyRenamed();
 }
 
 void TCloneFrm::CopyBtnClick() {
     const int index = Proj.addCopy(QStringLiteral("New Copy"));
-    CopiesLst->addItem(lineFor(index));
+    refreshList();
     selectRow(index);
     Proj.MarkAsModified();
     CopyNameEdt->setFocus();
@@ -111,7 +130,7 @@ void TCloneFrm::CopyBtnClick() {
 }
 
 void TCloneFrm::DeleteBtnClick() {
-    const int row = CopiesLst->currentRow();
+    const int row = currentRow();
     if (row < 0)
         return;
     if (Proj.copies().count() <= 1) {
@@ -132,12 +151,12 @@ void TCloneFrm::DeleteBtnClick() {
 }
 
 void TCloneFrm::ActivateBtnClick() {
-    const int row = CopiesLst->currentRow();
+    const int row = currentRow();
     if (row < 0 || row == Proj.copies().activeCopy())
         return;
     Proj.activateCopy(row);
     refreshList();
-    CopiesLst->setCurrentRow(row);
+    setCurrentRow(row);
     emit activeCopyChanged();
     emit copyRenamed();
 }

@@ -2,8 +2,9 @@
 
 #include "workspace/ui/ToolWindow.h"
 
+class CopiesListModel;
 class Project;
-class QListWidget;
+class QListView;
 class QLineEdit;
 class QPushButton;
 
@@ -33,11 +34,14 @@ private:
     void CopyBtnClick();
     void DeleteBtnClick();
     void ActivateBtnClick();
-    QString lineFor(int index) const;
+    int currentRow() const;
+    void setCurrentRow(int row);
+    // Selects the row and shows its name.
     void selectRow(int row);
 
     Project& Proj;
-    QListWidget* CopiesLst;
+    CopiesListModel* Copies;
+    QListView* CopiesLst;
     QLineEdit* CopyNameEdt;
     QPushButton* CopyBtn;
     QPushButton* DeleteBtn;

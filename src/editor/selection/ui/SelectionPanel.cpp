@@ -1,5 +1,6 @@
 #include "editor/selection/ui/SelectionPanel.h"
 
+#include "common/ShownText.h"
 #include "editor/project/Project.h"
 #include "editor/project/ProjectTextBounds.h"
 #include "editor/properties/ui/PropertyPanelStack.h"
@@ -20,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -223,11 +226,26 @@ void SelectionPanel::useFixedFont() {
 void SelectionPanel::fillGeneral() {
     useFixedFont();
     // A push button's name stops at the size of its field; every name stops
-    // where the node's text, with its tag, would pass its bound.
-    PropNameEdt->setMaxLength(SelectionText::nameLengthLimit(
-        View.placeholder, View.pushButton ? View.pushButton->nameLimit() : NodeTextBound));
-    PropNameEdt->setPlaceholderText(View.placeholder);
-    PropNameEdt->setText(View.name);
+    // where the node's text, with its tag, would pass its bound. A longer
+    // name (read from a file) is shown cut and not edited, so that no edit
+    // drops what is not shown; a push button's name longer than its field
+    // is shown whole.
+    const bool editable = SelectionText::isEditableName(View.name, View.placeholder);
+    const int limit = SelectionText::nameLengthLimit(
+        View.placeholder, View.pushButton ? View.pushButton->nameLimit() : NodeTextBound);
+    const bool wasNoted = PropNameEdt->isReadOnly();
+    PropNameEdt->setReadOnly(!editable);
+    PropNameEdt->setMaxLength(editable ? std::max(limit, int(View.name.size())) : int(ShownTextLength + 1));
+    PropNameEdt->setPlaceholderText(shownText(View.placeholder));
+    PropNameEdt->setText(editable ? View.name : shownText(View.name));
+    if (!editable)
+        PropNameEdt->setCursorPosition(0); // the beginning is what is shown
+    const QString note =
+        editable ? QString()
+                 : tooLongToEditNote(QStringLiteral("The name"), Proj.tree().textLength(View.node));
+    PropNameEdt->setStatusTip(editable ? NameHint : note);
+    if (!editable || wasNoted)
+        emit statusNote(note);
 
     PropIconCmb->clear();
     PropIconCmb->addItem(DefaultIcon);
@@ -359,9 +377,12 @@ void SelectionPanel::ControlButtonCmdDelLblClick() {
 
 bool SelectionPanel::eventFilter(QObject* watched, QEvent* event) {
     if (auto* control = qobject_cast<QWidget*>(watched)) {
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn) {
             describe(control->toolTip());
-        else if (event->type() == QEvent::FocusOut)
+            // A name shown cut says why it cannot be edited.
+            if (control == PropNameEdt && PropNameEdt->isReadOnly())
+                emit statusNote(PropNameEdt->statusTip());
+        } else if (event->type() == QEvent::FocusOut)
             Memo.clear();
         else if (control == ControlButtonCmdEdt && event->type() == QEvent::KeyPress &&
                  static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)

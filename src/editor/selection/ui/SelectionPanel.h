@@ -64,6 +64,10 @@ public:
     PropertyPanelStack* propertyPanels() const { return Stack; }
     void setRightToLeft(bool on);
 
+signals:
+    // A note for the status line: the selected name is too long to edit.
+    void statusNote(const QString& note);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

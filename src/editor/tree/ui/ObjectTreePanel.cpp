@@ -34,6 +34,9 @@ ObjectTreePanel::ObjectTreePanel(Project& project, ObjectCommands& commands, Lib
     ObjectsTre->setHeaderHidden(true);
     ObjectsTre->setIndentation(35);
     ObjectsTre->setIconSize(QSize(24, 24));
+    // Every row is one icon high: the view need not measure each row to
+    // lay out a large tree.
+    ObjectsTre->setUniformRowHeights(true);
     ObjectsTre->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ObjectsTre->setSelectionMode(QAbstractItemView::SingleSelection);
     setHint(*ObjectsTre, QStringLiteral("Click to select an object, right click to add to event commands."));

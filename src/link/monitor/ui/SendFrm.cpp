@@ -71,7 +71,7 @@ int TSendFrm::openModal() {
 void TSendFrm::showEvent(QShowEvent* event) {
     Workspace& ws = workspace();
     CommandCmb->setLayoutDirection(ws.settings().RTL ? Qt::RightToLeft : Qt::LeftToRight);
-    const CommandNames names(ws.project(), ws.nameSource(), ws.nameOptions());
+    const CommandNames names(ws.project(), ws.shownNameSource(), ws.nameOptions());
     CmdLst = SendCommandList::build(ws.project(), names);
     CommandCmb->clear();
     for (const SendEntry& entry : CmdLst)

@@ -103,8 +103,10 @@ QString TProgramFrm::nodeText(int device) const {
 }
 
 void TProgramFrm::showEvent(QShowEvent* event) {
-    const ProgrammerChoices choices =
-        ProgrammerChoices::build(Proj, [this](int device) { return nodeText(device); });
+    // The choices show a programmer device's name; the job and the files it
+    // writes take the whole name.
+    const ProgrammerChoices choices = ProgrammerChoices::build(
+        Proj, [this](int device) { return Proj.tree().shownText(Proj.device(device).TreeNode); });
     {
         const QSignalBlocker blocker(ProgCmb);
         ProgCmb->clear();

@@ -67,8 +67,7 @@ void TaskListView::clearTasks() {
 }
 
 void TaskListView::addTask(const QString& text) {
-    Tasks.add(text);
-    addItem(text);
+    addItem(Tasks.displayText(Tasks.add(text)));
     recolour(count() - 1);
 }
 
