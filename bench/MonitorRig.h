@@ -132,4 +132,25 @@ template <typename F> bool serveUntil(F done, int limitMs) {
     return true;
 }
 
+// Runs the GUI thread's events until `done` holds; false once `progress` (a
+// count that grows while the work goes on) has not grown for `quietMs`. A
+// slow machine is waited for as long as it keeps moving.
+template <typename Done, typename Progress> bool serveWhileMoving(Done done, Progress progress, int quietMs) {
+    QElapsedTimer quiet;
+    quiet.start();
+    auto last = progress();
+    QTimer look;
+    look.start(2);
+    while (!done()) {
+        if (const auto now = progress(); now != last) {
+            last = now;
+            quiet.restart();
+        } else if (quiet.elapsed() > quietMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
 } // namespace monitorrig

@@ -8,6 +8,11 @@
 // Targets: the rate until the grid shows the last message at least 0.9 times
 // the bare receiver's, and the window's GUI thread never kept from its
 // events for 50 ms or more, at 10,000 and 100,000 messages.
+//
+// A round waits for as long as the messages keep moving, however slow the
+// machine; when it fails it says whether messages were lost (how many the
+// listener accepted, how many rows the grid shows) or nothing moved any
+// more before every one had been sent (timed out).
 #include "BenchResponder.h"
 #include "BenchTable.h"
 #include "Median.h"
@@ -22,6 +27,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -31,6 +38,10 @@ using namespace monitorrig;
 constexpr double RateTarget = 0.9;
 constexpr double StallLimitMs = 50;
 constexpr quint32 AccessKey = BenchResponder::AccessKey;
+// How long a round waits while nothing moves (no message taken, no row
+// added) before it gives up: far beyond the listener's own read time-out and
+// the system's second try of a connection it turned away (1, 3, 7 s ...).
+constexpr int QuietLimitMs = 120'000;
 
 // The addresses of one benchmark: the connection device (and the sender),
 // the program's listener, and the bare receiver.
@@ -52,10 +63,31 @@ struct Sender {
             startNs = start->value(1).toLongLong();
     }
     bool started() const { return startNs > 0; }
-    // The last message, once every one is sent; empty when it failed.
-    QByteArray last() {
-        const auto sent = process.expect("sent", 300'000);
-        return sent ? QByteArray::fromHex(sent->value(2)) : QByteArray();
+
+    // How the sending ended, as far as it has.
+    struct Outcome {
+        bool finished = false;
+        QByteArray last; // the last message
+        int unsent = 0;  // messages whose connection the listener's end closed before they were written
+        QString failure; // what it said when it gave up
+    };
+    // Waits at most `milliseconds` for its word.
+    Outcome outcome(int milliseconds) {
+        Outcome o;
+        while (const auto line = process.readLine(milliseconds)) {
+            const QList<QByteArray> words = line->split(' ');
+            if (words.value(0) == "sent") {
+                o.finished = true;
+                o.last = QByteArray::fromHex(words.value(2));
+                o.unsent = words.value(3).toInt();
+                return o;
+            }
+            if (words.value(0) == "error") {
+                o.failure = QString::fromUtf8(*line);
+                return o;
+            }
+        }
+        return o;
     }
 
     PeerProcess process;
@@ -83,10 +115,30 @@ Round bareRound(const Addresses& at, int count) {
     StallMeter meter;
     meter.start();
     std::optional<QList<QByteArray>> done;
-    serveUntil([&] { return (done = receiver.expect("done", 0)).has_value(); }, 300'000);
+    long got = 0; // as the receiver tells it on its way
+    serveWhileMoving(
+        [&] {
+            while (!done) {
+                const auto line = receiver.readLine(0);
+                if (!line)
+                    break;
+                if (line->startsWith("done "))
+                    done = line->split(' ');
+                else if (line->startsWith("got "))
+                    got = line->split(' ').value(1).toLong();
+            }
+            return done.has_value();
+        },
+        [&] { return got; }, QuietLimitMs);
     round.stallMs = meter.stop();
-    if (!sender.started() || sender.last().isEmpty() || !done || done->value(2).toInt() != count) {
-        round.error = QStringLiteral("the bare receiver did not get every message");
+    const Sender::Outcome sent = sender.outcome(done ? QuietLimitMs : 1000);
+    if (!sender.started() || !sent.finished || !done || done->value(2).toInt() != count) {
+        round.error = QStringLiteral("the bare receiver got %1 of %2 messages (%3)")
+                          .arg(done ? done->value(2).toLong() : got)
+                          .arg(count)
+                          .arg(!sent.failure.isEmpty() ? QStringLiteral("the sender failed: ") + sent.failure
+                               : sent.finished         ? QStringLiteral("nothing more came")
+                                                       : QStringLiteral("timed out before it had all"));
         return round;
     }
     round.rate = count / (double(done->value(1).toLongLong() - sender.startNs) / 1e9);
@@ -94,22 +146,68 @@ Round bareRound(const Addresses& at, int count) {
     return round;
 }
 
+// Why a round of the monitor failed: messages lost on the way, or a wait
+// that ended before every message had been sent.
+QString monitorFailure(const Sender::Outcome& sent, int count, int expected, int accepted, int rows,
+                       bool connected) {
+    const QString seen =
+        QStringLiteral("the listener accepted %1 and the grid shows %2 rows").arg(accepted).arg(rows);
+    QString why;
+    if (!sent.failure.isEmpty())
+        why = QStringLiteral("the sender failed (%1); %2").arg(sent.failure, seen);
+    else if (!sent.finished)
+        why = QStringLiteral("timed out waiting: nothing moved for %1 s before all %2 messages were sent; %3")
+                  .arg(QuietLimitMs / 1000)
+                  .arg(count)
+                  .arg(seen);
+    else if (rows >= expected)
+        why = QStringLiteral(
+            "the grid shows every message, but not the last one sent selected with its full line");
+    else
+        why = QStringLiteral("lost: of %1 messages sent, %2 (nothing more came for %3 s)")
+                  .arg(count)
+                  .arg(seen)
+                  .arg(QuietLimitMs / 1000);
+    if (sent.unsent > 0)
+        why += QStringLiteral("; the listener's end closed %1 connections before their message was written")
+                   .arg(sent.unsent);
+    if (!connected)
+        why += QStringLiteral("; the monitor was disconnected meanwhile");
+    return why;
+}
+
 // The monitor's listener, fed by the sender, until the grid shows the last
 // message, selected, with its full line.
 Round monitorRound(ShownMonitor& shown, const Addresses& at, int count) {
     Round round;
-    MonitorModel& model = shown.frm.monitor().model();
+    BusMonitor& monitor = shown.frm.monitor();
+    MonitorModel& model = monitor.model();
     model.clear();
+    // Counted on the hub's thread as the listener hands each message over;
+    // shared, so that a message after the round has somewhere to be counted.
+    const auto accepted = std::make_shared<std::atomic<int>>(0);
+    const QMetaObject::Connection counting = QObject::connect(&shown.mailbox(), &ListenerMailbox::arrived,
+                                                              [accepted](const QByteArray&) { ++*accepted; });
     Sender sender(at.device, at.listener, count);
     StallMeter meter;
     meter.start();
     // The rows come in the order sent, from this sender only: the last row
     // in place is the last message shown.
-    const bool all = serveUntil([&] { return model.rowCount() >= std::min(count, model.rowCap()); }, 300'000);
+    const int expected = std::min(count, model.rowCap());
+    const bool all = serveWhileMoving([&] { return model.rowCount() >= expected; },
+                                      [&] { return qint64(*accepted) + model.rowCount(); }, QuietLimitMs);
     const long long endNs = monotonicNowNs();
     round.stallMs = meter.stop();
-    if (!sender.started() || !all || !shown.holds(count, sender.last())) {
-        round.error = QStringLiteral("the grid did not show every message");
+    QObject::disconnect(counting);
+    const Sender::Outcome sent = sender.outcome(all ? QuietLimitMs : 1000);
+    if (!sender.started()) {
+        round.error = QStringLiteral("the sender did not start: ") + sender.process.errors();
+        return round;
+    }
+    if (!all || !sent.finished || !shown.holds(count, sent.last)) {
+        round.error =
+            QStringLiteral("the grid did not show every message: ") +
+            monitorFailure(sent, count, expected, *accepted, model.rowCount(), monitor.isConnected());
         return round;
     }
     round.rate = count / (double(endNs - sender.startNs) / 1e9);

@@ -2,8 +2,9 @@
 // on the listener's port and counts the messages (a connection's bytes up to
 // the sender's close, at least seven of them), nothing more.
 //
-// It says "ready" once it listens and "done NS COUNT" once COUNT messages have
-// arrived, NS on the system's monotonic clock.
+// It says "ready" once it listens, "got N" after every 1,024th message (so
+// that a slow machine is seen to move), and "done NS COUNT" once COUNT
+// messages have arrived, NS on the system's monotonic clock.
 #include "PeerPrograms.h"
 #include "PeerSockets.h"
 
@@ -65,8 +66,10 @@ int runReceiver(const std::vector<std::string>& args) {
                 }
                 if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
                     break;
-                if (received[fd] >= 7)
-                    ++messages;
+                if (received[fd] >= 7 && ++messages % 1024 == 0) {
+                    std::printf("got %ld\n", messages);
+                    std::fflush(stdout);
+                }
                 received.erase(fd);
                 ::close(fd); // also leaves the epoll set
                 break;

@@ -4,7 +4,9 @@
 // the message is written, as the connection device does.
 //
 // It waits for "go" on standard input, then says "start NS", sends, and says
-// "sent NS HEX" with the last message; NS on the system's monotonic clock.
+// "sent NS HEX UNSENT" with the last message and the number of messages whose
+// connection the listener's end had closed before they could be written; NS
+// on the system's monotonic clock.
 #include "PeerPrograms.h"
 #include "PeerSockets.h"
 
@@ -51,13 +53,15 @@ int runSender(const std::vector<std::string>& args) {
     std::printf("start %lld\n", static_cast<long long>(monotonicNs()));
     std::fflush(stdout);
     Bytes message;
+    long unsent = 0;
     for (long n = 0; n < count; ++n) {
         message = busMessage(std::uint32_t(n));
         for (;;) {
             int error = 0;
             const Fd fd = connectFrom(from, to, error);
             if (fd.valid()) {
-                sendAll(fd.get(), message.data(), message.size());
+                if (!sendAll(fd.get(), message.data(), message.size()))
+                    ++unsent;
                 break;
             }
             // Every local port is still closing from the last second's
@@ -70,7 +74,7 @@ int runSender(const std::vector<std::string>& args) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    std::printf("sent %lld %s\n", static_cast<long long>(monotonicNs()), hex(message).c_str());
+    std::printf("sent %lld %s %ld\n", static_cast<long long>(monotonicNs()), hex(message).c_str(), unsent);
     std::fflush(stdout);
     return 0;
 }

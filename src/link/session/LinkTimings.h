@@ -16,11 +16,9 @@ struct LinkTimings {
     // After the first bytes of a reply, how long more bytes may take before
     // the reply counts as complete (a peer that closes ends it at once), ms.
     int ReplyGap = 20;
-    int ListenerMaxConnections = 8; // concurrent connections the listener keeps open
-    // A listener connection that brings no byte for this long is closed, ms: the
-    // connection device sends as soon as it has connected, and a silent one must
-    // not hold a place that a real message needs.
-    int ListenerIdle = 500;
+    // Concurrent connections the listener keeps open; when all are taken, a
+    // silent one makes way for a new one (so none can keep real messages out).
+    int ListenerMaxConnections = 8;
     int MailboxCapacity = 256; // listener messages a subscriber holds before the oldest go
 
     static int atLeastOne(int value) { return value < 1 ? 1 : value; }
@@ -28,10 +26,6 @@ struct LinkTimings {
     int effectiveResponseTimeOut() const { return atLeastOne(ResponseTimeOut); }
     int effectiveMaxSendTries() const { return atLeastOne(MaxSendTries); }
     int effectiveMaxWriteTries() const { return atLeastOne(MaxWriteTries); }
-    // Never longer than the read time-out, which bounds a whole listener message.
-    int effectiveListenerIdle() const {
-        return atLeastOne(ListenerIdle < TCPTimeOut ? ListenerIdle : TCPTimeOut);
-    }
 };
 
 // The connection device's port, and the port of the program's own listener.

@@ -344,13 +344,20 @@ private:
             Connection* oldest = idlest();
             if (!oldest || tries > Connections.size())
                 return false;
-            const int fd = oldest->fd.get();
-            if (readFrom(*oldest)) { // may begin a message on it, or end it
-                if (Connection* still = connectionOn(fd); still && !still->message)
-                    close(*still);
-            }
+            closeIfSilent(*oldest);
         }
         return true;
+    }
+
+    // Gives up a connection that carries no message, after taking what the
+    // system already holds for it: bytes that came in time are a message,
+    // however late this thread looks at them on a busy machine.
+    void closeIfSilent(Connection& c) {
+        const int fd = c.fd.get();
+        if (readFrom(c)) { // may begin a message on it, or end it
+            if (Connection* still = connectionOn(fd); still && !still->message)
+                close(*still);
+        }
     }
 
     Connection* idlest() const {
@@ -382,7 +389,7 @@ private:
     void goIdle(Connection& c) {
         c.message.reset();
         c.since = Clock::now();
-        c.due = c.since + Ms(Timings.effectiveListenerIdle());
+        c.due = c.since + Ms(Timings.effectiveTCPTimeOut());
     }
 
     // Takes what has arrived. A message ends after a gap without bytes, as a
@@ -435,7 +442,7 @@ private:
 
     void timedOut(Connection& c) {
         if (!c.message) {
-            close(c); // idle too long
+            closeIfSilent(c); // idle for the read time-out
             return;
         }
         const bool overdue = Clock::now() - c.since >= Ms(Timings.effectiveTCPTimeOut());

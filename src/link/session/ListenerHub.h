@@ -42,7 +42,9 @@ class QThread;
 // unread. A message ends when the peer closes or when no byte has
 // come for ReplyGap, as a reply does, and is handed over at once; it never
 // takes longer than TCPTimeOut, and one longer than LinkMaxBytes is dropped.
-// A connection that brings no byte for ListenerIdle is closed.
+// A connection that brings no byte for TCPTimeOut, the read time-out, is
+// closed: a connection device whose first bytes are held up on the network
+// (or by a busy machine) still has that long to send its message.
 class ListenerHub {
 public:
     explicit ListenerHub(const LinkTimings& timings = {}, quint16 port = LinkPort);

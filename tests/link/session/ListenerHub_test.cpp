@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -177,9 +178,35 @@ TEST_F(PatientHubTest, AMessageEndsAtTheGapWhenThePeerStaysConnected) {
     EXPECT_EQ(next(2000), later);
 }
 
-TEST_F(PatientHubTest, AConnectionThatSendsNothingIsClosedSoon) {
+// A read time-out far above any hold-up a test meets.
+struct SlowPeerHubTest : HubTest {
+    static LinkTimings timings() {
+        LinkTimings t = LinkRig::shortTimings();
+        t.TCPTimeOut = 30'000;
+        return t;
+    }
+    SlowPeerHubTest()
+        : HubTest(timings()) {}
+};
+
+// A connection device whose message is held up after it has connected, or
+// after its last message (a lost segment sent again, a busy machine): each
+// message that comes within the read time-out is taken.
+TEST_F(SlowPeerHubTest, AMessageThatComesLateWithinTheReadTimeOutIsTaken) {
+    const Bytes second{0, 0, 0, 1, 1, 2, 0x80, 0x21, 0x01, 0x66};
+    auto slow = connectFrom(rig.device);
+    for (const Bytes& message : {answer, second}) {
+        QThread::msleep(1500);
+        slow->write(reinterpret_cast<const char*>(message.data()), qint64(message.size()));
+        slow->waitForBytesWritten(1000);
+        EXPECT_EQ(next(5000), message);
+    }
+}
+
+// ... and one that brings nothing for the read time-out is closed.
+TEST_F(HubTest, AConnectionThatSendsNothingIsClosedAtTheReadTimeOut) {
     auto idle = connectFrom(rig.device);
-    EXPECT_TRUE(idle->waitForDisconnected(2000));
+    EXPECT_TRUE(idle->waitForDisconnected(10'000));
 }
 
 // Idle connections held from the device's address take every place; each
