@@ -1,6 +1,6 @@
 #include "editor/download/DefinitionDownload.h"
 
-#include "editor/project/ProjectTextBounds.h"
+#include "editor/definitions/DefinitionText.h"
 
 #include "support/FolderEntries.h"
 #include "support/LocalHttpServer.h"
