@@ -1,9 +1,9 @@
 #include "editor/project/ui/CloneFrm.h"
 
-#include "common/ShownText.h"
 #include "editor/project/CopiesListModel.h"
 #include "editor/project/Project.h"
 #include "editor/project/ProjectTextBounds.h"
+#include "widgets/LineEditText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -102,11 +102,7 @@ void TCloneFrm::CopiesLstClick() {
     const QString note =
         editable ? QString() : tooLongToEditNote(QStringLiteral("The copy's name"), name.size());
     ItemChanging = true;
-    CopyNameEdt->setReadOnly(!editable);
-    CopyNameEdt->setMaxLength(editable ? int(CopyNameBound) : int(ShownTextLength + 1));
-    CopyNameEdt->setText(editable ? name : shownText(name));
-    if (!editable)
-        CopyNameEdt->setCursorPosition(0); // the beginning is what is shown
+    showInLineEdit(*CopyNameEdt, name, int(CopyNameBound), editable);
     ItemChanging = false;
     noteOn(CopyNameEdt, note);
 }

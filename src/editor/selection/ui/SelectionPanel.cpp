@@ -10,6 +10,7 @@
 #include "editor/selection/ui/SelectedItemPanel.h"
 #include "widgets/GlyphLabel.h"
 #include "widgets/Hint.h"
+#include "widgets/LineEditText.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -234,12 +235,8 @@ void SelectionPanel::fillGeneral() {
     const int limit = SelectionText::nameLengthLimit(
         View.placeholder, View.pushButton ? View.pushButton->nameLimit() : NodeTextBound);
     const bool wasNoted = PropNameEdt->isReadOnly();
-    PropNameEdt->setReadOnly(!editable);
-    PropNameEdt->setMaxLength(editable ? std::max(limit, int(View.name.size())) : int(ShownTextLength + 1));
     PropNameEdt->setPlaceholderText(shownText(View.placeholder));
-    PropNameEdt->setText(editable ? View.name : shownText(View.name));
-    if (!editable)
-        PropNameEdt->setCursorPosition(0); // the beginning is what is shown
+    showInLineEdit(*PropNameEdt, View.name, std::max(limit, int(View.name.size())), editable);
     const QString note =
         editable ? QString()
                  : tooLongToEditNote(QStringLiteral("The name"), Proj.tree().textLength(View.node));
