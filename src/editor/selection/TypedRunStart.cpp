@@ -27,8 +27,8 @@ TypedRunStart TypedRunStart::ofAddress(const Project& project, NodeId node) {
 TypedRunStart TypedRunStart::ofDeviceId(const Project& project, int device) {
     TypedRunStart start;
     if (project.isDeviceIndex(device) && project.device(device).hasHeader()) {
-        start.Id =
-            SelectionText::parseDeviceIdDigits(SelectionText::deviceIdDigits(project.device(device).EEPROM));
+        const Bytes& image = project.device(device).EEPROM;
+        start.Id = {image[2], image[3], image[4], image[5]};
         record(project, device, start.Devices);
     }
     start.Modified = project.isModified();
